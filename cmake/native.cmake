@@ -1,0 +1,28 @@
+include(cmake/common.cmake)
+
+if(FRAMIX_FUZZ)
+  # Everything is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+framix_core_library(framix_core ${FRAMIX_SOURCES_PORTABLE} ${FRAMIX_SOURCES_POSIX})
+find_package(Threads REQUIRED)
+target_link_libraries(framix_core PUBLIC Threads::Threads)
+
+if(FRAMIX_FUZZ)
+  add_subdirectory(fuzz)
+  return()
+endif()
+
+framix_add_gtest_sources()
+add_executable(framix_tests ${FRAMIX_TESTS_PORTABLE} ${FRAMIX_TESTS_POSIX})
+target_include_directories(framix_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_compile_options(framix_tests PRIVATE ${FRAMIX_WARNINGS})
+target_link_libraries(framix_tests PRIVATE framix_core GTest::gmock GTest::gtest_main)
+add_test(NAME native COMMAND framix_tests --gtest_brief=1)
+
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_subdirectory(bench)
+endif()

@@ -1,0 +1,35 @@
+include(cmake/common.cmake)
+
+# One self-contained executable: no MinGW runtime DLLs beside it.
+add_link_options(-static -static-libgcc -static-libstdc++)
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+
+set(FRAMIX_WIN32_LIBS comctl32 comdlg32 gdi32 msimg32 shell32 ole32 oleaut32 uuid urlmon
+    ws2_32 advapi32 user32 kernel32 uxtheme)
+
+framix_core_library(framix_core ${FRAMIX_SOURCES_PORTABLE} ${FRAMIX_SOURCES_WIN32})
+target_link_libraries(framix_core PUBLIC ${FRAMIX_WIN32_LIBS})
+
+add_executable(Framix WIN32 src/app/win32/winmain.cpp res/framix.rc)
+target_compile_options(Framix PRIVATE ${FRAMIX_WARNINGS})
+target_link_options(Framix PRIVATE -municode)
+target_link_libraries(Framix PRIVATE framix_core)
+set_target_properties(Framix PROPERTIES OUTPUT_NAME Framix)
+
+# Windows tests run under Wine through the emulator wrapper (prefix set up by scripts/setup).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-exec)
+framix_add_gtest_sources()
+add_executable(framix_win_tests ${FRAMIX_TESTS_PORTABLE} ${FRAMIX_TESTS_WIN32})
+target_include_directories(framix_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_compile_options(framix_win_tests PRIVATE ${FRAMIX_WARNINGS})
+target_compile_definitions(framix_win_tests PRIVATE FRAMIX_EXE_NAME="Framix.exe")
+target_link_libraries(framix_win_tests PRIVATE framix_core GTest::gmock GTest::gtest_main)
+set_target_properties(framix_win_tests PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-exec)
+add_dependencies(framix_win_tests Framix)
+add_test(NAME windows COMMAND framix_win_tests --gtest_brief=1
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+# Wine takes the user locale from LANG: "." and code page 1252 by default, "," and 1251
+# under Russian. Tests named *Locale* run again under the Russian one.
+add_test(NAME windows_ru COMMAND framix_win_tests --gtest_brief=1 --gtest_filter=*Locale*
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_ru PROPERTIES ENVIRONMENT "LANG=ru_RU.UTF-8")

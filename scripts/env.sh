@@ -1,0 +1,9 @@
+# Shared locations for the scripts; sourced, not run.
+FRAMIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Dependencies built once per machine and reused by later runs and clones.
+export FRAMIX_DEPS=${FRAMIX_DEPS:-/var/cache/framix}
+# The prefix the Windows tests run in: headless (Wine's null graphics driver).
+export WINEPREFIX=${FRAMIX_WINEPREFIX:-$FRAMIX_DEPS/wine-test}
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
