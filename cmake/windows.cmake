@@ -10,11 +10,16 @@ set(FRAMIX_WIN32_LIBS comctl32 comdlg32 gdi32 msimg32 shell32 ole32 oleaut32 uui
 framix_core_library(framix_core ${FRAMIX_SOURCES_PORTABLE} ${FRAMIX_SOURCES_WIN32})
 target_link_libraries(framix_core PUBLIC ${FRAMIX_WIN32_LIBS})
 
-add_executable(Framix WIN32 src/app/win32/winmain.cpp res/framix.rc)
-target_compile_options(Framix PRIVATE ${FRAMIX_WARNINGS})
-target_link_options(Framix PRIVATE -municode)
-target_link_libraries(Framix PRIVATE framix_core)
-set_target_properties(Framix PROPERTIES OUTPUT_NAME Framix)
+set(FRAMIX_BUILD_EXE ON)
+if(FRAMIX_MODULES AND NOT "app" IN_LIST FRAMIX_MODULES)
+  set(FRAMIX_BUILD_EXE OFF)
+endif()
+if(FRAMIX_BUILD_EXE)
+  add_executable(Framix WIN32 src/app/win32/winmain.cpp res/framix.rc)
+  target_compile_options(Framix PRIVATE ${FRAMIX_WARNINGS})
+  target_link_options(Framix PRIVATE -municode)
+  target_link_libraries(Framix PRIVATE framix_core)
+endif()
 
 # Windows tests run under Wine through the emulator wrapper (prefix set up by scripts/setup).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-exec)
@@ -25,7 +30,9 @@ target_compile_options(framix_win_tests PRIVATE ${FRAMIX_WARNINGS})
 target_compile_definitions(framix_win_tests PRIVATE FRAMIX_EXE_NAME="Framix.exe")
 target_link_libraries(framix_win_tests PRIVATE framix_core GTest::gmock GTest::gtest_main)
 set_target_properties(framix_win_tests PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-exec)
-add_dependencies(framix_win_tests Framix)
+if(FRAMIX_BUILD_EXE)
+  add_dependencies(framix_win_tests Framix)
+endif()
 add_test(NAME windows COMMAND framix_win_tests --gtest_brief=1
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 # Wine takes the user locale from LANG: "." and code page 1252 by default, "," and 1251
