@@ -1,0 +1,91 @@
+#include "app/shell_integration.h"
+
+#include <charconv>
+
+namespace framix {
+namespace {
+
+constexpr char kInternetSettings[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+constexpr char kJpegShell[] = "jpegfile\\shell";
+constexpr char kVerbKey[] = "jpegfile\\shell\\OpenWithFramix";
+constexpr char kVerbCommandKey[] = "jpegfile\\shell\\OpenWithFramix\\command";
+
+// Integer conversion as the settings code has always done it: optional blanks and sign,
+// decimal digits, or hexadecimal after "$" or "0x".
+std::optional<int32_t> ToInt(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") {
+    base = 16;
+    i += 2;
+  }
+  int64_t value = 0;
+  const char* begin = text.data() + i;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, value, base);
+  if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
+  if (negative) value = -value;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+TMyProxy ReadProxySetting(platform::Registry& registry) {
+  using platform::RegistryRoot;
+  TMyProxy proxy;
+  if (!registry.KeyExists(RegistryRoot::CurrentUser, kInternetSettings)) return proxy;
+  if (registry.ReadDword(RegistryRoot::CurrentUser, kInternetSettings, "ProxyEnable").value_or(0) != 1) {
+    return proxy;
+  }
+  proxy.UseProxy = true;
+  const std::string server =
+      registry.ReadString(RegistryRoot::CurrentUser, kInternetSettings, "ProxyServer").value_or("");
+  const size_t colon = server.find(':');
+  if (colon != std::string::npos) {
+    proxy.ProxyHost = server.substr(0, colon);
+    if (auto port = ToInt(std::string_view(server).substr(colon + 1))) proxy.ProxyPort = *port;
+  }
+  return proxy;
+}
+
+void RegisterOpenWithVerb(platform::Registry& registry, const std::string& executablePath,
+                          const std::string& verbText) {
+  using platform::RegistryRoot;
+  if (!registry.KeyExists(RegistryRoot::ClassesRoot, kJpegShell)) return;
+  if (registry.KeyExists(RegistryRoot::ClassesRoot, kVerbCommandKey)) return;
+  if (!registry.WriteString(RegistryRoot::UserClasses, kVerbKey, "", verbText)) return;
+  registry.WriteString(RegistryRoot::UserClasses, kVerbCommandKey, "",
+                       "\"" + executablePath + "\" \"%1\"");
+}
+
+std::string LowerCaseExtension(std::string_view path) {
+  const size_t dot = path.find_last_of(".\\/:");
+  if (dot == std::string_view::npos || path[dot] != '.') return {};
+  std::string ext(path.substr(dot));
+  for (char& c : ext) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return ext;
+}
+
+std::optional<std::string> CommandLinePhoto(const std::vector<std::string>& args,
+                                            platform::Files& files) {
+  if (args.empty()) return std::nullopt;
+  const std::string& path = args.front();
+  if (!files.FileExists(path) || LowerCaseExtension(path) != ".jpg") return std::nullopt;
+  return path;
+}
+
+bool IsDroppablePhoto(std::string_view path) {
+  const std::string ext = LowerCaseExtension(path);
+  return ext == ".jpg" || ext == ".jpeg";
+}
+
+}  // namespace framix

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace framix::platform {
+
+// In-memory stand-ins for the operating system, for tests: they record what the program
+// asked for and answer from what the test put in.
+
+class FakeRegistry final : public Registry {
+ public:
+  struct Value {
+    std::optional<uint32_t> dword;
+    std::optional<std::string> text;
+  };
+  using KeyId = std::pair<RegistryRoot, std::string>;
+
+  // ClassesRoot reads see UserClasses too, as the merged view does.
+  bool KeyExists(RegistryRoot root, const std::string& path) override;
+  bool CreateKey(RegistryRoot root, const std::string& path) override;
+  std::optional<uint32_t> ReadDword(RegistryRoot root, const std::string& path,
+                                    const std::string& name) override;
+  std::optional<std::string> ReadString(RegistryRoot root, const std::string& path,
+                                        const std::string& name) override;
+  bool WriteString(RegistryRoot root, const std::string& path, const std::string& name,
+                   const std::string& value) override;
+
+  void SetDword(RegistryRoot root, const std::string& path, const std::string& name, uint32_t v);
+
+  std::set<KeyId> keys;
+  std::map<std::tuple<RegistryRoot, std::string, std::string>, Value> values;
+  int writes = 0;
+  bool failCreate = false;
+};
+
+class FakeFiles final : public Files {
+ public:
+  bool FileExists(const std::string& path) override { return files.count(path) != 0; }
+  bool DirectoryExists(const std::string& path) override;
+  bool CopyFileOver(const std::string& from, const std::string& to) override;
+
+  std::set<std::string> files;
+  std::set<std::string> directories;  // compared without a trailing backslash
+  std::vector<std::pair<std::string, std::string>> copies;
+  int copyFailuresLeft = 0;  // the next N copies fail, as while the target is held open
+};
+
+class FakeProcess final : public Process {
+ public:
+  std::string ExecutablePath() override { return executablePath; }
+  std::string CommandLine() override { return commandLine; }
+  void Sleep(uint32_t milliseconds) override { sleeps.push_back(milliseconds); }
+  bool PostQuitToWindowOfClass(const std::string& className) override;
+
+  std::string executablePath = "C:\\Program Files\\Framix\\Framix.exe";
+  std::string commandLine = "\"C:\\Program Files\\Framix\\Framix.exe\"";
+  std::multiset<std::string> windowClasses;  // top-level windows of other instances
+  std::vector<std::string> quitPostedTo;
+  std::vector<uint32_t> sleeps;
+};
+
+class FakeShell final : public Shell {
+ public:
+  void Open(const std::string& target) override { opened.push_back(target); }
+  std::vector<std::string> opened;
+};
+
+class FakeFileDialogs final : public FileDialogs {
+ public:
+  std::optional<std::string> RunOpenDialog(const std::string& filter,
+                                           const std::string& initialFileName) override {
+    filters.push_back(filter);
+    initialNames.push_back(initialFileName);
+    return answer;
+  }
+  std::optional<std::string> answer;  // nothing: the user cancels
+  std::vector<std::string> filters;
+  std::vector<std::string> initialNames;
+};
+
+struct FakeServices {
+  FakeRegistry registry;
+  FakeFiles files;
+  FakeProcess process;
+  FakeShell shell;
+  FakeFileDialogs dialogs;
+  Services services{registry, files, process, shell, dialogs};
+};
+
+}  // namespace framix::platform

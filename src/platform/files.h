@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace framix::platform {
+
+// File-system queries and the one copy the update hand-off makes. Paths are UTF-8.
+class Files {
+ public:
+  virtual ~Files() = default;
+  virtual bool FileExists(const std::string& path) = 0;
+  virtual bool DirectoryExists(const std::string& path) = 0;
+  // Overwrites an existing target. False when the copy failed (for example because the
+  // target is still held open by the running old version).
+  virtual bool CopyFileOver(const std::string& from, const std::string& to) = 0;
+};
+
+}  // namespace framix::platform
