@@ -1,0 +1,50 @@
+#include "view/zoom.h"
+
+#include <algorithm>
+
+#include "format/number_format.h"
+
+namespace framix::view {
+
+using format::Round;
+
+void FitToBox(ViewTransform& t, int photoWidth, int photoHeight, int boxWidth, int boxHeight) {
+  const double w = photoWidth, h = photoHeight;
+  if (static_cast<double>(boxWidth) / boxHeight > w / h) {
+    t.ViewHeight = boxHeight;
+    t.ViewWidth = static_cast<int32_t>(std::max<int64_t>(1, Round(w / h * boxHeight)));
+  } else {
+    t.ViewWidth = boxWidth;
+    t.ViewHeight = static_cast<int32_t>(std::max<int64_t>(1, Round(h / w * boxWidth)));
+  }
+  t.Zoom = t.ViewWidth / w;
+  t.ViewLeft = 0;
+  t.ViewTop = 0;
+  t.ViewCenterX = w / 2;
+  t.ViewCenterY = h / 2;
+}
+
+void SizeViewForBox(ViewTransform& t, int photoWidth, int photoHeight, int boxWidth, int boxHeight) {
+  const double scaledWidth = photoWidth * t.Zoom, scaledHeight = photoHeight * t.Zoom;
+  t.ViewWidth = boxWidth > scaledWidth ? static_cast<int32_t>(std::max<int64_t>(1, Round(scaledWidth)))
+                                       : boxWidth;
+  t.ViewHeight = boxHeight > scaledHeight
+                     ? static_cast<int32_t>(std::max<int64_t>(1, Round(scaledHeight)))
+                     : boxHeight;
+}
+
+void CenterViewInBox(ViewTransform& t, int boxWidth, int boxHeight) {
+  t.ViewOffsetX = boxWidth > t.ViewWidth ? (boxWidth - t.ViewWidth) / 2 : 0;
+  t.ViewOffsetY = boxHeight > t.ViewHeight ? (boxHeight - t.ViewHeight) / 2 : 0;
+}
+
+std::optional<SliderPlacement> SliderPlacementFor(double zoom) {
+  for (int i = 0; i < static_cast<int>(ZoomLevels.size()); ++i) {
+    if (zoom > ZoomLevels[i]) continue;
+    if (zoom == ZoomLevels[i]) return SliderPlacement{2 * i, 2};
+    return SliderPlacement{std::max(0, 2 * i - 1), 1};
+  }
+  return std::nullopt;
+}
+
+}  // namespace framix::view

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "format/number_format.h"
+#include "view/view_transform.h"
+#include "view/zoom.h"
+
+namespace framix::view {
+namespace {
+
+TEST(ZoomMath, FitExamples) {
+  struct Case {
+    int w, h, pbw, pbh;
+    int vw, vh;
+    double zoom;
+    int offsetX, offsetY;
+    const char* percent;  // Round(Zoom × 10000) / 100
+  };
+  const Case cases[] = {
+      {1600, 1200, 760, 584, 760, 570, 0.475, 0, 7, "47.5"},
+      {10, 10, 673, 464, 464, 464, 46.4, 104, 0, "4640"},
+      {1001, 1500, 673, 464, 310, 464, 310.0 / 1001, 181, 0, "30.97"},
+      {1, 2000, 760, 584, 1, 584, 1.0, 379, 0, "100"},  // would round to no pixel
+  };
+  for (const auto& c : cases) {
+    ViewTransform t;
+    FitToBox(t, c.w, c.h, c.pbw, c.pbh);
+    CenterViewInBox(t, c.pbw, c.pbh);
+    EXPECT_EQ(t.ViewWidth, c.vw) << c.w << "x" << c.h;
+    EXPECT_EQ(t.ViewHeight, c.vh) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(t.Zoom, c.zoom) << c.w << "x" << c.h;
+    EXPECT_EQ(t.ViewOffsetX, c.offsetX) << c.w << "x" << c.h;
+    EXPECT_EQ(t.ViewOffsetY, c.offsetY) << c.w << "x" << c.h;
+    EXPECT_EQ(format::FormatGeneral(format::Round(t.Zoom * 100 * 100) / 100.0, '.'), c.percent);
+    EXPECT_EQ(t.ViewCenterX, c.w / 2.0);
+    EXPECT_EQ(t.ViewLeft, 0);
+  }
+}
+
+TEST(ZoomMath, SliderPlacement) {
+  struct Case {
+    double zoom;
+    std::optional<int> position;
+    int step;
+  };
+  const Case cases[] = {
+      {0.475, 37, 1},  {0.5, 38, 2},    {1.5, 43, 1},    {0.0008, 0, 2}, {0.0001, 0, 1},
+      {32, 62, 2},     {46.4, std::nullopt, 0}, {1.0, 42, 2}, {0.3333, 36, 2}, {1.0 / 3, 37, 1},
+  };
+  for (const auto& c : cases) {
+    const auto placement = SliderPlacementFor(c.zoom);
+    ASSERT_EQ(placement.has_value(), c.position.has_value()) << c.zoom;
+    if (!placement) continue;
+    EXPECT_EQ(placement->position, *c.position) << c.zoom;
+    EXPECT_EQ(placement->step, c.step) << c.zoom;
+  }
+}
+
+TEST(ZoomMath, KeepZoomSizesTheViewForTheBox) {
+  ViewTransform t;
+  t.Zoom = 1;
+  SizeViewForBox(t, 4000, 3000, 760, 584);
+  EXPECT_EQ(t.ViewWidth, 760);
+  EXPECT_EQ(t.ViewHeight, 584);
+  t.Zoom = 0.1;
+  SizeViewForBox(t, 4000, 3000, 760, 584);
+  CenterViewInBox(t, 760, 584);
+  EXPECT_EQ(t.ViewWidth, 400);
+  EXPECT_EQ(t.ViewHeight, 300);
+  EXPECT_EQ(t.ViewOffsetX, 180);
+  EXPECT_EQ(t.ViewOffsetY, 142);
+}
+
+TEST(ViewTransformMapping, PhotoAndBoxPointsMapBothWays) {
+  ViewTransform t;
+  t.Zoom = 0.5;
+  t.ViewOffsetX = 20;
+  t.ViewOffsetY = 7;
+  t.ViewLeft = 100.5;
+  t.ViewTop = 3;
+  t.ViewWidth = 600;
+  t.ViewHeight = 400;
+  EXPECT_EQ(t.PhotoToBoxX(104.5), 22);   // 2 + 20
+  EXPECT_EQ(t.PhotoToBoxX(105.5), 22);   // 22.5 → 22, ties to even
+  EXPECT_EQ(t.PhotoToBoxX(107.5), 24);   // 23.5 → 24
+  EXPECT_DOUBLE_EQ(t.BoxToPhotoX(22), 104.5);
+  EXPECT_DOUBLE_EQ(t.BoxToPhotoY(7), 3);
+  const auto bounds = t.PhotoBounds(1000, 800);
+  EXPECT_EQ(bounds.left, format::Round(20 - 50.25));
+  EXPECT_EQ(bounds.right, format::Round((1000 - 100.5) * 0.5 - 1 + 20));
+  EXPECT_EQ(bounds.bottom, format::Round((800 - 3) * 0.5 - 1 + 7));
+  const auto source = t.Source();
+  EXPECT_EQ(source.x, 100);  // 100.5 → 100
+  EXPECT_EQ(source.width, 1200);
+  EXPECT_EQ(source.height, 800);
+}
+
+}  // namespace
+}  // namespace framix::view
