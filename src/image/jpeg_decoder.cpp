@@ -1,0 +1,326 @@
+#include "image/jpeg_decoder.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "image/file_bytes.h"
+
+namespace framix::image {
+
+JpegError JpegError::Library(int code) {
+  return JpegError(Kind::Library, code, "JPEG error #" + std::to_string(code));
+}
+
+namespace {
+
+JpegError Unsupported(const std::string& what) {
+  return JpegError(JpegError::Kind::Unsupported, 0, "Unsupported JPEG: " + what);
+}
+
+JpegError TooManyPixels(uint64_t width, uint64_t height, uint64_t maxPixels) {
+  return JpegError(JpegError::Kind::TooLarge, 0,
+                   "The photo is too large to open: " + std::to_string(width) + " x " +
+                       std::to_string(height) + " pixels (at most " +
+                       std::to_string(maxPixels / 1000000) + " megapixels)");
+}
+
+JpegError OutOfMemory(uint64_t width, uint64_t height) {
+  return JpegError(JpegError::Kind::TooLarge, 0,
+                   "Not enough memory to open the photo: " + std::to_string(width) + " x " +
+                       std::to_string(height) + " pixels");
+}
+
+enum class HeaderState : uint8_t { None, Empty, Parsed, Refused, Used };
+
+}  // namespace
+
+// Everything libjpeg touches. The error handler longjmps back to Guarded(); the frames in
+// between are libjpeg's and the bodies below, none of which owns anything with a
+// destructor, so the jump skips no cleanup.
+struct JpegDecoder::State {
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr errorManager{};
+  jpeg_progress_mgr progress{};
+  std::jmp_buf jump{};
+  bool tooManyScans = false;
+  bool created = false;
+  HeaderState header = HeaderState::None;
+  JpegError refusal{JpegError::Kind::Library, 0, ""};
+};
+
+namespace {
+
+using State = JpegDecoder::State;
+
+void ErrorExit(j_common_ptr cinfo) {
+  std::longjmp(static_cast<State*>(cinfo->client_data)->jump, 1);
+}
+
+void IgnoreMessage(j_common_ptr, int) {}
+
+void CheckScanCount(j_common_ptr cinfo) {
+  auto* state = static_cast<State*>(cinfo->client_data);
+  if (state->cinfo.input_scan_number > kMaxScans) {
+    state->tooManyScans = true;
+    std::longjmp(state->jump, 1);
+  }
+}
+
+// Runs body(state, arg) and reports whether libjpeg raised a fatal error inside it.
+template <typename Arg>
+bool Guarded(State& state, void (*body)(State&, Arg*), Arg* arg) {
+  if (setjmp(state.jump) != 0) return false;
+  body(state, arg);
+  return true;
+}
+
+struct HeaderArgs {
+  const uint8_t* data;
+  size_t size;
+};
+
+void ParseHeaderBody(State& s, HeaderArgs* args) {
+  jpeg_mem_src(&s.cinfo, args->data, static_cast<unsigned long>(args->size));
+  jpeg_read_header(&s.cinfo, TRUE);
+}
+
+enum class Layout : uint8_t { Gray, Colour, Cmyk };
+
+struct DecodeArgs {
+  Bitmap* bitmap;
+  Layout layout;
+  uint8_t* cmykRows;  // kBatch rows of width * 4 bytes, for Layout::Cmyk
+};
+
+constexpr int kBatch = 16;
+
+inline uint8_t MulDiv255(unsigned a, unsigned b) {
+  return static_cast<uint8_t>((a * b + 127) / 255);
+}
+
+// Adobe's applications store CMYK inverted (0 = full ink), and say so with their APP14
+// marker; other writers store ink amounts.
+void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted) {
+  for (int x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+    unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    bgr[0] = MulDiv255(y, k);
+    bgr[1] = MulDiv255(m, k);
+    bgr[2] = MulDiv255(c, k);
+  }
+}
+
+void DecodeBody(State& s, DecodeArgs* args) {
+  j_decompress_ptr cinfo = &s.cinfo;
+  jpeg_start_decompress(cinfo);
+  Bitmap& bitmap = *args->bitmap;
+  if (args->layout == Layout::Gray) {
+    const int colours = std::min(cinfo->actual_number_of_colors, 256);
+    for (int i = 0; i < colours; ++i) {
+      const uint8_t v = cinfo->colormap[0][i];
+      bitmap.Palette()[static_cast<size_t>(i)] = PaletteEntry{v, v, v, 0};
+    }
+    bitmap.SetPaletteSize(colours);
+  }
+  const int width = static_cast<int>(cinfo->output_width);
+  const bool inverted = cinfo->saw_Adobe_marker;
+  const size_t cmykStride = static_cast<size_t>(width) * 4;
+  while (cinfo->output_scanline < cinfo->output_height) {
+    const int first = static_cast<int>(cinfo->output_scanline);
+    const int count = std::min<int>(kBatch, static_cast<int>(cinfo->output_height) - first);
+    JSAMPROW rows[kBatch];
+    for (int i = 0; i < count; ++i) {
+      rows[i] = args->layout == Layout::Cmyk ? args->cmykRows + cmykStride * size_t(i)
+                                             : bitmap.Row(first + i);
+    }
+    const int got = static_cast<int>(jpeg_read_scanlines(cinfo, rows, JDIMENSION(count)));
+    if (args->layout == Layout::Cmyk) {
+      for (int i = 0; i < got; ++i) CmykToBgr(rows[i], bitmap.Row(first + i), width, inverted);
+    }
+    // The memory source never suspends; guard against a library that would anyway.
+    if (got == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
+  }
+  jpeg_abort_decompress(cinfo);
+}
+
+}  // namespace
+
+JpegDecoder::JpegDecoder() : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.cinfo.err = jpeg_std_error(&s.errorManager);
+  s.errorManager.error_exit = ErrorExit;
+  s.errorManager.emit_message = IgnoreMessage;
+  s.cinfo.client_data = &s;
+  // jpeg_create_decompress itself reports failure (out of memory) through error_exit.
+  if (setjmp(s.jump) != 0) throw std::bad_alloc();
+  jpeg_create_decompress(&s.cinfo);
+  s.created = true;
+  s.progress.progress_monitor = CheckScanCount;
+  s.cinfo.progress = &s.progress;
+}
+
+JpegDecoder::~JpegDecoder() {
+  if (state_->created) jpeg_destroy_decompress(&state_->cinfo);
+}
+
+bool JpegDecoder::ReadFile(const std::string& utf8Path) {
+  state_->header = HeaderState::None;
+  switch (ReadWholeFile(utf8Path, bytes_)) {
+    case ReadFileResult::CannotOpen:
+      return false;
+    case ReadFileResult::TooLarge:
+      state_->header = HeaderState::Refused;
+      state_->refusal = JpegError(JpegError::Kind::TooLarge, 0, "The file is too large to open");
+      return true;
+    case ReadFileResult::Ok:
+      break;
+  }
+  return ParseHeader();
+}
+
+bool JpegDecoder::ReadMemory(const uint8_t* data, size_t size) {
+  bytes_.assign(data, data + size);
+  return ParseHeader();
+}
+
+bool JpegDecoder::ParseHeader() {
+  State& s = *state_;
+  jpeg_abort_decompress(&s.cinfo);
+  s.tooManyScans = false;
+  if (bytes_.empty()) {
+    // Nothing to parse: the decode reports the library's "empty input" error.
+    s.header = HeaderState::Empty;
+    return true;
+  }
+  HeaderArgs args{bytes_.data(), bytes_.size()};
+  if (Guarded(s, ParseHeaderBody, &args)) {
+    s.header = HeaderState::Parsed;
+    return true;
+  }
+  const int code = s.errorManager.msg_code;
+  s.header = HeaderState::Refused;
+  switch (code) {
+    case JERR_BAD_PRECISION:
+      s.refusal = Unsupported(std::to_string(s.errorManager.msg_parm.i[0]) +
+                              "-bit samples (only 8-bit photos can be opened)");
+      return true;
+    case JERR_SOF_UNSUPPORTED:
+    case JERR_ARITH_NOTIMPL:
+    case JERR_NOTIMPL:
+      s.refusal = Unsupported("lossless or hierarchical coding");
+      return true;
+    case JERR_EMPTY_IMAGE:
+      s.refusal = Unsupported("the height is given after the image data (DNL marker)");
+      return true;
+    case JERR_IMAGE_TOO_BIG:
+      s.refusal = Unsupported("more than 65500 pixels in one direction");
+      return true;
+    case JERR_OUT_OF_MEMORY:
+      s.refusal = OutOfMemory(s.cinfo.image_width, s.cinfo.image_height);
+      return true;
+    default:
+      s.header = HeaderState::None;
+      return false;  // not a JPEG
+  }
+}
+
+int JpegDecoder::Width() const {
+  return state_->header == HeaderState::Parsed ? int(state_->cinfo.image_width) : 0;
+}
+
+int JpegDecoder::Height() const {
+  return state_->header == HeaderState::Parsed ? int(state_->cinfo.image_height) : 0;
+}
+
+int JpegDecoder::Components() const {
+  return state_->header == HeaderState::Parsed ? state_->cinfo.num_components : 0;
+}
+
+void JpegDecoder::Decode(Bitmap& bitmap) {
+  State& s = *state_;
+  bitmap.Clear();
+  const HeaderState header = s.header;
+  s.header = HeaderState::Used;
+  switch (header) {
+    case HeaderState::None:
+    case HeaderState::Used:
+      throw std::logic_error("JpegDecoder::Decode without a header");
+    case HeaderState::Refused:
+      throw s.refusal;
+    case HeaderState::Empty: {
+      // Let libjpeg itself report the empty input, so the code is its own.
+      HeaderArgs args{bytes_.data(), 0};
+      if (!Guarded(s, ParseHeaderBody, &args)) throw JpegError::Library(s.errorManager.msg_code);
+      throw JpegError::Library(JERR_INPUT_EMPTY);
+    }
+    case HeaderState::Parsed:
+      break;
+  }
+
+  j_decompress_ptr cinfo = &s.cinfo;
+  Layout layout;
+  switch (cinfo->jpeg_color_space) {
+    case JCS_GRAYSCALE:
+      layout = Layout::Gray;
+      break;
+    case JCS_YCbCr:
+    case JCS_RGB:
+      layout = Layout::Colour;
+      break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+      layout = Layout::Cmyk;
+      break;
+    default:
+      throw Unsupported(std::to_string(cinfo->num_components) + " colour components");
+  }
+  const uint64_t width = cinfo->image_width, height = cinfo->image_height;
+  if (width * height > maxPixels_) throw TooManyPixels(width, height, maxPixels_);
+
+  cinfo->scale_num = cinfo->scale_denom = 1;
+  cinfo->dct_method = JDCT_ISLOW;
+  cinfo->do_block_smoothing = TRUE;
+  cinfo->buffered_image = FALSE;
+  cinfo->quantize_colors = FALSE;
+  switch (layout) {
+    case Layout::Gray:
+      cinfo->out_color_space = JCS_GRAYSCALE;
+      cinfo->quantize_colors = TRUE;
+      cinfo->desired_number_of_colors = 236;
+      cinfo->two_pass_quantize = FALSE;
+      cinfo->dither_mode = JDITHER_FS;
+      break;
+    case Layout::Colour:
+      cinfo->out_color_space = JCS_EXT_BGR;
+      break;
+    case Layout::Cmyk:
+      cinfo->out_color_space = JCS_CMYK;
+      break;
+  }
+
+  std::unique_ptr<uint8_t[]> cmykRows;
+  try {
+    bitmap.Reset(int(width), int(height),
+                 layout == Layout::Gray ? PixelFormat::Pal8 : PixelFormat::Bgr24);
+    if (layout == Layout::Cmyk) cmykRows.reset(new uint8_t[width * 4 * kBatch]);
+  } catch (const std::bad_alloc&) {
+    bitmap.Clear();
+    throw OutOfMemory(width, height);
+  }
+
+  DecodeArgs args{&bitmap, layout, cmykRows.get()};
+  if (!Guarded(s, DecodeBody, &args)) {
+    bitmap.Clear();
+    if (s.tooManyScans) throw Unsupported("more than " + std::to_string(kMaxScans) + " scans");
+    if (s.errorManager.msg_code == JERR_OUT_OF_MEMORY) throw OutOfMemory(width, height);
+    throw JpegError::Library(s.errorManager.msg_code);
+  }
+}
+
+}  // namespace framix::image

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "image/bitmap.h"
+
+namespace framix::image {
+
+// A failure to turn a file that looked like a JPEG into pixels. Library errors carry
+// libjpeg's message code and read "JPEG error #<code>"; the other kinds are refusals of
+// this program with a message of their own.
+class JpegError : public std::runtime_error {
+ public:
+  enum class Kind : uint8_t {
+    Library,      // a fatal libjpeg error: an empty file, a broken scan ...
+    Unsupported,  // 12-bit samples, lossless or hierarchical coding, odd colour layouts
+    TooLarge,     // more pixels than kDefaultMaxPixels, a huge file, or memory ran out
+  };
+
+  JpegError(Kind kind, int code, const std::string& message)
+      : std::runtime_error(message), kind_(kind), code_(code) {}
+  static JpegError Library(int code);
+
+  Kind GetKind() const { return kind_; }
+  // libjpeg's msg_code (J_MESSAGE_CODE) for Library errors, 0 otherwise.
+  int Code() const { return code_; }
+
+ private:
+  Kind kind_;
+  int code_;
+};
+
+// At most 16384 x 16384 pixels: 768 MiB as a 24-bit bitmap, with room left on a 64-bit
+// Windows machine for a progressive file's coefficient buffers.
+inline constexpr uint64_t kDefaultMaxPixels = uint64_t{1} << 28;
+
+// A progressive file may hold any number of scans, each a full pass over the image; real
+// encoders write about ten.
+inline constexpr int kMaxScans = 1000;
+
+// Decodes one JPEG at full size in two steps, as the photo loader needs them:
+//   ReadFile / ReadMemory: take the whole file into memory and parse its header.
+//     false: the file cannot be opened or is not a JPEG (the caller ignores it).
+//     true: a JPEG (or an empty file); whether it decodes shows only in Decode.
+//   Decode: the pixels, straight into the bitmap's rows. Colour photos become Bgr24,
+//     grayscale ones Pal8 with at most 236 evenly spaced grey levels (one-pass
+//     quantiser, Floyd-Steinberg dithering). Throws JpegError; warnings (corrupt data,
+//     premature end) are ignored and the decoder fills what is missing.
+// Settings: scale 1/1, accurate integer DCT, block smoothing on, one complete pass.
+class JpegDecoder {
+ public:
+  JpegDecoder();
+  ~JpegDecoder();
+  JpegDecoder(const JpegDecoder&) = delete;
+  JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+  bool ReadFile(const std::string& utf8Path);
+  bool ReadMemory(const uint8_t* data, size_t size);
+
+  // Header values; 0 before a header was parsed (and for an empty file).
+  int Width() const;
+  int Height() const;
+  int Components() const;
+
+  // Refuse photos of more pixels than this, before any pixel memory is taken.
+  void SetMaxPixels(uint64_t maxPixels) { maxPixels_ = maxPixels; }
+
+  // Decodes into bitmap, resizing it (its buffer is reused when large enough). On a throw
+  // the bitmap is left empty. Call once per ReadFile / ReadMemory.
+  void Decode(Bitmap& bitmap);
+
+  struct State;  // libjpeg's objects, opaque here
+
+ private:
+  bool ParseHeader();
+
+  std::unique_ptr<State> state_;
+  std::vector<uint8_t> bytes_;
+  uint64_t maxPixels_ = kDefaultMaxPixels;
+};
+
+}  // namespace framix::image

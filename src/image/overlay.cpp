@@ -1,0 +1,136 @@
+#include "image/overlay.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace framix::image {
+
+namespace {
+
+struct Span {
+  int64_t left, top, right, bottom;  // right and bottom excluded
+  bool Empty() const { return left >= right || top >= bottom; }
+};
+
+Span Normalise(Corners c) {
+  return Span{std::min<int64_t>(c.x1, c.x2), std::min<int64_t>(c.y1, c.y2),
+              std::max<int64_t>(c.x1, c.x2), std::max<int64_t>(c.y1, c.y2)};
+}
+
+Span Clip(Span s, const Bitmap& b) {
+  return Span{std::max<int64_t>(s.left, 0), std::max<int64_t>(s.top, 0),
+              std::min<int64_t>(s.right, b.Width()), std::min<int64_t>(s.bottom, b.Height())};
+}
+
+constexpr std::array<uint8_t, 256> MakeVeilTable() {
+  std::array<uint8_t, 256> table{};
+  for (unsigned v = 0; v < 256; ++v) table[v] = static_cast<uint8_t>(200 + (v * 55 + 127) / 255);
+  return table;
+}
+constexpr std::array<uint8_t, 256> kVeil = MakeVeilTable();
+
+void VeilBytes(uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) p[i] = kVeil[p[i]];
+}
+
+constexpr int kDashDot[] = {9, 6, 3, 6};
+constexpr int kDashDotPeriod = 24;
+
+constexpr std::array<bool, kDashDotPeriod> MakeDashDotMask() {
+  std::array<bool, kDashDotPeriod> mask{};
+  int k = 0;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < kDashDot[i]; ++j) mask[size_t(k++)] = (i % 2 == 0);
+  }
+  return mask;
+}
+constexpr std::array<bool, kDashDotPeriod> kDashDotMask = MakeDashDotMask();
+
+// Calls plot(x, y, k) for each visible pixel of the outline of s, k being its position
+// along the outline (clockwise from the top left corner).
+template <typename Plot>
+void WalkOutline(const Bitmap& bitmap, Span s, Plot plot) {
+  if (s.Empty()) return;
+  const int64_t w = s.right - s.left, h = s.bottom - s.top;
+  const int64_t width = bitmap.Width(), height = bitmap.Height();
+  auto rowVisible = [&](int64_t y) { return y >= 0 && y < height; };
+  auto columnVisible = [&](int64_t x) { return x >= 0 && x < width; };
+  const int64_t x0 = std::max<int64_t>(s.left, 0), x1 = std::min(s.right, width);  // [x0, x1)
+
+  // Top row, left to right.
+  if (rowVisible(s.top)) {
+    for (int64_t x = x0; x < x1; ++x) plot(x, s.top, x - s.left);
+  }
+  if (h < 2) return;
+  const int64_t right = s.right - 1, bottom = s.bottom - 1;
+  const int64_t y0 = std::max<int64_t>(s.top + 1, 0);
+  // Right column, downwards, down to and including the bottom right corner.
+  if (columnVisible(right)) {
+    for (int64_t y = y0; y < std::min(s.bottom, height); ++y) plot(right, y, w + (y - s.top - 1));
+  }
+  // Bottom row, right to left from the pixel left of that corner.
+  if (rowVisible(bottom)) {
+    const int64_t base = w + h - 1;
+    for (int64_t x = std::min(right, width) - 1; x >= x0; --x) plot(x, bottom, base + (right - 1 - x));
+  }
+  if (w < 2) return;
+  // Left column, upwards.
+  if (columnVisible(s.left)) {
+    const int64_t base = w + h - 1 + w - 1;
+    for (int64_t y = std::min(bottom, height) - 1; y >= y0; --y) {
+      plot(s.left, y, base + (bottom - 1 - y));
+    }
+  }
+}
+
+}  // namespace
+
+uint8_t VeilValue(uint8_t v) { return kVeil[v]; }
+
+bool DashDotOn(int64_t position) {
+  const int64_t k = position % kDashDotPeriod;
+  return kDashDotMask[size_t(k < 0 ? k + kDashDotPeriod : k)];
+}
+
+void CopyBitmap(const Bitmap& src, Bitmap& dst) {
+  dst.Reset(src.Width(), src.Height(), src.Format());
+  if (src.Format() == PixelFormat::Pal8) {
+    dst.Palette() = src.Palette();
+    dst.SetPaletteSize(src.PaletteSize());
+  }
+  if (!src.Empty()) std::memcpy(dst.Data(), src.Data(), src.SizeInBytes());
+}
+
+void ApplyVeil(Bitmap& bitmap, Corners opening) {
+  if (bitmap.Empty()) return;
+  const size_t rowBytes = size_t(bitmap.Width()) * 3;
+  Span hole = Clip(Normalise(opening), bitmap);
+  if (hole.Empty()) hole = Span{0, 0, 0, 0};
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    uint8_t* row = bitmap.Row(y);
+    if (y < hole.top || y >= hole.bottom) {
+      VeilBytes(row, rowBytes);
+    } else {
+      VeilBytes(row, size_t(hole.left) * 3);
+      VeilBytes(row + hole.right * 3, rowBytes - size_t(hole.right) * 3);
+    }
+  }
+}
+
+void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen) {
+  WalkOutline(bitmap, Normalise(rect), [&](int64_t x, int64_t y, int64_t) {
+    uint8_t* p = bitmap.Row(int(y)) + x * 3;
+    p[0] = pen.blue, p[1] = pen.green, p[2] = pen.red;
+  });
+}
+
+void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen) {
+  WalkOutline(bitmap, Normalise(rect), [&](int64_t x, int64_t y, int64_t k) {
+    if (!DashDotOn(k)) return;
+    uint8_t* p = bitmap.Row(int(y)) + x * 3;
+    p[0] ^= pen.blue, p[1] ^= pen.green, p[2] ^= pen.red;
+  });
+}
+
+}  // namespace framix::image

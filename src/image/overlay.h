@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "image/bitmap.h"
+
+namespace framix::image {
+
+// A rectangle in GDI's convention: two corners in any order; it covers the columns from
+// the smaller x up to, not including, the larger x, and likewise the rows.
+struct Corners {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct Colour {
+  uint8_t red = 0, green = 0, blue = 0;
+};
+
+// Every function below draws on a Bgr24 bitmap, clipped to it; coordinates may lie
+// anywhere, far outside included. None allocates, except CopyBitmap when dst is smaller
+// than src.
+
+// Makes dst a copy of src: size, format, palette and pixels.
+void CopyBitmap(const Bitmap& src, Bitmap& dst);
+
+// The veil: white at opacity 200/255 laid over everything outside the opening, so each
+// channel v becomes 200 + v * 55 / 255 rounded to nearest (VeilValue); the opening keeps
+// its pixels. An empty opening veils the whole bitmap.
+void ApplyVeil(Bitmap& bitmap, Corners opening);
+uint8_t VeilValue(uint8_t v);
+
+// The outline of the rectangle (GDI Rectangle with a 1-pixel pen and a hollow brush): its
+// first and last columns and rows. Nothing for an empty rectangle.
+void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen);
+
+// The same outline as a dash-dot line in XOR mode: each channel of a pixel under a dash
+// is XORed with the pen's, so the default 0x808080 pen flips the top bit of each channel
+// and stays visible on any photo. The pattern approximates GDI's cosmetic PS_DASHDOT
+// (kDashDot: 9 on, 6 off, 3 on, 6 off), running clockwise from the top left corner around
+// the outline; every outline pixel is visited once, so drawing twice restores the bitmap.
+void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen = {0x80, 0x80, 0x80});
+bool DashDotOn(int64_t positionAlongOutline);
+
+}  // namespace framix::image

@@ -1,0 +1,264 @@
+#include "image/resample.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace framix::image {
+
+namespace {
+
+__extension__ typedef unsigned __int128 Uint128;
+
+// One destination index along one axis. Shrinking: source pixels first .. first+count-1
+// (count >= 2), the first and last weighted wFirst and wLast, the ones between weighted
+// the axis' full weight. Block mode: count 1, the single source pixel first.
+struct Tap {
+  int first;
+  int count;
+  uint16_t wFirst;
+  uint16_t wLast;
+};
+
+// Weights are in units of 1/m of a source pixel (m = destination size), so every
+// coverage is an exact integer and a destination pixel's weights sum to n (source size).
+struct Axis {
+  bool shrink = false;
+  uint64_t total = 1;  // sum of one destination pixel's weights
+  uint16_t full = 1;   // weight of a fully covered source pixel
+  std::vector<Tap> taps;
+};
+
+Axis MakeAxis(int n, int m) {
+  Axis axis;
+  axis.taps.resize(static_cast<size_t>(m));
+  const int64_t n64 = n, m64 = m;
+  if (n <= m) {
+    for (int64_t d = 0; d < m64; ++d) {
+      axis.taps[size_t(d)] = Tap{static_cast<int>((2 * d + 1) * n64 / (2 * m64)), 1, 1, 1};
+    }
+    return axis;
+  }
+  axis.shrink = true;
+  axis.total = static_cast<uint64_t>(n);
+  axis.full = static_cast<uint16_t>(m);
+  for (int64_t d = 0; d < m64; ++d) {
+    const int64_t start = d * n64, end = start + n64;
+    const int64_t first = start / m64, last = (end - 1) / m64;
+    axis.taps[size_t(d)] = Tap{static_cast<int>(first), static_cast<int>(last - first + 1),
+                               static_cast<uint16_t>((first + 1) * m64 - start),
+                               static_cast<uint16_t>(end - last * m64)};
+  }
+  return axis;
+}
+
+// floor(s / d + 1/2) without a division: numerators 2s + d stay below 2^58 (weights and
+// sums are bounded by the 2^24 rect limit), so one 64 x 64 -> 128 multiply by a
+// precomputed reciprocal is exact (Granlund and Montgomery, "Division by invariant
+// integers using multiplication", theorem 4.2).
+class RoundingDivider {
+ public:
+  explicit RoundingDivider(uint64_t d) : d_(d) {
+    const uint64_t q = 2 * d;
+    int l = 0;
+    while ((uint64_t{1} << l) < q) ++l;
+    shift_ = kNumeratorBits + l;
+    magic_ = static_cast<uint64_t>((Uint128{1} << shift_) / q) + 1;
+  }
+  uint8_t operator()(uint64_t s) const {
+    return static_cast<uint8_t>((Uint128(2 * s + d_) * magic_) >> shift_);
+  }
+
+ private:
+  static constexpr int kNumeratorBits = 58;
+  uint64_t d_;
+  uint64_t magic_ = 0;
+  int shift_ = 0;
+};
+
+// The source pixels of one rect row, as Bgr24 bytes for rect columns 0 .. width-1.
+class RectRows {
+ public:
+  RectRows(const Bitmap& src, const SourceRect& rect) : src_(src), rect_(rect) {
+    direct_ = src.Format() == PixelFormat::Bgr24 && rect.x >= 0 &&
+              int64_t{rect.x} + rect.width <= src.Width();
+    if (!direct_) {
+      for (auto& slot : slots_) slot.bytes.resize(size_t(rect.width) * 3);
+    }
+  }
+
+  int SourceRow(int r) const { return std::clamp(int64_t{rect_.y} + r, int64_t{0},
+                                                  int64_t{src_.Height() - 1}); }
+
+  // A caller holding several rows at once asks for each through its own slot.
+  const uint8_t* Get(int r, int slot = 0) {
+    const int y = SourceRow(r);
+    const uint8_t* row = src_.Row(y);
+    if (direct_) return row + size_t(rect_.x) * 3;
+    Slot& cache = slots_[size_t(slot)];
+    if (y == cache.row) return cache.bytes.data();
+    cache.row = y;
+    const int64_t lastColumn = src_.Width() - 1;
+    uint8_t* out = cache.bytes.data();
+    if (src_.Format() == PixelFormat::Bgr24) {
+      for (int j = 0; j < rect_.width; ++j, out += 3) {
+        const uint8_t* p = row + std::clamp(int64_t{rect_.x} + j, int64_t{0}, lastColumn) * 3;
+        out[0] = p[0], out[1] = p[1], out[2] = p[2];
+      }
+    } else {
+      const auto& palette = src_.Palette();
+      for (int j = 0; j < rect_.width; ++j, out += 3) {
+        const PaletteEntry& e = palette[row[std::clamp(int64_t{rect_.x} + j, int64_t{0},
+                                                       lastColumn)]];
+        out[0] = e.blue, out[1] = e.green, out[2] = e.red;
+      }
+    }
+    return cache.bytes.data();
+  }
+
+  static constexpr int kTop = 0, kBottom = 1, kInner = 2;
+
+ private:
+  struct Slot {
+    int row = -1;
+    std::vector<uint8_t> bytes;
+  };
+  const Bitmap& src_;
+  SourceRect rect_;
+  bool direct_ = false;
+  Slot slots_[3];
+};
+
+// The vertical stage: the weighted sum of one destination row's source rows, per byte.
+// Rows of full weight are first summed in 16 bits (at most 257 rows of 255 fit), so most
+// of the work is plain adds; only the edge rows and the 16-bit sums are multiplied.
+class VerticalSum {
+ public:
+  explicit VerticalSum(size_t length) : length_(length), acc_(length), sum_(length) {}
+
+  const uint32_t* Run(RectRows& rows, const Tap& tap, uint16_t full) {
+    const size_t n = length_;
+    uint32_t* __restrict acc = acc_.data();
+    uint16_t* __restrict sum = sum_.data();
+    const uint8_t* __restrict top = rows.Get(tap.first, RectRows::kTop);
+    const uint8_t* __restrict bottom = rows.Get(tap.first + tap.count - 1, RectRows::kBottom);
+    // 16-bit factors, so the compiler can use 16 x 16 -> 32-bit vector multiplies.
+    const uint16_t wTop = tap.wFirst, wBottom = tap.wLast, wFull = full;
+    int inner = tap.count - 2;
+    int r = tap.first + 1;
+    if (inner == 0) {
+      for (size_t i = 0; i < n; ++i) acc[i] = uint32_t{wTop} * top[i] + uint32_t{wBottom} * bottom[i];
+      return acc;
+    }
+    bool first = true;
+    while (inner > 0) {
+      const int batch = std::min(inner, 257);
+      const uint8_t* __restrict p = rows.Get(r, RectRows::kInner);
+      for (size_t i = 0; i < n; ++i) sum[i] = p[i];
+      for (int k = 1; k < batch; ++k) {
+        p = rows.Get(r + k, RectRows::kInner);
+        for (size_t i = 0; i < n; ++i) sum[i] = static_cast<uint16_t>(sum[i] + p[i]);
+      }
+      r += batch;
+      inner -= batch;
+      if (first) {
+        for (size_t i = 0; i < n; ++i) {
+          acc[i] = uint32_t{wTop} * top[i] + uint32_t{wBottom} * bottom[i] +
+                   uint32_t{wFull} * sum[i];
+        }
+        first = false;
+      } else {
+        for (size_t i = 0; i < n; ++i) acc[i] += uint32_t{wFull} * sum[i];
+      }
+    }
+    return acc;
+  }
+
+ private:
+  size_t length_;
+  std::vector<uint32_t> acc_;
+  std::vector<uint16_t> sum_;
+};
+
+// The horizontal stage: one destination row from a row of column sums (or of bytes).
+template <typename T>
+void HorizontalRow(const T* __restrict in, const Axis& axis, const RoundingDivider& divide,
+                   uint8_t* __restrict out) {
+  if (!axis.shrink) {
+    for (const Tap& tap : axis.taps) {
+      const T* p = in + size_t(tap.first) * 3;
+      out[0] = divide(p[0]), out[1] = divide(p[1]), out[2] = divide(p[2]);
+      out += 3;
+    }
+    return;
+  }
+  const uint64_t full = axis.full;
+  for (const Tap& tap : axis.taps) {
+    const T* p = in + size_t(tap.first) * 3;
+    uint64_t s0 = 0, s1 = 0, s2 = 0;
+    const T* q = p + 3;
+    for (int k = tap.count - 2; k > 0; --k, q += 3) s0 += q[0], s1 += q[1], s2 += q[2];
+    const uint64_t wf = tap.wFirst, wl = tap.wLast;
+    out[0] = divide(wf * p[0] + full * s0 + wl * q[0]);
+    out[1] = divide(wf * p[1] + full * s1 + wl * q[1]);
+    out[2] = divide(wf * p[2] + full * s2 + wl * q[2]);
+    out += 3;
+  }
+}
+
+}  // namespace
+
+void AreaResample(const Bitmap& src, SourceRect rect, Bitmap& dst) {
+  if (src.Empty()) throw std::invalid_argument("AreaResample: empty source");
+  if (dst.Format() != PixelFormat::Bgr24) throw std::invalid_argument("AreaResample: dst");
+  constexpr int kMaxRect = 1 << 24;
+  if (rect.width > kMaxRect || rect.height > kMaxRect || dst.Width() > 65535 ||
+      dst.Height() > 65535) {
+    throw std::invalid_argument("AreaResample: too large");
+  }
+  if (dst.Empty()) return;
+  rect.width = std::max(rect.width, 1);
+  rect.height = std::max(rect.height, 1);
+
+  const Axis across = MakeAxis(rect.width, dst.Width());
+  const Axis down = MakeAxis(rect.height, dst.Height());
+  RectRows rows(src, rect);
+  const size_t rowBytes = size_t(dst.Width()) * 3;
+
+  if (!across.shrink && !down.shrink) {
+    // Blocks both ways: a gather, and a copy of the row above where source rows repeat.
+    int previous = -1;
+    for (int dy = 0; dy < dst.Height(); ++dy) {
+      const int r = down.taps[size_t(dy)].first;
+      uint8_t* out = dst.Row(dy);
+      if (dy > 0 && rows.SourceRow(r) == previous) {
+        std::memcpy(out, dst.Row(dy - 1), rowBytes);
+        continue;
+      }
+      previous = rows.SourceRow(r);
+      const uint8_t* in = rows.Get(r);
+      for (const Tap& tap : across.taps) {
+        const uint8_t* p = in + size_t(tap.first) * 3;
+        out[0] = p[0], out[1] = p[1], out[2] = p[2];
+        out += 3;
+      }
+    }
+    return;
+  }
+
+  const RoundingDivider divide(across.total * down.total);
+  if (!down.shrink) {
+    for (int dy = 0; dy < dst.Height(); ++dy) {
+      HorizontalRow(rows.Get(down.taps[size_t(dy)].first), across, divide, dst.Row(dy));
+    }
+    return;
+  }
+  VerticalSum vertical(size_t(rect.width) * 3);
+  for (int dy = 0; dy < dst.Height(); ++dy) {
+    const uint32_t* sums = vertical.Run(rows, down.taps[size_t(dy)], down.full);
+    HorizontalRow(sums, across, divide, dst.Row(dy));
+  }
+}
+
+}  // namespace framix::image

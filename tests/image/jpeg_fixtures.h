@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// JPEG fixtures encoded on the fly with libjpeg.
+namespace framix::image::testing {
+
+struct EncodeOptions {
+  int width = 16, height = 16;
+  int components = 3;  // 1 grayscale, 3 RGB, 4 CMYK, 2 an unknown layout
+  bool ycck = false;   // with components 4: store as YCCK
+  bool adobeMarker = true;
+  bool progressive = false;
+  int quality = 95;
+};
+
+// pixels: width * height * components bytes, rows top down (RGB order for 3).
+std::vector<uint8_t> EncodeJpeg(const EncodeOptions& options, const std::vector<uint8_t>& pixels);
+
+// A smooth test picture with some detail, width * height * components bytes.
+std::vector<uint8_t> TestPicture(int width, int height, int components);
+
+// Decodes with plain libjpeg to RGB (or gray), with the given block smoothing: the
+// expected pixels of a colour decode.
+std::vector<uint8_t> ReferenceDecode(const std::vector<uint8_t>& jpeg, bool grayscale);
+
+// Offset of the first byte after the marker FF <marker>, or npos.
+size_t FindMarker(const std::vector<uint8_t>& jpeg, uint8_t marker);
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace framix::image::testing

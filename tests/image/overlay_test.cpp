@@ -1,0 +1,181 @@
+#include "image/overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace framix::image {
+namespace {
+
+Bitmap RandomBitmap(int width, int height, unsigned seed) {
+  Bitmap bitmap(width, height);
+  std::mt19937 random(seed);
+  for (int y = 0; y < height; ++y) {
+    for (int i = 0; i < width * 3; ++i) bitmap.Row(y)[i] = uint8_t(random());
+  }
+  return bitmap;
+}
+
+TEST(Veil, ValueIsWhiteAtOpacity200) {
+  for (int v = 0; v < 256; ++v) {
+    EXPECT_EQ(VeilValue(uint8_t(v)), std::lround(200 + v * 55 / 255.0)) << v;
+  }
+  EXPECT_EQ(VeilValue(0), 200);
+  EXPECT_EQ(VeilValue(255), 255);
+}
+
+// Paint-box frame (100, 80)-(300, 200) with margins OX = 20, OY = 0: the opening has the
+// corners (L - OX, T - OY) and (R - OX + 1, B - OY + 1).
+TEST(Veil, LeavesExactlyTheOpeningUntouched) {
+  struct Case {
+    const char* name;
+    Corners opening;
+    int left, top, right, bottom;  // expected untouched pixels, inclusive; left > right: none
+  };
+  const Case cases[] = {
+      {"ordered frame", {80, 80, 281, 201}, 80, 80, 280, 200},
+      {"dragged left past the anchor", {280, 80, 81, 201}, 81, 80, 279, 200},
+      {"corners in any order", {281, 201, 80, 80}, 80, 80, 280, 200},
+      {"partly outside", {-50, 250, 30, 400}, 0, 250, 29, 299},
+      {"wholly outside", {500, 10, 600, 20}, 1, 0, 0, 0},
+      {"empty", {100, 100, 100, 150}, 1, 0, 0, 0},
+      {"far beyond int16", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 0, 0, 399, 299},
+  };
+  const Bitmap original = RandomBitmap(400, 300, 7);
+  Bitmap bitmap;
+  for (const Case& c : cases) {
+    CopyBitmap(original, bitmap);
+    ApplyVeil(bitmap, c.opening);
+    int wrong = 0;
+    for (int y = 0; y < 300; ++y) {
+      for (int x = 0; x < 400; ++x) {
+        const bool open = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
+        for (int ch = 0; ch < 3; ++ch) {
+          const uint8_t v = original.Row(y)[x * 3 + ch];
+          const uint8_t expected = open ? v : VeilValue(v);
+          if (bitmap.Row(y)[x * 3 + ch] != expected && wrong++ < 3) {
+            ADD_FAILURE() << c.name << ": pixel " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The outline pixels, walked the plain way over the whole (unclipped) rectangle.
+std::vector<std::pair<int, int>> Outline(Corners c) {
+  const int l = std::min(c.x1, c.x2), r = std::max(c.x1, c.x2) - 1;
+  const int t = std::min(c.y1, c.y2), b = std::max(c.y1, c.y2) - 1;
+  std::vector<std::pair<int, int>> points;
+  if (l > r || t > b) return points;
+  for (int x = l; x <= r; ++x) points.emplace_back(x, t);
+  if (b == t) return points;
+  for (int y = t + 1; y <= b; ++y) points.emplace_back(r, y);
+  for (int x = r - 1; x >= l; --x) points.emplace_back(x, b);
+  if (r == l) return points;
+  for (int y = b - 1; y > t; --y) points.emplace_back(l, y);
+  return points;
+}
+
+const Corners kRects[] = {
+    {77, 77, 84, 84},      // a handle: columns 77..83 around column 80
+    {84, 84, 77, 77},      // the same, corners swapped
+    {5, 5, 6, 30},         // one column
+    {5, 5, 40, 6},         // one row
+    {5, 5, 7, 7},          // two by two
+    {9, 9, 9, 20},         // empty
+    {-30, -10, 45, 25},    // clipped top left
+    {30, 20, 90, 70},      // clipped bottom right
+    {-100, -100, 200, 200},  // only the outline's absence is visible
+    {-5, 10, 70, 11},      // a row running off both sides
+};
+
+TEST(HollowRect, DrawsTheOutlineOnly) {
+  const Bitmap original = RandomBitmap(64, 48, 3);
+  Bitmap bitmap;
+  const Colour pen{0x80, 0x80, 0x80};
+  for (const Corners& c : kRects) {
+    CopyBitmap(original, bitmap);
+    DrawHollowRect(bitmap, c, pen);
+    Bitmap expected;
+    CopyBitmap(original, expected);
+    for (auto [x, y] : Outline(c)) {
+      if (x >= 0 && x < 64 && y >= 0 && y < 48) std::fill_n(expected.Row(y) + x * 3, 3, 0x80);
+    }
+    for (int y = 0; y < 48; ++y) {
+      ASSERT_TRUE(std::equal(bitmap.Row(y), bitmap.Row(y) + 64 * 3, expected.Row(y)))
+          << "rect " << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2 << " row " << y;
+    }
+  }
+}
+
+TEST(HollowRect, HandleCoversSevenPixelsAroundItsPoint) {
+  Bitmap bitmap(200, 100);
+  std::fill_n(bitmap.Data(), bitmap.SizeInBytes(), 0);
+  // Handle at paint-box point (100, 80) with OX = 20, OY = 0.
+  DrawHollowRect(bitmap, {100 - 3 - 20, 80 - 3, 100 + 4 - 20, 80 + 4}, {1, 2, 3});
+  for (int x = 70; x < 90; ++x) {
+    const bool drawn = x >= 77 && x <= 83;
+    EXPECT_EQ(bitmap.Row(77)[x * 3 + 2], drawn ? 1 : 0) << x;  // top row, red channel
+    EXPECT_EQ(bitmap.Row(80)[x * 3], (x == 77 || x == 83) ? 3 : 0) << x;
+  }
+}
+
+TEST(XorDashDot, FlipsTheTopBitsAlongTheDashesOnly) {
+  const Bitmap original = RandomBitmap(64, 48, 5);
+  Bitmap bitmap;
+  for (const Corners& c : kRects) {
+    CopyBitmap(original, bitmap);
+    DrawXorDashDotRect(bitmap, c);
+    Bitmap expected;
+    CopyBitmap(original, expected);
+    const auto outline = Outline(c);
+    for (size_t k = 0; k < outline.size(); ++k) {
+      const auto [x, y] = outline[k];
+      if (x < 0 || x >= 64 || y < 0 || y >= 48 || !DashDotOn(int64_t(k))) continue;
+      for (int ch = 0; ch < 3; ++ch) expected.Row(y)[x * 3 + ch] ^= 0x80;
+    }
+    for (int y = 0; y < 48; ++y) {
+      ASSERT_TRUE(std::equal(bitmap.Row(y), bitmap.Row(y) + 64 * 3, expected.Row(y)))
+          << "rect " << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2 << " row " << y;
+    }
+    DrawXorDashDotRect(bitmap, c);
+    for (int y = 0; y < 48; ++y) {
+      ASSERT_TRUE(std::equal(bitmap.Row(y), bitmap.Row(y) + 64 * 3, original.Row(y)));
+    }
+  }
+}
+
+TEST(XorDashDot, PatternIsDashGapDotGap) {
+  const bool expected[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+  for (int k = 0; k < 48; ++k) EXPECT_EQ(DashDotOn(k), expected[k % 24]) << k;
+}
+
+TEST(XorDashDot, HugeRectanglesCostOnlyTheirVisiblePart) {
+  Bitmap bitmap = RandomBitmap(32, 32, 9);
+  // Would take seconds if the outline were walked pixel by pixel outside the bitmap.
+  for (int i = 0; i < 1000; ++i) {
+    DrawXorDashDotRect(bitmap, {INT_MIN, INT_MIN + i, INT_MAX, 20});
+    DrawHollowRect(bitmap, {INT_MIN, 5, INT_MAX, INT_MAX}, {});
+  }
+  SUCCEED();
+}
+
+TEST(CopyBitmap, CopiesPixelsAndReusesTheBuffer) {
+  const Bitmap big = RandomBitmap(40, 30, 11), small = RandomBitmap(20, 10, 12);
+  Bitmap dst;
+  CopyBitmap(big, dst);
+  const uint8_t* buffer = dst.Data();
+  CopyBitmap(small, dst);
+  EXPECT_EQ(dst.Data(), buffer);
+  ASSERT_EQ(dst.Width(), 20);
+  ASSERT_EQ(dst.Height(), 10);
+  EXPECT_TRUE(std::equal(small.Data(), small.Data() + small.SizeInBytes(), dst.Data()));
+}
+
+}  // namespace
+}  // namespace framix::image
