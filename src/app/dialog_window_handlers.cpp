@@ -1,0 +1,7 @@
+#include "app/dialog_window.h"
+
+namespace framix {
+
+void TfmDialog::FormCreate() {}
+
+}  // namespace framix

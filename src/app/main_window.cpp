@@ -1,0 +1,176 @@
+#include "app/main_window.h"
+
+#include "ui/glyphs.h"
+#include "ui/layout.h"
+
+namespace framix {
+
+using ui::Align;
+using ui::TextStyle;
+
+TfmQvFramix::TfmQvFramix(ui::Application& app) : ui::Form(app) {
+  Layout();
+  WireEvents();
+}
+
+TfmQvFramix::~TfmQvFramix() { DoDestroy(); }
+
+void TfmQvFramix::Layout() {
+  Name = "fmQvFramix";
+  ClassName = kClassName;
+  SetCaption("Фрамикс");
+  SetFont({.name = "MS Sans Serif", .size = 8});
+  SetClientSize(985, 620);
+
+  // clang-format off
+  ui::ApplyLayout({
+    // control              name                    parent        left, top, width, height  alignment      tab  visible  text                                 looks
+    {&Panel3,               "Panel3",               this,         {0, 0, 777, 601},        Align::Client,  2},
+    {&PaintBox2,            "PaintBox2",            &Panel3,      {0, 0, 673, 464}},
+    {&ScrollBar1,           "ScrollBar1",           &Panel3,      {1, 463, 671, 17},       Align::None,    0},
+    {&ScrollBar2,           "ScrollBar2",           &Panel3,      {672, 1, 17, 462},       Align::None,    1},
+    {&ListBox1,             "ListBox1",             &Panel3,      {16, 72, 137, 361},      Align::None,   -1, false},
+    {&Panel1,               "Panel1",               this,         {777, 0, 208, 601},      Align::Right,   0},
+    {&Panel2,               "Panel2",               &Panel1,      {1, 1, 206, 599},        Align::Client,  0},
+    {&btnOpen,              "btnOpen",              &Panel2,      {8, 8, 193, 25},         Align::None,    5, true,  "Открыть фотографию"},
+    {&Edit2,                "Edit2",                &Panel2,      {8, 40, 45, 21},         Align::None,    2, true,  "100"},
+    {&Label6,               "Label6",               &Panel2,      {53, 44, 10, 13},        Align::None,   -1, true,  "%",                                 TextStyle::NavyBold},
+    {&sbsm,                 "sbsm",                 &Panel2,      {64, 40, 20, 20}},
+    {&TrackBar1,            "TrackBar1",            &Panel2,      {84, 35, 100, 26},       Align::None,    0},
+    {&sbsp,                 "sbsp",                 &Panel2,      {184, 40, 20, 20}},
+    {&Button3,              "Button3",              &Panel2,      {128, 57, 49, 25},       Align::None,    3, false, "Button3"},
+    {&gbOptions,            "gbOptions",            &Panel2,      {8, 65, 193, 270},       Align::None,    7, true,  "Параметры обрезки"},
+    {&chbSaveProporsion,    "chbSaveProporsion",    &gbOptions,   {8, 18, 169, 17},        Align::None,    3, true,  "Сохранять пропорции"},
+    {&lbWidth,              "lbWidth",              &gbOptions,   {8, 48, 39, 13},         Align::None,   -1, true,  "Ширина"},
+    {&neWidth,              "neWidth",              &gbOptions,   {119, 41, 65, 21},       Align::None,    4},
+    {&lbHeight,             "lbHeight",             &gbOptions,   {8, 76, 38, 13},         Align::None,   -1, true,  "Высота"},
+    {&neHeight,             "neHeight",             &gbOptions,   {119, 67, 65, 21},       Align::None,    5},
+    {&chbWithoutScaling,    "chbWithoutScaling",    &gbOptions,   {8, 98, 145, 17},        Align::None,    7, true,  "Без масштабирования"},
+    {&Panel4,               "Panel4",               &gbOptions,   {2, 115, 189, 51},       Align::None,    6},
+    {&rbPixels,             "rbPixels",             &Panel4,      {8, 8, 65, 17},          Align::None,    1, true,  "Пиксели"},
+    {&rbInchs,              "rbInchs",              &Panel4,      {80, 8, 61, 17},         Align::None,    2, true,  "Дюймы"},
+    {&rbCentimetre,         "rbCentimetre",         &Panel4,      {141, 8, 38, 17},        Align::None,    3, true,  "См"},
+    {&lDPI,                 "lDPI",                 &Panel4,      {6, 33, 59, 13},         Align::None,   -1, true,  "Пикс/дюйм"},
+    {&neDPI,                "neDPI",                &Panel4,      {115, 29, 65, 21},       Align::None,    0},
+    {&lbCompressionQuality, "lbCompressionQuality", &gbOptions,   {8, 172, 86, 26},        Align::None,   -1, true,  "Качество компресии JPEG"},
+    {&seCompressionQuality, "seCompressionQuality", &gbOptions,   {103, 176, 81, 22},      Align::None,    0},
+    {&lSuffix,              "lSuffix",              &gbOptions,   {8, 202, 76, 26},        Align::None,   -1, true,  "Суфикс имени рез. файла"},
+    {&eSufix,               "eSufix",               &gbOptions,   {103, 205, 81, 21},      Align::None,    1, true,  "_croped"},
+    {&lbTemplateName,       "lbTemplateName",       &gbOptions,   {8, 236, 62, 24},        Align::None,   -1, true,  "Название"},
+    {&Edit1,                "Edit1",                &gbOptions,   {71, 232, 113, 21},      Align::None,    2, true,  "Шаблон №0"},
+    {&gbTemplates,          "gbTemplates",          &Panel2,      {9, 338, 193, 68},       Align::None,    1, true,  "Шаблоны"},
+    {&ComboBox1,            "ComboBox1",            &gbTemplates, {8, 15, 175, 21},        Align::None,    0},
+    {&SpeedButton2,         "SpeedButton2",         &gbTemplates, {8, 40, 23, 22},         Align::None,   -1, true,  "+"},
+    {&SpeedButton1,         "SpeedButton1",         &gbTemplates, {33, 40, 23, 22},        Align::None,   -1, true,  "-"},
+    {&SpeedButton3,         "SpeedButton3",         &gbTemplates, {58, 40, 23, 22},        Align::None,   -1, true,  "U"},
+    {&btnSave,              "btnSave",              &Panel2,      {8, 408, 193, 25},       Align::None,    4, true,  "Сохранить обрезаную) фотографию"},
+    {&gbAbout,              "gbAbout",              &Panel2,      {0, 439, 206, 160},      Align::Bottom,  6, true,  "О программе"},
+    {&lAboutNameL,          "lAboutNameL",          &gbAbout,     {8, 18, 53, 13},         Align::None,   -1, true,  "Название:"},
+    {&lAboutNameR,          "lAboutNameR",          &gbAbout,     {82, 18, 85, 13},        Align::None,   -1, true,  "Фрамикс",                           TextStyle::NavyBold},
+    {&lAboutVerL,           "lAboutVerL",           &gbAbout,     {8, 36, 40, 13},         Align::None,   -1, true,  "Версия:"},
+    {&Label19,              "Label19",              &gbAbout,     {82, 36, 19, 13},        Align::None,   -1, true,  "1.1",                               TextStyle::NavyBold},
+    {&lAboutDevL,           "lAboutDevL",           &gbAbout,     {8, 72, 68, 13},         Align::None,   -1, true,  "Разработчик:"},
+    {&Label21,              "Label21",              &gbAbout,     {82, 72, 49, 13},        Align::None,   -1, true,  "Orvane",                            TextStyle::NavyBold},
+    {&lAboutLink,           "lAboutLink",           &gbAbout,     {14, 89, 174, 13},       Align::None,   -1, true,  "Перейти на страничку программы",    TextStyle::BlueLink},
+    {&lNewVer,              "lNewVer",              &gbAbout,     {14, 107, 179, 13},      Align::None,   -1, false, "Доступна новая версия. Обновить.",  TextStyle::RedLink},
+    {&btnFeedback,          "btnFeedback",          &gbAbout,     {17, 128, 169, 25},      Align::None,    0, false, "Обратная связь",                    TextStyle::RedText},
+    {&StatusBar1,           "StatusBar1",           this,         {0, 601, 985, 19},       Align::Bottom},
+  });
+  // clang-format on
+
+  // What the table's columns do not say.
+  Panel2.SetBevelOuter(ui::Bevel::None);
+  Panel4.SetBevelOuter(ui::Bevel::None);
+  ScrollBar1.SetPageSize(0);
+  ScrollBar1.SetEnabled(false);
+  ScrollBar2.SetPageSize(0);
+  ScrollBar2.SetEnabled(false);
+  ListBox1.ItemHeight = 13;
+
+  sbsm.Flat = true;
+  sbsm.SetGlyph(ui::ZoomGlyph(false));
+  sbsp.Flat = true;
+  sbsp.SetGlyph(ui::ZoomGlyph(true));
+  TrackBar1.SetRange(0, 62);
+  TrackBar1.SetPosition(30);
+  TrackBar1.Frequency = 100;
+  TrackBar1.ThumbLength = 15;
+  TrackBar1.TicksOnTop = true;
+
+  chbSaveProporsion.SetChecked(true);
+  neWidth.Min = 0.00001;
+  neWidth.Max = 1000000;
+  neWidth.Decimals = 2;
+  neWidth.Alignment = ui::TextAlign::Right;
+  neWidth.SetValue(1920);
+  neHeight.Min = 0.00001;
+  neHeight.Max = 1000000;
+  neHeight.Decimals = 2;
+  neHeight.SetValue(1080);
+  rbPixels.SetChecked(true);
+  neDPI.Min = 0;
+  neDPI.Max = 4000;
+  neDPI.Decimals = 0;
+  neDPI.SetValue(300);
+  lbCompressionQuality.WordWrap = true;
+  seCompressionQuality.Min = 1;
+  seCompressionQuality.Max = 100;
+  seCompressionQuality.SetValue(85);
+  lSuffix.WordWrap = true;
+  lbTemplateName.WordWrap = true;
+
+  ComboBox1.ItemHeight = 13;
+  for (ui::SpeedButton* b : {&SpeedButton2, &SpeedButton1, &SpeedButton3}) b->SetShowHint(true);
+  SpeedButton2.SetHint("Добавить в шаблоны");
+  SpeedButton1.SetHint("Удалить из шаблонов");
+  SpeedButton3.SetHint("Сохранить изменения");
+  btnFeedback.WordWrap = true;
+
+  StatusBar1.SetPanels({{70, ""}, {100, ""}});
+  OpenDialog1.Name = "OpenDialog1";
+  OpenDialog1.Filter = "JPEG (*.jpg)|*.jpg";
+  SaveDialog1.Name = "SaveDialog1";
+}
+
+void TfmQvFramix::WireEvents() {
+  OnCreate = [this] { FormCreate(); };
+  OnShow = [this] { FormShow(); };
+  OnDestroy = [this] { FormDestroy(); };
+  OnResize = [this] { FormResize(); };
+  OnCanResize = [this](int& w, int& h, bool& resize) { FormCanResize(w, h, resize); };
+  OnDropFiles = [this](const std::vector<std::string>& names) { WMDropFiles(names); };
+
+  btnOpen.OnClick = [this] { btnOpenClick(); };
+  Edit2.OnExit = [this] { Edit2Exit(); };
+  Edit2.OnKeyDown = [this](uint16_t& key, ui::ShiftState shift) { Edit2KeyDown(key, shift); };
+  sbsm.OnClick = [this] { sbsmClick(); };
+  sbsp.OnClick = [this] { sbspClick(); };
+  TrackBar1.OnChange = [this] { TrackBar1Change(); };
+  Button3.OnClick = [this] { Button3Click(); };
+  chbSaveProporsion.OnClick = [this] { chbSaveProporsionClick(); };
+  chbWithoutScaling.OnClick = [this] { chbWithoutScalingClick(); };
+  ComboBox1.OnChange = [this] { ComboBox1Change(); };
+  SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
+  SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
+  SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
+  btnSave.OnClick = [this] { btnSaveClick(); };
+  lAboutLink.OnClick = [this] { lAboutLinkClick(); };
+  lNewVer.OnClick = [this] { lNewVerClick(); };
+  btnFeedback.OnClick = [this] { btnFeedbackClick(); };
+  PaintBox2.OnPaint = [this] { PaintBox2Paint(); };
+  PaintBox2.OnMouseDown = [this](ui::MouseButton b, ui::ShiftState s, int x, int y) {
+    PaintBox2MouseDown(b, s, x, y);
+  };
+  PaintBox2.OnMouseMove = [this](ui::ShiftState s, int x, int y) { PaintBox2MouseMove(s, x, y); };
+  PaintBox2.OnMouseUp = [this](ui::MouseButton b, ui::ShiftState s, int x, int y) {
+    PaintBox2MouseUp(b, s, x, y);
+  };
+  ScrollBar1.OnChange = [this] { ScrollBar1Change(); };
+  ScrollBar2.OnChange = [this] { ScrollBar2Change(); };
+}
+
+void TfmQvFramix::FormCanResize(int& NewWidth, int& NewHeight, bool& Resize) {
+  Resize = NewWidth >= kMinOuterWidth && NewHeight >= kMinOuterHeight;
+}
+
+}  // namespace framix

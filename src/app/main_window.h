@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/button.h"
+#include "ui/check_box.h"
+#include "ui/combo_box.h"
+#include "ui/edit.h"
+#include "ui/file_dialog.h"
+#include "ui/form.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/paint_box.h"
+#include "ui/panel.h"
+#include "ui/status_bar.h"
+#include "ui/track_bar.h"
+
+namespace framix {
+
+// The main window: the photo area on the left, the control column on the right, the
+// status bar along the bottom. Its controls are laid out in main_window.cpp; the event
+// handlers live in main_window_handlers.cpp.
+class TfmQvFramix : public ui::Form {
+ public:
+  static constexpr const char* kClassName = "TfmQvFramix";
+  static constexpr int kMinOuterWidth = 560;
+  static constexpr int kMinOuterHeight = 590;
+
+  explicit TfmQvFramix(ui::Application& app);
+  ~TfmQvFramix() override;
+
+  ui::Panel Panel3;
+  ui::PaintBox PaintBox2;
+  ui::ScrollBar ScrollBar1{false};
+  ui::ScrollBar ScrollBar2{true};
+  ui::ListBox ListBox1;
+  ui::Panel Panel1;
+  ui::Panel Panel2;
+  ui::Button btnOpen;
+  ui::Edit Edit2;
+  ui::Label Label6;
+  ui::SpeedButton sbsm;
+  ui::TrackBar TrackBar1;
+  ui::SpeedButton sbsp;
+  ui::Button Button3;
+  ui::GroupBox gbOptions;
+  ui::CheckBox chbSaveProporsion;
+  ui::Label lbWidth;
+  ui::NumericEdit neWidth;
+  ui::Label lbHeight;
+  ui::NumericEdit neHeight;
+  ui::CheckBox chbWithoutScaling;
+  ui::Panel Panel4;
+  ui::RadioButton rbPixels;
+  ui::RadioButton rbInchs;
+  ui::RadioButton rbCentimetre;
+  ui::Label lDPI;
+  ui::NumericEdit neDPI;
+  ui::Label lbCompressionQuality;
+  ui::SpinEdit seCompressionQuality;
+  ui::Label lSuffix;
+  ui::Edit eSufix;
+  ui::Label lbTemplateName;
+  ui::Edit Edit1;
+  ui::GroupBox gbTemplates;
+  ui::ComboBox ComboBox1;
+  ui::SpeedButton SpeedButton2;
+  ui::SpeedButton SpeedButton1;
+  ui::SpeedButton SpeedButton3;
+  ui::Button btnSave;
+  ui::GroupBox gbAbout;
+  ui::Label lAboutNameL;
+  ui::Label lAboutNameR;
+  ui::Label lAboutVerL;
+  ui::Label Label19;
+  ui::Label lAboutDevL;
+  ui::Label Label21;
+  ui::Label lAboutLink;
+  ui::Label lNewVer;
+  ui::Button btnFeedback;
+  ui::StatusBar StatusBar1;
+  ui::FileDialog OpenDialog1;
+  ui::FileDialog SaveDialog1;
+
+  // Event handlers.
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+  void FormResize();
+  void FormCanResize(int& NewWidth, int& NewHeight, bool& Resize);
+  void WMDropFiles(const std::vector<std::string>& names);
+  void btnOpenClick();
+  void Edit2Exit();
+  void Edit2KeyDown(uint16_t& Key, ui::ShiftState Shift);
+  void sbsmClick();
+  void sbspClick();
+  void TrackBar1Change();
+  void Button3Click();
+  void chbSaveProporsionClick();
+  void chbWithoutScalingClick();
+  void ComboBox1Change();
+  void SpeedButton1Click();
+  void SpeedButton2Click();
+  void SpeedButton3Click();
+  void btnSaveClick();
+  void lAboutLinkClick();
+  void lNewVerClick();
+  void btnFeedbackClick();
+  void PaintBox2Paint();
+  void PaintBox2MouseDown(ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
+  void PaintBox2MouseMove(ui::ShiftState Shift, int X, int Y);
+  void PaintBox2MouseUp(ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
+  void ScrollBar1Change();
+  void ScrollBar2Change();
+
+ private:
+  void Layout();
+  void WireEvents();
+};
+
+}  // namespace framix

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/form.h"
+#include "ui/types.h"
+
+namespace framix::ui {
+
+class Backend;
+
+// Message-box flags and results, the numbers Windows uses.
+namespace mb {
+inline constexpr unsigned Ok = 0x0, OkCancel = 0x1, YesNo = 0x4, IconError = 0x10,
+                          IconQuestion = 0x20, IconWarning = 0x30, IconInformation = 0x40;
+inline constexpr int IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7;
+}  // namespace mb
+
+// The program as a whole: its title (the caption of its message boxes), its windows, the
+// message loop, and the default error box that shows the message of an error a handler
+// lets through. Without a backend everything runs headless: windows have no real window,
+// message boxes go to OnMessageBox (or answer OK), modal windows to OnModal.
+class Application {
+ public:
+  Application() = default;
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  std::string Title;
+
+  // Replaces the message box (tests watch or answer it here).
+  std::function<int(const std::string& text, const std::string& caption, unsigned flags)>
+      OnMessageBox;
+  // Replaces the default error box.
+  std::function<void(const std::exception& error)> OnException;
+  // Headless only: plays the user's part while a window is shown modally.
+  std::function<void(Form& form)> OnModal;
+
+  void SetBackend(Backend* backend) { backend_ = backend; }
+  Backend* GetBackend() const { return backend_; }
+
+  // Creates the form's real window (with a backend) and runs its OnCreate. The first form
+  // created is the main window.
+  void CreateForm(Form& form);
+  Form* MainForm() const { return mainForm_; }
+  const std::vector<Form*>& Forms() const { return forms_; }
+
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+  void ShowException(const std::exception& error);
+
+  // Runs f; an error it lets through goes to the error box instead of further up.
+  template <class F>
+  void Dispatch(F&& f) noexcept {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      ShowError(e);
+    } catch (...) {
+      ShowError(std::runtime_error("Unknown error"));
+    }
+  }
+
+  // The message loop, until the main window closes.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  void ProcessMessages();
+
+  struct Frame {
+    int dx = 16, dy = 39;
+  };
+  Frame FrameFor(BorderStyle border) const;
+  Rect Screen() const;
+
+  // The application of controls that live outside any window.
+  static Application& Headless();
+
+ private:
+  friend class Form;
+  void Register(Form* form) { forms_.push_back(form); }
+  void Unregister(Form* form);
+  void RunModal(Form& form);
+  void CreatePeers(Control& control);
+  void ShowError(const std::exception& e) noexcept;
+
+  Backend* backend_ = nullptr;
+  Form* mainForm_ = nullptr;
+  std::vector<Form*> forms_;
+  bool terminated_ = false;
+};
+
+}  // namespace framix::ui

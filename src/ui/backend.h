@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/control.h"
+#include "ui/form.h"
+
+namespace framix::ui {
+
+// A window system the application can show its forms on (ui/win32/ has the real one).
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Creates the real window of a control whose parent's window already exists.
+  virtual std::unique_ptr<Peer> CreatePeer(Control& control) = 0;
+  virtual int MessageBox(Form* owner, const std::string& text, const std::string& caption,
+                         unsigned flags) = 0;
+  // Handles window messages until done() holds or the application quits.
+  virtual void RunLoop(const std::function<bool()>& done) = 0;
+  virtual void ProcessMessages() = 0;
+  virtual void PostQuit() = 0;
+  // Outer size minus client size for a window of this border.
+  virtual void FrameSize(BorderStyle border, int& dx, int& dy) = 0;
+  virtual Rect Screen() = 0;
+};
+
+}  // namespace framix::ui

@@ -1,0 +1,108 @@
+#include "ui/edit.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "format/number_format.h"
+#include "ui/application.h"
+#include "ui/event.h"
+
+namespace framix::ui {
+
+void Edit::SetText(const std::string& text) {
+  if (text == Text()) return;
+  Control::SetText(text);
+  Fire(OnChange);
+}
+
+void Edit::UserType(const std::string& text) {
+  App().Dispatch([&] { SetText(text); });
+}
+
+void Edit::DoExit() { Fire(OnExit); }
+
+double NumericEdit::Normalise(double v) const {
+  v = std::clamp(v, Min, std::max(Min, Max));
+  const double scale = std::pow(10.0, Decimals);
+  return static_cast<double>(format::Round(v * scale)) / scale;
+}
+
+std::optional<double> NumericEdit::Value() const {
+  const auto parsed = format::ParseNumber(Text());
+  if (!parsed || !std::isfinite(*parsed)) return std::nullopt;
+  return Normalise(*parsed);
+}
+
+double NumericEdit::AsFloat() const {
+  const auto v = Value();
+  if (!v) throw ConvertError();
+  return *v;
+}
+
+void NumericEdit::SetValue(std::optional<double> value) {
+  last_ = value ? std::optional(Normalise(*value)) : std::nullopt;
+  SetText(last_ ? format::FormatGeneral(*last_) : std::string());
+}
+
+bool NumericEdit::AcceptsChar(char32_t c) const {
+  return (c >= '0' && c <= '9') || c == '.' || c == ',' ||
+         static_cast<char32_t>(format::DecimalSeparator()) == c || (c == '-' && Min < 0);
+}
+
+void NumericEdit::UserType(const std::string& text) {
+  std::string kept;
+  for (char c : text) {
+    if (!AcceptsChar(static_cast<unsigned char>(c))) continue;
+    kept += (c == '.' || c == ',') ? format::DecimalSeparator() : c;
+  }
+  Edit::UserType(kept);
+}
+
+void NumericEdit::DoExit() {
+  if (Text().empty()) {
+    last_.reset();
+  } else if (const auto v = Value()) {
+    SetValue(v);
+  } else {
+    SetValue(last_);
+  }
+  Edit::DoExit();
+}
+
+int SpinEdit::Value() const {
+  const std::string& t = Text();
+  const char* begin = t.data();
+  const char* end = t.data() + t.size();
+  while (begin < end && *begin == ' ') ++begin;
+  while (end > begin && end[-1] == ' ') --end;
+  if (begin < end && *begin == '+') ++begin;
+  long long v = 0;
+  auto [ptr, ec] = std::from_chars(begin, end, v);
+  if (begin == end || ec == std::errc::invalid_argument || ptr != end) return Min;
+  if (ec == std::errc::result_out_of_range) return *begin == '-' ? Min : Max;
+  return static_cast<int>(std::clamp<long long>(v, Min, std::max(Min, Max)));
+}
+
+void SpinEdit::SetValue(int value) {
+  SetText(std::to_string(std::clamp(value, Min, std::max(Min, Max))));
+}
+
+void SpinEdit::UserSpin(int direction) {
+  if (!Enabled()) return;
+  App().Dispatch([&] { SetValue(Value() + direction * Increment); });
+}
+
+void SpinEdit::KeyDown(uint16_t& key, ShiftState shift) {
+  Edit::KeyDown(key, shift);
+  if (key != keys::Up && key != keys::Down) return;
+  SetValue(Value() + (key == keys::Up ? Increment : -Increment));
+  key = 0;
+}
+
+void SpinEdit::DoExit() {
+  SetValue(Value());
+  Edit::DoExit();
+}
+
+}  // namespace framix::ui

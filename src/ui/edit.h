@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "ui/control.h"
+
+namespace framix::ui {
+
+enum class TextAlign : uint8_t { Left, Right };
+
+// A single-line edit box.
+// Event contract: OnChange runs on every change of the text, by code (SetText) or by the
+// user's typing; OnExit runs when the focus moves from the box to another control of the
+// same window (not when the whole window is deactivated); OnKeyDown runs for every key
+// pressed in the box, and setting the key to 0 keeps it from the box.
+class Edit : public Control {
+ public:
+  Edit() : Edit(ControlKind::Edit) {}
+
+  std::function<void()> OnChange;
+  std::function<void()> OnExit;
+  TextAlign Alignment = TextAlign::Left;
+
+  void SetText(const std::string& text) override;
+  bool CanFocus() const override { return true; }
+
+  // The user has typed the box's contents into this text. Boxes that accept only some
+  // characters drop the others, as they do while the user types.
+  virtual void UserType(const std::string& text);
+  // The real box lets through only the characters this accepts.
+  virtual bool AcceptsChar(char32_t) const { return true; }
+
+ protected:
+  explicit Edit(ControlKind kind) : Control(kind) { SetTabStop(true); }
+  void DoExit() override;
+};
+
+// The error of reading a number from a box that holds none; the framework's own text.
+class ConvertError : public std::runtime_error {
+ public:
+  ConvertError() : std::runtime_error("Could not convert variant of type (Null) into type (Double)") {}
+};
+
+// An edit box holding a decimal number between Min and Max with a number of decimals.
+// The text shows the value in the general format with the locale's decimal separator. A
+// typed value is brought into range and rounded to Decimals when the box loses the focus;
+// an emptied box holds no number (null) and stays empty; a text that is no number returns
+// to the last value. Only digits, the decimal separator (a typed "." or "," stands for
+// it) and, with a negative Min, the minus sign can be typed.
+// Event contract: as Edit; SetValue changes the text and so runs OnChange.
+class NumericEdit : public Edit {
+ public:
+  NumericEdit() : Edit(ControlKind::NumericEdit) {}
+
+  double Min = 0;
+  double Max = 0;
+  int Decimals = 0;
+
+  // The number the box stands for: the text's value brought into range and rounded;
+  // nothing when it is empty or holds no number.
+  std::optional<double> Value() const;
+  // The value, or ConvertError when the box holds no number.
+  double AsFloat() const;
+  // Sets the value, brought into range and rounded; nothing empties the box.
+  void SetValue(std::optional<double> value);
+
+  bool AcceptsChar(char32_t c) const override;
+  void UserType(const std::string& text) override;
+
+ protected:
+  void DoExit() override;
+
+ private:
+  double Normalise(double v) const;
+  std::optional<double> last_;
+};
+
+// An edit box holding an integer between Min and Max, with up and down arrows (and the
+// Up and Down keys) that step it by Increment.
+// Value() is the text's integer brought into range, or Min when the text is no integer.
+// When the box loses the focus its text is rewritten to Value().
+// Event contract: as Edit; SetValue and the arrows change the text and so run OnChange.
+class SpinEdit : public Edit {
+ public:
+  SpinEdit() : Edit(ControlKind::SpinEdit) {}
+
+  int Min = 0;
+  int Max = 100;
+  int Increment = 1;
+
+  int Value() const;
+  void SetValue(int value);
+  // The user pressed the up (+1) or down (-1) arrow.
+  void UserSpin(int direction);
+
+ protected:
+  void KeyDown(uint16_t& key, ShiftState shift) override;
+  void DoExit() override;
+};
+
+}  // namespace framix::ui

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/control.h"
+
+namespace framix::ui {
+
+class Application;
+class Button;
+
+enum class BorderStyle : uint8_t { Sizeable, Dialog };
+enum class FormPosition : uint8_t { Designed, ScreenCenter };
+
+// A top-level window. Bounds() are the outer bounds; the controls sit in the client area.
+//
+// Events:
+// - OnCreate once, when Application::CreateForm creates the window;
+// - OnShow each time the window becomes visible (before it appears); the first show also
+//   runs OnResize for the first layout;
+// - OnResize after every change of the outer size, by code or by the user;
+// - OnCanResize before every change of the outer size, by code or by the user; the
+//   handler may change the new size or refuse it (resize = false);
+// - OnDestroy once, from DoDestroy(), which the owning window calls in its destructor
+//   while its controls still exist;
+// - OnDropFiles with the full names of files dropped on the window, once it accepts them.
+class Form : public Control {
+ public:
+  explicit Form(Application& app);
+  ~Form() override;
+
+  Application& App() { return app_; }
+  // The Win32 window class name, by which other programs may find the window.
+  std::string ClassName;
+  BorderStyle Border = BorderStyle::Sizeable;
+  FormPosition Position = FormPosition::ScreenCenter;
+
+  std::function<void()> OnCreate, OnShow, OnDestroy, OnResize;
+  std::function<void(int& newWidth, int& newHeight, bool& resize)> OnCanResize;
+  std::function<void(const std::vector<std::string>& names)> OnDropFiles;
+
+  const std::string& Caption() const { return Text(); }
+  void SetCaption(const std::string& caption) { SetText(caption); }
+  int ClientWidth() const { return clientWidth_; }
+  int ClientHeight() const { return clientHeight_; }
+  void SetClientSize(int width, int height);
+  void SetBounds(const Rect& r) override;
+  Rect ClientArea() const override { return {0, 0, clientWidth_, clientHeight_}; }
+
+  bool AcceptFiles() const { return acceptFiles_; }
+  void SetAcceptFiles(bool accept);
+
+  void Show();
+  void Hide();
+  void SetVisible(bool v) override;
+  // Shows the window, keeps the others disabled and returns when ModalResult is set (or the
+  // window is closed: mrCancel). Without a window system, Application::OnModal plays the
+  // user's part.
+  int ShowModal();
+  bool Modal() const { return modal_; }
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int result) { modalResult_ = result; }
+  // A modal window ends with mrCancel; the main window ends the application; any other
+  // window is hidden.
+  void Close();
+
+  Control* ActiveControl() const { return active_; }
+  // Enter clicks the default button, Escape the cancel button; false when there is none.
+  bool DialogKey(uint16_t key);
+
+  bool Created() const { return created_; }
+  void DoCreate();
+  void DoDestroy();
+
+  // Requests and input from the window system; headless tests call them the same way.
+  bool QueryResize(int& width, int& height);
+  void UserResize(int width, int height);
+  void UserClose();
+  void UserDropFiles(const std::vector<std::string>& names);
+  // The window system has given the window a new outer and client size.
+  void NoteSize(int outerWidth, int outerHeight, int clientWidth, int clientHeight);
+
+ private:
+  friend class Control;
+  void NoteFocus(Control* c);
+  void Forget(Control* c);
+  Button* FindButton(bool wantDefault, Control* in);
+  bool ApplySize(int outerWidth, int outerHeight, int clientWidth, int clientHeight);
+
+  Application& app_;
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
+  bool acceptFiles_ = false;
+  bool created_ = false;
+  bool destroyed_ = false;
+  bool shownOnce_ = false;
+  bool modal_ = false;
+  int modalResult_ = mrNone;
+  Control* active_ = nullptr;
+};
+
+}  // namespace framix::ui

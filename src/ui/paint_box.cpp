@@ -1,0 +1,118 @@
+#include "ui/paint_box.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ui/application.h"
+#include "ui/event.h"
+
+namespace framix::ui {
+namespace {
+
+Color Background(const Control& c) {
+  return ResolveColor(c.Parent() ? c.Parent()->GetColor() : c.GetColor());
+}
+
+}  // namespace
+
+void PaintBox::SetBounds(const Rect& r) {
+  const bool resized = r.width != Width() || r.height != Height();
+  Control::SetBounds(r);
+  if (!resized) return;
+  buffer_.Reset(std::max(0, r.width), std::max(0, r.height));
+  FillRect({0, 0, r.width, r.height}, Background(*this));
+}
+
+void PaintBox::Draw(int x, int y, const image::Bitmap& bitmap) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(buffer_.Width(), x + bitmap.Width());
+  const int y1 = std::min(buffer_.Height(), y + bitmap.Height());
+  for (int row = y0; row < y1; ++row) {
+    uint8_t* out = buffer_.Row(row) + 3 * x0;
+    const uint8_t* in = bitmap.Row(row - y);
+    if (bitmap.Format() == image::PixelFormat::Bgr24) {
+      if (x1 > x0) std::memcpy(out, in + 3 * (x0 - x), 3 * static_cast<size_t>(x1 - x0));
+      continue;
+    }
+    for (int col = x0; col < x1; ++col, out += 3) {
+      const image::PaletteEntry& p = bitmap.Palette()[in[col - x]];
+      out[0] = p.blue;
+      out[1] = p.green;
+      out[2] = p.red;
+    }
+  }
+  Present();
+}
+
+void PaintBox::FillRect(const Rect& r, Color color) {
+  color = ResolveColor(color);
+  const uint8_t red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
+  const int x0 = std::max(0, r.left), y0 = std::max(0, r.top);
+  const int x1 = std::min(buffer_.Width(), r.Right()), y1 = std::min(buffer_.Height(), r.Bottom());
+  for (int row = y0; row < y1; ++row) {
+    uint8_t* out = buffer_.Row(row) + 3 * x0;
+    for (int col = x0; col < x1; ++col, out += 3) {
+      out[0] = blue;
+      out[1] = green;
+      out[2] = red;
+    }
+  }
+  Present();
+}
+
+void PaintBox::Present() {
+  if (painting_) return;
+  ++presentCount_;
+  Changed(Prop::Pixels);
+}
+
+void PaintBox::Invalidate() {
+  if (GetPeer()) {
+    Changed(Prop::Invalidate);
+  } else {
+    Repaint();
+  }
+}
+
+void PaintBox::Paint() {
+  painting_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{painting_};
+  Fire(OnPaint);
+}
+
+void PaintBox::Repaint() {
+  Paint();
+  Present();
+}
+
+void PaintBox::UserPaint() {
+  App().Dispatch([&] { Paint(); });
+}
+
+void PaintBox::UserMouseDown(MouseButton button, ShiftState shift, int x, int y) {
+  if (!Enabled()) return;
+  if (button == MouseButton::Left) {
+    captured_ = true;
+    Changed(Prop::Capture);
+  }
+  App().Dispatch([&] { Fire(OnMouseDown, button, shift, x, y); });
+}
+
+void PaintBox::UserMouseMove(ShiftState shift, int x, int y) {
+  if (!Enabled()) return;
+  App().Dispatch([&] { Fire(OnMouseMove, shift, x, y); });
+}
+
+void PaintBox::UserMouseUp(MouseButton button, ShiftState shift, int x, int y) {
+  if (button == MouseButton::Left && captured_) {
+    captured_ = false;
+    Changed(Prop::Capture);
+  }
+  if (!Enabled()) return;
+  App().Dispatch([&] { Fire(OnMouseUp, button, shift, x, y); });
+}
+
+}  // namespace framix::ui

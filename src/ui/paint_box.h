@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+
+#include "image/bitmap.h"
+#include "ui/control.h"
+
+namespace framix::ui {
+
+// An owner-drawn area. Drawing goes to a back buffer of the box's size (a top-down BGR24
+// DIB) and is put on the screen at once, in one piece; OnPaint runs when the window system
+// asks for the box to be repainted (Invalidate, an uncovered window), and what it draws
+// is presented when it returns. A detached OnPaint leaves the buffer as it is.
+// While the left button is held the box captures the mouse, so moves and the release
+// arrive even outside it.
+// Event contract: OnMouseDown/Move/Up run only for the user's mouse; OnPaint runs for
+// repaint requests (Invalidate, Repaint) and never for the box's own drawing calls.
+class PaintBox : public Control {
+ public:
+  PaintBox() : Control(ControlKind::PaintBox) {}
+
+  std::function<void()> OnPaint;
+  std::function<void(MouseButton button, ShiftState shift, int x, int y)> OnMouseDown;
+  std::function<void(ShiftState shift, int x, int y)> OnMouseMove;
+  std::function<void(MouseButton button, ShiftState shift, int x, int y)> OnMouseUp;
+
+  void SetBounds(const Rect& r) override;
+
+  // The back buffer; draw into it directly and call Present(), or use Draw and FillRect.
+  image::Bitmap& Canvas() { return buffer_; }
+  const image::Bitmap& Canvas() const { return buffer_; }
+  // Copies a bitmap (BGR24 or Pal8) with its top-left corner at x, y, clipped to the box.
+  void Draw(int x, int y, const image::Bitmap& bitmap);
+  void FillRect(const Rect& r, Color color);
+  // Puts the back buffer on the screen now; inside OnPaint, when the handler returns.
+  void Present();
+  int PresentCount() const { return presentCount_; }
+
+  // Asks for OnPaint: at once without a window, at the window's next paint with one.
+  void Invalidate();
+  // Runs OnPaint now and presents the result.
+  void Repaint();
+  bool Painting() const { return painting_; }
+  bool Captured() const { return captured_; }
+
+  // Input from the window system and from headless tests.
+  void UserMouseDown(MouseButton button, ShiftState shift, int x, int y);
+  void UserMouseMove(ShiftState shift, int x, int y);
+  void UserMouseUp(MouseButton button, ShiftState shift, int x, int y);
+  // A repaint request; the window system presents the buffer after this returns.
+  void UserPaint();
+  void UserCaptureLost() { captured_ = false; }
+
+ private:
+  void Paint();
+  image::Bitmap buffer_;
+  bool painting_ = false;
+  bool captured_ = false;
+  int presentCount_ = 0;
+};
+
+}  // namespace framix::ui

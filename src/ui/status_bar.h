@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/control.h"
+
+namespace framix::ui {
+
+struct StatusPanel {
+  int width = 50;
+  std::string text;
+};
+
+// A bar of text panels along the bottom of a window; the last panel reaches to the
+// window's right edge.
+class StatusBar : public Control {
+ public:
+  StatusBar() : Control(ControlKind::StatusBar) {}
+
+  const std::vector<StatusPanel>& Panels() const { return panels_; }
+  void SetPanels(std::vector<StatusPanel> panels) {
+    panels_ = std::move(panels);
+    Changed(Prop::Panels);
+  }
+  // Out-of-range indexes are ignored.
+  void SetPanelText(size_t index, const std::string& text) {
+    if (index >= panels_.size() || panels_[index].text == text) return;
+    panels_[index].text = text;
+    Changed(Prop::Panels);
+  }
+
+ private:
+  std::vector<StatusPanel> panels_;
+};
+
+}  // namespace framix::ui

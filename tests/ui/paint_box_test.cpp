@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "ui/application.h"
+#include "ui/form.h"
+#include "ui/glyphs.h"
+#include "ui/paint_box.h"
+
+namespace framix::ui {
+namespace {
+
+std::array<uint8_t, 3> PixelAt(const image::Bitmap& b, int x, int y) {
+  const uint8_t* p = b.Row(y) + 3 * x;
+  return {p[0], p[1], p[2]};
+}
+
+image::Bitmap Solid(int w, int h, uint8_t blue, uint8_t green, uint8_t red) {
+  image::Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = b.Row(y) + 3 * x;
+      p[0] = blue, p[1] = green, p[2] = red;
+    }
+  return b;
+}
+
+TEST(PaintBoxDrawing, GoesStraightToTheScreenClipped) {
+  PaintBox box;
+  box.SetBounds({0, 0, 10, 8});
+  const int before = box.PresentCount();
+  box.Draw(6, -2, Solid(8, 5, 1, 2, 3));
+  EXPECT_EQ(box.PresentCount(), before + 1) << "presented at once, in one piece";
+  EXPECT_EQ(PixelAt(box.Canvas(), 6, 0), (std::array<uint8_t, 3>{1, 2, 3}));
+  EXPECT_EQ(PixelAt(box.Canvas(), 9, 2), (std::array<uint8_t, 3>{1, 2, 3}));
+  EXPECT_EQ(PixelAt(box.Canvas(), 9, 3), (std::array<uint8_t, 3>{0xF0, 0xF0, 0xF0}))
+      << "below the bitmap the background stays";
+  EXPECT_EQ(PixelAt(box.Canvas(), 5, 0), (std::array<uint8_t, 3>{0xF0, 0xF0, 0xF0}));
+
+  image::Bitmap pal(2, 1, image::PixelFormat::Pal8);
+  pal.Palette()[7] = {10, 20, 30, 0};
+  pal.SetPaletteSize(8);
+  pal.Row(0)[0] = pal.Row(0)[1] = 7;
+  box.Draw(0, 0, pal);
+  EXPECT_EQ(PixelAt(box.Canvas(), 1, 0), (std::array<uint8_t, 3>{10, 20, 30}));
+}
+
+TEST(PaintBoxDrawing, PaintHandlerRunsOnRequestsAndPresentsOnce) {
+  PaintBox box;
+  box.SetBounds({0, 0, 4, 4});
+  int paints = 0;
+  box.OnPaint = [&] {
+    ++paints;
+    box.Draw(0, 0, Solid(4, 4, 9, 9, 9));
+    box.FillRect({0, 0, 1, 1}, clRed);
+  };
+  const int before = box.PresentCount();
+  box.Invalidate();
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(box.PresentCount(), before + 1);
+  EXPECT_EQ(PixelAt(box.Canvas(), 0, 0), (std::array<uint8_t, 3>{0, 0, 0xFF}));
+
+  box.OnPaint = nullptr;  // detached: the picture stays as it is
+  box.Repaint();
+  EXPECT_EQ(PixelAt(box.Canvas(), 2, 2), (std::array<uint8_t, 3>{9, 9, 9}));
+}
+
+TEST(PaintBoxMouse, CaptureWhileTheLeftButtonIsHeld) {
+  Application app;
+  Form form(app);
+  PaintBox box;
+  box.SetParent(&form);
+  std::vector<std::string> seen;
+  box.OnMouseDown = [&](MouseButton b, ShiftState s, int x, int y) {
+    seen.push_back("down " + std::to_string(int(b)) + " " + std::to_string(s) + " " +
+                   std::to_string(x) + "," + std::to_string(y));
+  };
+  box.OnMouseMove = [&](ShiftState s, int x, int y) {
+    seen.push_back("move " + std::to_string(s) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  box.OnMouseUp = [&](MouseButton b, ShiftState, int x, int y) {
+    seen.push_back("up " + std::to_string(int(b)) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  box.UserMouseDown(MouseButton::Right, ssRight, 1, 1);
+  EXPECT_FALSE(box.Captured());
+  box.UserMouseUp(MouseButton::Right, ssNone, 1, 1);
+  box.UserMouseDown(MouseButton::Left, ssLeft | ssShift, 5, 6);
+  EXPECT_TRUE(box.Captured());
+  box.UserMouseMove(ssLeft, -20, 900);
+  box.UserMouseUp(MouseButton::Left, ssNone, -20, 900);
+  EXPECT_FALSE(box.Captured());
+  EXPECT_EQ(seen, (std::vector<std::string>{"down 1 16 1,1", "up 1 1,1", "down 0 9 5,6",
+                                            "move 8 -20,900", "up 0 -20,900"}));
+
+  box.SetCursor(Cursor::SizeNWSE);
+  EXPECT_EQ(box.GetCursor(), Cursor::SizeNWSE);
+}
+
+TEST(Glyphs, RingWithMinusOrPlus) {
+  const image::Bitmap minus = ZoomGlyph(false), plus = ZoomGlyph(true);
+  for (const image::Bitmap* g : {&minus, &plus}) {
+    ASSERT_EQ(g->Width(), 16);
+    ASSERT_EQ(g->Height(), 15);
+    EXPECT_FALSE(GlyphPixelSet(*g, 0, 14)) << "the corner is transparent";
+    EXPECT_TRUE(GlyphPixelSet(*g, 7, 1)) << "the ring's top";
+    EXPECT_TRUE(GlyphPixelSet(*g, 13, 7)) << "the ring's right";
+    EXPECT_FALSE(GlyphPixelSet(*g, 9, 9)) << "inside the ring, off the sign";
+    EXPECT_TRUE(GlyphPixelSet(*g, 5, 7)) << "the bar";
+  }
+  EXPECT_FALSE(GlyphPixelSet(minus, 7, 5));
+  EXPECT_TRUE(GlyphPixelSet(plus, 7, 5));
+}
+
+}  // namespace
+}  // namespace framix::ui
