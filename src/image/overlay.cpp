@@ -23,15 +23,20 @@ Span Clip(Span s, const Bitmap& b) {
               std::min<int64_t>(s.right, b.Width()), std::min<int64_t>(s.bottom, b.Height())};
 }
 
-constexpr std::array<uint8_t, 256> MakeVeilTable() {
-  std::array<uint8_t, 256> table{};
-  for (unsigned v = 0; v < 256; ++v) table[v] = static_cast<uint8_t>(200 + (v * 55 + 127) / 255);
-  return table;
+// 200 + round(55 v / 255): white at opacity 200/255 over v. The division by 255 is done
+// as (x + 1 + (x >> 8)) >> 8, exact for these x, so the loops below run on 16-bit vector
+// lanes where a byte table would be looked up one byte at a time.
+inline uint8_t Veil(uint8_t v) {
+  const uint16_t x = static_cast<uint16_t>(v * 55 + 127);
+  return static_cast<uint8_t>(200 + ((x + 1 + (x >> 8)) >> 8));
 }
-constexpr std::array<uint8_t, 256> kVeil = MakeVeilTable();
 
 void VeilBytes(uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) p[i] = kVeil[p[i]];
+  for (size_t i = 0; i < n; ++i) p[i] = Veil(p[i]);
+}
+
+void VeilBytes(const uint8_t* __restrict from, uint8_t* __restrict to, size_t n) {
+  for (size_t i = 0; i < n; ++i) to[i] = Veil(from[i]);
 }
 
 constexpr int kDashDot[] = {9, 6, 3, 6};
@@ -72,7 +77,8 @@ void WalkOutline(const Bitmap& bitmap, Span s, Plot plot) {
   // Bottom row, right to left from the pixel left of that corner.
   if (rowVisible(bottom)) {
     const int64_t base = w + h - 1;
-    for (int64_t x = std::min(right, width) - 1; x >= x0; --x) plot(x, bottom, base + (right - 1 - x));
+    for (int64_t x = std::min(right, width) - 1; x >= x0; --x)
+      plot(x, bottom, base + (right - 1 - x));
   }
   if (w < 2) return;
   // Left column, upwards.
@@ -86,7 +92,9 @@ void WalkOutline(const Bitmap& bitmap, Span s, Plot plot) {
 
 }  // namespace
 
-uint8_t VeilValue(uint8_t v) { return kVeil[v]; }
+uint8_t VeilValue(uint8_t v) {
+  return Veil(v);
+}
 
 bool DashDotOn(int64_t position) {
   const int64_t k = position % kDashDotPeriod;
@@ -102,11 +110,19 @@ void CopyBitmap(const Bitmap& src, Bitmap& dst) {
   if (!src.Empty()) std::memcpy(dst.Data(), src.Data(), src.SizeInBytes());
 }
 
+namespace {
+
+Span Hole(const Bitmap& bitmap, Corners opening) {
+  const Span hole = Clip(Normalise(opening), bitmap);
+  return hole.Empty() ? Span{0, 0, 0, 0} : hole;
+}
+
+}  // namespace
+
 void ApplyVeil(Bitmap& bitmap, Corners opening) {
   if (bitmap.Empty()) return;
   const size_t rowBytes = size_t(bitmap.Width()) * 3;
-  Span hole = Clip(Normalise(opening), bitmap);
-  if (hole.Empty()) hole = Span{0, 0, 0, 0};
+  const Span hole = Hole(bitmap, opening);
   for (int y = 0; y < bitmap.Height(); ++y) {
     uint8_t* row = bitmap.Row(y);
     if (y < hole.top || y >= hole.bottom) {
@@ -114,6 +130,29 @@ void ApplyVeil(Bitmap& bitmap, Corners opening) {
     } else {
       VeilBytes(row, size_t(hole.left) * 3);
       VeilBytes(row + hole.right * 3, rowBytes - size_t(hole.right) * 3);
+    }
+  }
+}
+
+void CopyVeiled(const Bitmap& src, Bitmap& dst, Corners opening) {
+  if (src.Format() != PixelFormat::Bgr24) {
+    CopyBitmap(src, dst);
+    return;
+  }
+  dst.Reset(src.Width(), src.Height(), src.Format());
+  if (src.Empty()) return;
+  const size_t rowBytes = size_t(src.Width()) * 3;
+  const Span hole = Hole(src, opening);
+  for (int y = 0; y < src.Height(); ++y) {
+    const uint8_t* from = src.Row(y);
+    uint8_t* to = dst.Row(y);
+    if (y < hole.top || y >= hole.bottom) {
+      VeilBytes(from, to, rowBytes);
+    } else {
+      const size_t left = size_t(hole.left) * 3, right = size_t(hole.right) * 3;
+      VeilBytes(from, to, left);
+      std::memcpy(to + left, from + left, right - left);
+      VeilBytes(from + right, to + right, rowBytes - right);
     }
   }
 }

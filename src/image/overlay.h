@@ -29,6 +29,10 @@ void CopyBitmap(const Bitmap& src, Bitmap& dst);
 void ApplyVeil(Bitmap& bitmap, Corners opening);
 uint8_t VeilValue(uint8_t v);
 
+// CopyBitmap and ApplyVeil in one pass over the pixels, for the recompose on every mouse
+// move of a drag. A Pal8 src is copied unveiled (the view is always Bgr24).
+void CopyVeiled(const Bitmap& src, Bitmap& dst, Corners opening);
+
 // The outline of the rectangle (GDI Rectangle with a 1-pixel pen and a hollow brush): its
 // first and last columns and rows. Nothing for an empty rectangle.
 void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen);

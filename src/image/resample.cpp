@@ -54,27 +54,30 @@ Axis MakeAxis(int n, int m) {
 }
 
 // floor(s / d + 1/2) without a division: numerators 2s + d stay below 2^58 (weights and
-// sums are bounded by the 2^24 rect limit), so one 64 x 64 -> 128 multiply by a
-// precomputed reciprocal is exact (Granlund and Montgomery, "Division by invariant
-// integers using multiplication", theorem 4.2).
+// sums are bounded by the 2^24 rect limit), so a multiply by a precomputed reciprocal is
+// exact (Granlund and Montgomery, "Division by invariant integers using multiplication",
+// theorem 4.2, with N = 62). d >= 2 on every path that divides, so the shift is at least
+// 64 and the quotient comes from the high half of one 64 x 64 -> 128-bit product.
 class RoundingDivider {
  public:
   explicit RoundingDivider(uint64_t d) : d_(d) {
     const uint64_t q = 2 * d;
     int l = 0;
     while ((uint64_t{1} << l) < q) ++l;
-    shift_ = kNumeratorBits + l;
-    magic_ = static_cast<uint64_t>((Uint128{1} << shift_) / q) + 1;
+    const int shift = kNumeratorBits + std::max(l, 2);
+    magic_ = static_cast<uint64_t>((Uint128{1} << shift) / q) + 1;
+    highShift_ = shift - 64;
   }
   uint8_t operator()(uint64_t s) const {
-    return static_cast<uint8_t>((Uint128(2 * s + d_) * magic_) >> shift_);
+    const uint64_t high = static_cast<uint64_t>((Uint128(2 * s + d_) * magic_) >> 64);
+    return static_cast<uint8_t>(high >> highShift_);
   }
 
  private:
-  static constexpr int kNumeratorBits = 58;
+  static constexpr int kNumeratorBits = 62;
   uint64_t d_;
   uint64_t magic_ = 0;
-  int shift_ = 0;
+  int highShift_ = 0;
 };
 
 // The source pixels of one rect row, as Bgr24 bytes for rect columns 0 .. width-1.
@@ -88,8 +91,9 @@ class RectRows {
     }
   }
 
-  int SourceRow(int r) const { return std::clamp(int64_t{rect_.y} + r, int64_t{0},
-                                                  int64_t{src_.Height() - 1}); }
+  int SourceRow(int r) const {
+    return std::clamp(int64_t{rect_.y} + r, int64_t{0}, int64_t{src_.Height() - 1});
+  }
 
   // A caller holding several rows at once asks for each through its own slot.
   const uint8_t* Get(int r, int slot = 0) {
@@ -109,15 +113,15 @@ class RectRows {
     } else {
       const auto& palette = src_.Palette();
       for (int j = 0; j < rect_.width; ++j, out += 3) {
-        const PaletteEntry& e = palette[row[std::clamp(int64_t{rect_.x} + j, int64_t{0},
-                                                       lastColumn)]];
+        const PaletteEntry& e =
+            palette[row[std::clamp(int64_t{rect_.x} + j, int64_t{0}, lastColumn)]];
         out[0] = e.blue, out[1] = e.green, out[2] = e.red;
       }
     }
     return cache.bytes.data();
   }
 
-  static constexpr int kTop = 0, kBottom = 1, kInner = 2;
+  static constexpr int kTop = 0, kBottom = 1, kInner = 2, kInner2 = 3;
 
  private:
   struct Slot {
@@ -127,7 +131,7 @@ class RectRows {
   const Bitmap& src_;
   SourceRect rect_;
   bool direct_ = false;
-  Slot slots_[3];
+  Slot slots_[4];
 };
 
 // The vertical stage: the weighted sum of one destination row's source rows, per byte.
@@ -135,7 +139,8 @@ class RectRows {
 // of the work is plain adds; only the edge rows and the 16-bit sums are multiplied.
 class VerticalSum {
  public:
-  explicit VerticalSum(size_t length) : length_(length), acc_(length), sum_(length) {}
+  // One spare element after the row, read and ignored by HorizontalRowLanes.
+  explicit VerticalSum(size_t length) : length_(length), acc_(length + 1), sum_(length) {}
 
   const uint32_t* Run(RectRows& rows, const Tap& tap, uint16_t full) {
     const size_t n = length_;
@@ -148,15 +153,23 @@ class VerticalSum {
     int inner = tap.count - 2;
     int r = tap.first + 1;
     if (inner == 0) {
-      for (size_t i = 0; i < n; ++i) acc[i] = uint32_t{wTop} * top[i] + uint32_t{wBottom} * bottom[i];
+      for (size_t i = 0; i < n; ++i)
+        acc[i] = uint32_t{wTop} * top[i] + uint32_t{wBottom} * bottom[i];
       return acc;
     }
     bool first = true;
     while (inner > 0) {
       const int batch = std::min(inner, 257);
       const uint8_t* __restrict p = rows.Get(r, RectRows::kInner);
-      for (size_t i = 0; i < n; ++i) sum[i] = p[i];
-      for (int k = 1; k < batch; ++k) {
+      int k = 1;
+      if (batch >= 2) {
+        const uint8_t* __restrict p2 = rows.Get(r + 1, RectRows::kInner2);
+        for (size_t i = 0; i < n; ++i) sum[i] = static_cast<uint16_t>(p[i] + p2[i]);
+        k = 2;
+      } else {
+        for (size_t i = 0; i < n; ++i) sum[i] = p[i];
+      }
+      for (; k < batch; ++k) {
         p = rows.Get(r + k, RectRows::kInner);
         for (size_t i = 0; i < n; ++i) sum[i] = static_cast<uint16_t>(sum[i] + p[i]);
       }
@@ -164,8 +177,8 @@ class VerticalSum {
       inner -= batch;
       if (first) {
         for (size_t i = 0; i < n; ++i) {
-          acc[i] = uint32_t{wTop} * top[i] + uint32_t{wBottom} * bottom[i] +
-                   uint32_t{wFull} * sum[i];
+          acc[i] =
+              uint32_t{wTop} * top[i] + uint32_t{wBottom} * bottom[i] + uint32_t{wFull} * sum[i];
         }
         first = false;
       } else {
@@ -205,6 +218,37 @@ void HorizontalRow(const T* __restrict in, const Axis& axis, const RoundingDivid
     out[2] = divide(wf * p[2] + full * s2 + wl * q[2]);
     out += 3;
   }
+}
+
+// The same for column sums whose inner runs cannot overflow 32 bits (the common case):
+// the three channels of a pixel are added as one vector. The fourth lane picks up the
+// next pixel's first channel and is ignored; the row carries one spare element for it.
+typedef uint32_t Lanes __attribute__((vector_size(16)));
+
+void HorizontalRowLanes(const uint32_t* __restrict in, const Axis& axis,
+                        const RoundingDivider& divide, uint8_t* __restrict out) {
+  const uint64_t full = axis.full;
+  for (const Tap& tap : axis.taps) {
+    const uint32_t* p = in + size_t(tap.first) * 3;
+    const uint32_t* q = p + 3;
+    Lanes inner = {0, 0, 0, 0};
+    for (int k = tap.count - 2; k > 0; --k, q += 3) {
+      Lanes v;
+      std::memcpy(&v, q, sizeof v);
+      inner += v;
+    }
+    const uint64_t wf = tap.wFirst, wl = tap.wLast;
+    out[0] = divide(wf * p[0] + full * inner[0] + wl * q[0]);
+    out[1] = divide(wf * p[1] + full * inner[1] + wl * q[1]);
+    out[2] = divide(wf * p[2] + full * inner[2] + wl * q[2]);
+    out += 3;
+  }
+}
+
+int MaxCount(const Axis& axis) {
+  int most = 0;
+  for (const Tap& tap : axis.taps) most = std::max(most, tap.count);
+  return most;
 }
 
 }  // namespace
@@ -255,9 +299,15 @@ void AreaResample(const Bitmap& src, SourceRect rect, Bitmap& dst) {
     return;
   }
   VerticalSum vertical(size_t(rect.width) * 3);
+  const bool lanes =
+      across.shrink && 255 * down.total * uint64_t(MaxCount(across)) < (uint64_t{1} << 32);
   for (int dy = 0; dy < dst.Height(); ++dy) {
     const uint32_t* sums = vertical.Run(rows, down.taps[size_t(dy)], down.full);
-    HorizontalRow(sums, across, divide, dst.Row(dy));
+    if (lanes) {
+      HorizontalRowLanes(sums, across, divide, dst.Row(dy));
+    } else {
+      HorizontalRow(sums, across, divide, dst.Row(dy));
+    }
   }
 }
 

@@ -111,14 +111,12 @@ TEST(JpegDecoder, CmykAndYcckLoadWithTheirColours) {
     uint8_t b, g, r;     // expected
   };
   const Patch patches[] = {
-      {0, 0, 0, 0, 255, 255, 255},      {255, 0, 0, 0, 255, 255, 0},
-      {0, 255, 0, 0, 255, 0, 255},      {0, 0, 255, 0, 0, 255, 255},
-      {0, 0, 0, 255, 0, 0, 0},          {0, 0, 0, 128, 127, 127, 127},
+      {0, 0, 0, 0, 255, 255, 255},   {255, 0, 0, 0, 255, 255, 0}, {0, 255, 0, 0, 255, 0, 255},
+      {0, 0, 255, 0, 0, 255, 255},   {0, 0, 0, 255, 0, 0, 0},     {0, 0, 0, 128, 127, 127, 127},
       {0, 128, 255, 0, 0, 127, 255},
   };
-  const CmykCase cases[] = {{"Adobe CMYK", false, true},
-                            {"Adobe YCCK", true, true},
-                            {"plain CMYK", false, false}};
+  const CmykCase cases[] = {
+      {"Adobe CMYK", false, true}, {"Adobe YCCK", true, true}, {"plain CMYK", false, false}};
   for (const CmykCase& c : cases) {
     EncodeOptions o;
     o.width = 16 * int(std::size(patches)), o.height = 16, o.components = 4;

@@ -51,7 +51,8 @@ std::vector<uint8_t> TestPicture(int width, int height, int components) {
     for (int x = 0; x < width; ++x) {
       for (int c = 0; c < components; ++c) {
         const int v = (x * 255 / std::max(width - 1, 1) * (c + 1) + y * 7 * (3 - c) +
-                       ((x / 4 + y / 4) % 2) * 40) % 256;
+                       ((x / 4 + y / 4) % 2) * 40) %
+                      256;
         pixels[i++] = static_cast<uint8_t>(v);
       }
     }

@@ -48,17 +48,24 @@ TEST(Veil, LeavesExactlyTheOpeningUntouched) {
   const Bitmap original = RandomBitmap(400, 300, 7);
   Bitmap bitmap;
   for (const Case& c : cases) {
-    CopyBitmap(original, bitmap);
-    ApplyVeil(bitmap, c.opening);
-    int wrong = 0;
-    for (int y = 0; y < 300; ++y) {
-      for (int x = 0; x < 400; ++x) {
-        const bool open = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
-        for (int ch = 0; ch < 3; ++ch) {
-          const uint8_t v = original.Row(y)[x * 3 + ch];
-          const uint8_t expected = open ? v : VeilValue(v);
-          if (bitmap.Row(y)[x * 3 + ch] != expected && wrong++ < 3) {
-            ADD_FAILURE() << c.name << ": pixel " << x << "," << y;
+    for (bool fused : {false, true}) {
+      if (fused) {
+        CopyVeiled(original, bitmap, c.opening);
+      } else {
+        CopyBitmap(original, bitmap);
+        ApplyVeil(bitmap, c.opening);
+      }
+      int wrong = 0;
+      for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+          const bool open = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
+          for (int ch = 0; ch < 3; ++ch) {
+            const uint8_t v = original.Row(y)[x * 3 + ch];
+            const uint8_t expected = open ? v : VeilValue(v);
+            if (bitmap.Row(y)[x * 3 + ch] != expected && wrong++ < 3) {
+              ADD_FAILURE() << c.name << (fused ? " (CopyVeiled)" : "") << ": pixel " << x << ","
+                            << y;
+            }
           }
         }
       }
@@ -82,16 +89,16 @@ std::vector<std::pair<int, int>> Outline(Corners c) {
 }
 
 const Corners kRects[] = {
-    {77, 77, 84, 84},      // a handle: columns 77..83 around column 80
-    {84, 84, 77, 77},      // the same, corners swapped
-    {5, 5, 6, 30},         // one column
-    {5, 5, 40, 6},         // one row
-    {5, 5, 7, 7},          // two by two
-    {9, 9, 9, 20},         // empty
-    {-30, -10, 45, 25},    // clipped top left
-    {30, 20, 90, 70},      // clipped bottom right
+    {77, 77, 84, 84},        // a handle: columns 77..83 around column 80
+    {84, 84, 77, 77},        // the same, corners swapped
+    {5, 5, 6, 30},           // one column
+    {5, 5, 40, 6},           // one row
+    {5, 5, 7, 7},            // two by two
+    {9, 9, 9, 20},           // empty
+    {-30, -10, 45, 25},      // clipped top left
+    {30, 20, 90, 70},        // clipped bottom right
     {-100, -100, 200, 200},  // only the outline's absence is visible
-    {-5, 10, 70, 11},      // a row running off both sides
+    {-5, 10, 70, 11},        // a row running off both sides
 };
 
 TEST(HollowRect, DrawsTheOutlineOnly) {
@@ -151,7 +158,8 @@ TEST(XorDashDot, FlipsTheTopBitsAlongTheDashesOnly) {
 }
 
 TEST(XorDashDot, PatternIsDashGapDotGap) {
-  const bool expected[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+  const bool expected[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0,
+                             0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
   for (int k = 0; k < 48; ++k) EXPECT_EQ(DashDotOn(k), expected[k % 24]) << k;
 }
 

@@ -64,9 +64,9 @@ void FillSource(Bitmap& bitmap, Fill fill, unsigned seed) {
   }
   if (bitmap.Format() == PixelFormat::Pal8) {
     for (auto& e : bitmap.Palette()) {
-      e = fill == Fill::White ? PaletteEntry{255, 255, 255, 0}
-                              : PaletteEntry{uint8_t(random()), uint8_t(random()),
-                                             uint8_t(random()), 0};
+      e = fill == Fill::White
+              ? PaletteEntry{255, 255, 255, 0}
+              : PaletteEntry{uint8_t(random()), uint8_t(random()), uint8_t(random()), 0};
     }
     bitmap.SetPaletteSize(256);
   }
@@ -112,6 +112,16 @@ TEST(AreaResample, MatchesTheReferenceExactly) {
       {"600 rows into one, white", 3, 600, PixelFormat::Bgr24, {0, 0, 3, 600}, 2, 1, Fill::White},
       {"600 rows into two, random", 3, 600, PixelFormat::Bgr24, {0, 0, 3, 600}, 2, 2},
       {"wide row into one, white", 700, 2, PixelFormat::Bgr24, {0, 0, 700, 2}, 1, 1, Fill::White},
+      // Column sums of 4097 rows added over 4097 columns pass 2^32: the 64-bit path.
+      {"sums beyond 32 bits", 8, 8, PixelFormat::Bgr24, {-2000, -2000, 4097, 4097}, 2, 1},
+      {"sums beyond 32 bits, white",
+       8,
+       8,
+       PixelFormat::Bgr24,
+       {0, 0, 4097, 4097},
+       1,
+       1,
+       Fill::White},
   };
   unsigned seed = 1;
   for (const Case& c : cases) {

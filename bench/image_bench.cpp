@@ -1,0 +1,239 @@
+// Benchmarks of the image mechanisms, and the helpers scripts/bench-compare needs:
+//   framix_bench [google benchmark flags]      the jobs below
+//   framix_bench --make-photo OUT W H SRC      a W x H baseline JPEG made from photo SRC
+//   framix_bench --peak-load FILE              load FILE once, print the peak memory
+// The photo jobs read their files from FRAMIX_BENCH_JPEGS (paths separated by ':').
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "image/bitmap.h"
+#include "image/file_bytes.h"
+#include "image/jpeg_decoder.h"
+#include "image/overlay.h"
+#include "image/resample.h"
+
+namespace {
+
+using namespace framix::image;
+
+constexpr int kViewWidth = 1600, kViewHeight = 1000;
+constexpr int k50Width = 8960, k50Height = 5600;  // 50 MP, the view's proportion
+constexpr int k12Width = 4000, k12Height = 3000;
+
+// A bitmap with every byte written, so no job pays for first-touch page faults.
+void FillPattern(Bitmap& bitmap) {
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    uint8_t* row = bitmap.Row(y);
+    for (size_t i = 0; i < bitmap.Stride(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * 13);
+  }
+}
+
+const Bitmap& Photo(int width, int height) {
+  static Bitmap photo50(k50Width, k50Height), photo12(k12Width, k12Height);
+  static bool filled = false;
+  if (!filled) {
+    FillPattern(photo50);
+    FillPattern(photo12);
+    filled = true;
+  }
+  return width == k50Width && height == k50Height ? photo50 : photo12;
+}
+
+void BM_DecodeJpeg(benchmark::State& state, const std::string& path) {
+  Bitmap bitmap;  // reused between loads, as the window reuses its photo buffer
+  for (auto _ : state) {
+    JpegDecoder decoder;
+    if (!decoder.ReadFile(path)) {
+      state.SkipWithError("not a JPEG");
+      return;
+    }
+    decoder.Decode(bitmap);
+    benchmark::DoNotOptimize(bitmap.Data());
+  }
+  state.counters["megapixels"] = double(bitmap.Width()) * bitmap.Height() / 1e6;
+}
+
+void BM_MemcpyPhoto50(benchmark::State& state) {
+  const Bitmap& photo = Photo(k50Width, k50Height);
+  Bitmap copy(k50Width, k50Height);
+  FillPattern(copy);
+  for (auto _ : state) {
+    std::memcpy(copy.Data(), photo.Data(), photo.SizeInBytes());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(photo.SizeInBytes()));
+}
+BENCHMARK(BM_MemcpyPhoto50)->Unit(benchmark::kMillisecond);
+
+// The fit view of a 50 MP photo: the whole photo averaged into 1600 x 1000.
+void BM_FitResample50(benchmark::State& state) {
+  const Bitmap& photo = Photo(k50Width, k50Height);
+  Bitmap view(kViewWidth, kViewHeight);
+  for (auto _ : state) {
+    AreaResample(photo, {0, 0, k50Width, k50Height}, view);
+    benchmark::DoNotOptimize(view.Data());
+  }
+}
+BENCHMARK(BM_FitResample50)->Unit(benchmark::kMillisecond);
+
+// A view at zoom >= 1: the visible part only, so the photo's size must not matter.
+void BM_ZoomResample(benchmark::State& state) {
+  const int width = int(state.range(0)) == 50 ? k50Width : k12Width;
+  const int height = int(state.range(0)) == 50 ? k50Height : k12Height;
+  const int zoom = int(state.range(1));
+  const Bitmap& photo = Photo(width, height);
+  Bitmap view(kViewWidth, kViewHeight);
+  const SourceRect rect{width / 2 - kViewWidth / zoom / 2, height / 2 - kViewHeight / zoom / 2,
+                        kViewWidth / zoom, kViewHeight / zoom};
+  for (auto _ : state) {
+    AreaResample(photo, rect, view);
+    benchmark::DoNotOptimize(view.Data());
+  }
+}
+BENCHMARK(BM_ZoomResample)
+    ->ArgNames({"MP", "zoom"})
+    ->Args({12, 1})
+    ->Args({50, 1})
+    ->Args({12, 2})
+    ->Args({50, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+const Bitmap& View() {
+  static Bitmap view(kViewWidth, kViewHeight);
+  static bool filled = false;
+  if (!filled) FillPattern(view), filled = true;
+  return view;
+}
+
+void BM_MemcpyView(benchmark::State& state) {
+  const Bitmap& view = View();
+  Bitmap copy(kViewWidth, kViewHeight);
+  FillPattern(copy);
+  for (auto _ : state) {
+    std::memcpy(copy.Data(), view.Data(), view.SizeInBytes());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemcpyView)->Unit(benchmark::kMicrosecond);
+
+// One mouse move of a drag: the plain view copied, veiled outside the frame, eight
+// handles and the XOR outline drawn. Paint-box frame (300, 200)-(1300, 800), no margins.
+void BM_DragStep(benchmark::State& state) {
+  const Bitmap& view = View();
+  Bitmap composed;
+  CopyBitmap(view, composed);
+  int wobble = 0;
+  for (auto _ : state) {
+    const int l = 300 + wobble, t = 200, r = 1300 + wobble, b = 800;
+    wobble = (wobble + 1) % 7;
+    CopyVeiled(view, composed, {l, t, r + 1, b + 1});
+    const int hx = (r - l) / 2, hy = (b - t) / 2;
+    const int points[8][2] = {{l, t},      {r, t},      {r, b},      {l, b},
+                              {l + hx, t}, {r, t + hy}, {l + hx, b}, {l, t + hy}};
+    for (const auto& p : points) {
+      DrawHollowRect(composed, {p[0] - 3, p[1] - 3, p[0] + 4, p[1] + 4}, {0x80, 0x80, 0x80});
+    }
+    DrawXorDashDotRect(composed, {l, t, r + 1, b + 1});
+    benchmark::DoNotOptimize(composed.Data());
+  }
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
+
+// --make-photo: a large photo made by stretching a real one (bilinear) and adding a
+// little noise, so it compresses like a camera's and not like a smooth gradient.
+int MakePhoto(const char* out, int width, int height, const char* source) {
+  JpegDecoder decoder;
+  Bitmap src;
+  if (!decoder.ReadFile(source)) return std::fprintf(stderr, "cannot read %s\n", source), 1;
+  decoder.Decode(src);
+  if (src.Format() != PixelFormat::Bgr24) return std::fprintf(stderr, "not colour\n"), 1;
+  std::FILE* file = std::fopen(out, "wb");
+  if (!file) return std::perror(out), 1;
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, file);
+  cinfo.image_width = JDIMENSION(width);
+  cinfo.image_height = JDIMENSION(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 92, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<uint8_t> row(size_t(width) * 3);
+  std::mt19937 random(42);
+  const double sx = double(src.Width() - 1) / (width - 1),
+               sy = double(src.Height() - 1) / (height - 1);
+  for (int y = 0; y < height; ++y) {
+    const double fy = y * sy;
+    const int y0 = int(fy), y1 = std::min(y0 + 1, src.Height() - 1);
+    const double ay = fy - y0;
+    for (int x = 0; x < width; ++x) {
+      const double fx = x * sx;
+      const int x0 = int(fx), x1 = std::min(x0 + 1, src.Width() - 1);
+      const double ax = fx - x0;
+      const int noise = int(random() % 9) - 4;
+      for (int c = 0; c < 3; ++c) {
+        const double top = src.Row(y0)[x0 * 3 + c] * (1 - ax) + src.Row(y0)[x1 * 3 + c] * ax;
+        const double bottom = src.Row(y1)[x0 * 3 + c] * (1 - ax) + src.Row(y1)[x1 * 3 + c] * ax;
+        const long v = std::lround(top * (1 - ay) + bottom * ay) + noise;
+        row[size_t(x) * 3 + c] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+      }
+    }
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&cinfo, &p, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return std::fclose(file) == 0 ? 0 : 1;
+}
+
+// --peak-load: the memory a load costs, as the process' maximum resident set.
+int PeakLoad(const char* path) {
+  std::vector<uint8_t> bytes;
+  JpegDecoder decoder;
+  Bitmap bitmap;
+  if (!decoder.ReadFile(path)) return std::fprintf(stderr, "not a JPEG: %s\n", path), 1;
+  decoder.Decode(bitmap);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  ReadWholeFile(path, bytes);
+  std::printf("width %d height %d file_bytes %zu max_rss_bytes %lld\n", bitmap.Width(),
+              bitmap.Height(), bytes.size(), static_cast<long long>(usage.ru_maxrss) * 1024);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 6 && std::strcmp(argv[1], "--make-photo") == 0) {
+    return MakePhoto(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--peak-load") == 0) return PeakLoad(argv[2]);
+  if (const char* list = std::getenv("FRAMIX_BENCH_JPEGS")) {
+    std::stringstream paths(list);
+    std::string path;
+    while (std::getline(paths, path, ':')) {
+      if (path.empty()) continue;
+      benchmark::RegisterBenchmark(("BM_DecodeJpeg/" + path).c_str(), BM_DecodeJpeg, path)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
