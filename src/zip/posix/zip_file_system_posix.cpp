@@ -1,0 +1,144 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "zip/zip_file_system.h"
+
+namespace framix::zipfs {
+namespace {
+
+// strerror_r comes in a GNU and an XSI variant; both are handled.
+[[maybe_unused]] const char* PickText(const char* gnuResult, const char*) {
+  return gnuResult;
+}
+[[maybe_unused]] const char* PickText(int xsiResult, const char* buffer) {
+  return xsiResult == 0 ? buffer : "Unknown error";
+}
+
+std::string ErrorText(int code) {
+  char buffer[256] = {};
+  return PickText(strerror_r(code, buffer, sizeof buffer), buffer);
+}
+
+int Fd(intptr_t handle) {
+  return static_cast<int>(handle);
+}
+
+}  // namespace
+
+char PathDelimiter() {
+  return '/';
+}
+
+// Root writes whatever the mode says, but the read-only attribute this stands for
+// stops everyone on Windows; the owner's write bit is what is looked at, not access().
+Lookup LookUpFile(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return Lookup::Missing;
+  return (st.st_mode & S_IWUSR) != 0 ? Lookup::Found : Lookup::FoundReadOnly;
+}
+
+bool File::OpenExisting(const std::string& path, bool forWriting, std::string& error) {
+  Close();
+  // O_NONBLOCK: a FIFO must not hang the open; it is refused below like a folder.
+  const int fd = open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = ErrorText(errno);
+    return false;
+  }
+  struct stat st;
+  int code = 0;
+  if (fstat(fd, &st) != 0) {
+    code = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    code = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  }
+  if (code != 0) {
+    close(fd);
+    error = ErrorText(code);
+    return false;
+  }
+  handle_ = fd;
+  size_ = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+File::Created File::CreateNew(const std::string& path, std::string& error) {
+  Close();
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int code = errno;
+    error = ErrorText(code);
+    return code == EEXIST ? Created::AlreadyExists : Created::Failed;
+  }
+  handle_ = fd;
+  size_ = 0;
+  return Created::Yes;
+}
+
+bool File::Close() {
+  if (!IsOpen()) return true;
+  const bool ok = close(Fd(handle_)) == 0;
+  handle_ = kNoHandle;
+  return ok;
+}
+
+bool File::ReadAt(uint64_t offset, uint8_t* out, size_t length) const {
+  while (length > 0) {
+    const ssize_t got = pread(Fd(handle_), out, length, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    offset += static_cast<uint64_t>(got);
+    length -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool File::Write(const uint8_t* data, size_t length) {
+  while (length > 0) {
+    const ssize_t put = write(Fd(handle_), data, length);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    data += put;
+    length -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+void CreateFolders(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      if (path[i - 1] != '/') mkdir(path.substr(0, i).c_str(), 0777);
+    }
+  }
+}
+
+bool RenameOver(const std::string& from, const std::string& to, std::string& error) {
+  struct stat st;
+  if (stat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
+    error = ErrorText(EACCES);
+    return false;
+  }
+  if (rename(from.c_str(), to.c_str()) != 0) {
+    error = ErrorText(errno);
+    return false;
+  }
+  return true;
+}
+
+void RemoveFile(const std::string& path) {
+  unlink(path.c_str());
+}
+
+bool ApplyFileAttributes(const std::string& path, uint32_t dosAttributes) {
+  if ((dosAttributes & 0x01) == 0) return true;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  return chmod(path.c_str(), st.st_mode & ~static_cast<mode_t>(0222)) == 0;
+}
+
+}  // namespace framix::zipfs

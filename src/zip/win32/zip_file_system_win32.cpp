@@ -1,0 +1,162 @@
+#include <windows.h>
+
+#include "zip/zip_file_system.h"
+
+namespace framix::zipfs {
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+std::string Utf8(const wchar_t* text, int length) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::string ErrorText(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string text = n > 0 ? Utf8(buffer, static_cast<int>(n)) : "Error " + std::to_string(code);
+  LocalFree(buffer);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+  return text;
+}
+
+HANDLE Handle(intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+
+bool IsReadOnlyFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
+             FILE_ATTRIBUTE_READONLY;
+}
+
+}  // namespace
+
+char PathDelimiter() {
+  return '\\';
+}
+
+Lookup LookUpFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Lookup::Missing;
+  return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? Lookup::FoundReadOnly : Lookup::Found;
+}
+
+bool File::OpenExisting(const std::string& path, bool forWriting, std::string& error) {
+  Close();
+  const DWORD access = GENERIC_READ | (forWriting ? GENERIC_WRITE : 0);
+  const HANDLE h = CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    error = ErrorText(GetLastError());
+    return false;
+  }
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(h, &size)) {
+    error = ErrorText(GetLastError());
+    CloseHandle(h);
+    return false;
+  }
+  handle_ = reinterpret_cast<intptr_t>(h);
+  size_ = static_cast<uint64_t>(size.QuadPart);
+  return true;
+}
+
+File::Created File::CreateNew(const std::string& path, std::string& error) {
+  Close();
+  const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    error = ErrorText(code);
+    return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS ? Created::AlreadyExists
+                                                                     : Created::Failed;
+  }
+  handle_ = reinterpret_cast<intptr_t>(h);
+  size_ = 0;
+  return Created::Yes;
+}
+
+bool File::Close() {
+  if (!IsOpen()) return true;
+  const bool ok = CloseHandle(Handle(handle_)) != 0;
+  handle_ = kNoHandle;
+  return ok;
+}
+
+bool File::ReadAt(uint64_t offset, uint8_t* out, size_t length) const {
+  while (length > 0) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD want = length > 0x10000000 ? 0x10000000 : static_cast<DWORD>(length);
+    DWORD got = 0;
+    if (!ReadFile(Handle(handle_), out, want, &got, &at) || got == 0) return false;
+    out += got;
+    offset += got;
+    length -= got;
+  }
+  return true;
+}
+
+bool File::Write(const uint8_t* data, size_t length) {
+  while (length > 0) {
+    const DWORD want = length > 0x10000000 ? 0x10000000 : static_cast<DWORD>(length);
+    DWORD put = 0;
+    if (!WriteFile(Handle(handle_), data, want, &put, nullptr) || put == 0) return false;
+    data += put;
+    length -= put;
+  }
+  return true;
+}
+
+void CreateFolders(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  for (size_t i = 1; i <= wide.size(); ++i) {
+    if (i < wide.size() && wide[i] != L'\\' && wide[i] != L'/') continue;
+    const wchar_t last = wide[i - 1];
+    // Drive ("C:") and separators alone are not folders to create.
+    if (last == L'\\' || last == L'/' || last == L':') continue;
+    CreateDirectoryW(wide.substr(0, i).c_str(), nullptr);
+  }
+}
+
+bool RenameOver(const std::string& from, const std::string& to, std::string& error) {
+  const std::wstring target = Wide(to);
+  // MoveFileEx replaces read-only files under Wine; Windows refuses them.
+  if (IsReadOnlyFile(target)) {
+    error = ErrorText(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  if (!MoveFileExW(Wide(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    error = ErrorText(GetLastError());
+    return false;
+  }
+  return true;
+}
+
+void RemoveFile(const std::string& path) {
+  DeleteFileW(Wide(path).c_str());
+}
+
+bool ApplyFileAttributes(const std::string& path, uint32_t dosAttributes) {
+  const DWORD attributes =
+      FILE_ATTRIBUTE_ARCHIVE |
+      (dosAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+  return SetFileAttributesW(Wide(path).c_str(), attributes) != 0;
+}
+
+}  // namespace framix::zipfs

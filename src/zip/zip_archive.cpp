@@ -1,0 +1,202 @@
+#include "zip/zip_archive.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "zip/zip_error.h"
+#include "zip/zip_file_system.h"
+#include "zip/zip_inflater.h"
+#include "zip/zip_name.h"
+
+namespace framix {
+namespace {
+
+constexpr uint16_t kStored = 0;
+constexpr uint16_t kDeflated = 8;
+constexpr size_t kCopyPiece = 65536;
+
+// Member paths are normalised to "\"; the platform may want another separator.
+std::string ToPlatformPath(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', zipfs::PathDelimiter());
+  return path;
+}
+
+// A new file beside the destination, so that the final rename stays on one volume;
+// deleted again unless kept.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& destination) {
+    std::string error;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string path = destination + ".~" + std::to_string(attempt);
+      const zipfs::File::Created created = file.CreateNew(path, error);
+      if (created == zipfs::File::Created::Yes) {
+        path_ = path;
+        return;
+      }
+      if (created == zipfs::File::Created::Failed) break;
+    }
+    throw ZipError(zip_text::CannotCreateFile(destination, error));
+  }
+  ~TemporaryFile() {
+    if (keep_) return;
+    file.Close();
+    zipfs::RemoveFile(path_);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+  void Keep() { keep_ = true; }
+
+  zipfs::File file;
+
+ private:
+  std::string path_;
+  bool keep_ = false;
+};
+
+}  // namespace
+
+ZipArchive::ZipArchive() : file_(std::make_unique<zipfs::File>()) {}
+
+ZipArchive::~ZipArchive() {
+  Close();
+}
+
+void ZipArchive::Open(const std::string& fileName) {
+  Close();
+  const zipfs::Lookup lookup = zipfs::LookUpFile(fileName);
+  if (lookup == zipfs::Lookup::Missing) throw ZipError(zip_text::FileNotFound(fileName));
+  const bool readOnly = lookup == zipfs::Lookup::FoundReadOnly;
+  std::string error;
+  if (!file_->OpenExisting(fileName, !readOnly, error)) {
+    throw ZipError(zip_text::CannotOpenFile(fileName, error));
+  }
+  fileName_ = fileName;
+  readOnly_ = readOnly;
+  zipfs::File* file = file_.get();
+  reader_ = ZipReader(file->Size(), [file](uint64_t offset, uint8_t* out, size_t length) {
+    return file->ReadAt(offset, out, length);
+  });
+
+  if (const auto position = FindEndOfCentralDir(reader_)) {
+    endRecordPosition_ = *position;
+    commentPosition_ = *position + kEndOfCentralDirSize;
+    ReadEndRecord(reader_, *position, endRecord_);
+    isZipFile_ = ReadCentralDirectory(reader_, endRecord_, entries_, damagedEntries_, OnZipOpen);
+  } else if (RebuildFromLocalHeaders(reader_, entries_, endRecord_)) {
+    isZipFile_ = true;
+    damagedEntries_ = true;
+  }
+  if (!isZipFile_) Close();
+}
+
+void ZipArchive::Close() {
+  entries_.clear();
+  file_->Close();
+  reader_ = ZipReader();
+  isZipFile_ = false;
+  readOnly_ = false;
+  damagedEntries_ = false;
+}
+
+bool ZipArchive::ShouldWrite(const std::string& destination) {
+  if (zipfs::LookUpFile(destination) == zipfs::Lookup::Missing) return true;
+  if (OverwriteAction != TOverwriteAction::oaOverwriteAll &&
+      OverwriteAction != TOverwriteAction::oaSkipAll && OnOverwriteFile) {
+    OnOverwriteFile(destination, OverwriteAction);
+  }
+  return OverwriteAction == TOverwriteAction::oaOverwrite ||
+         OverwriteAction == TOverwriteAction::oaOverwriteAll;
+}
+
+void ZipArchive::ExtractAll(const std::string& targetFolder) {
+  std::vector<MemberPath> paths;
+  paths.reserve(entries_.size());
+  for (const ZipEntry& entry : entries_) {
+    const std::string normalised = NormaliseMemberName(entry.Name());
+    if (!IsSafeMemberName(normalised)) throw ZipError(zip_text::UnsafeMemberName(entry.Name()));
+    paths.push_back(SplitMemberName(normalised));
+  }
+  const std::string delimiter(1, zipfs::PathDelimiter());
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const std::string folder = ToPlatformPath(paths[i].Folder);
+    if (!folder.empty()) zipfs::CreateFolders(targetFolder + delimiter + folder);
+    const std::string destination =
+        targetFolder + delimiter + folder + ToPlatformPath(paths[i].File);
+    if (OnDecompressFile) OnDecompressFile(entries_[i], destination);
+    if (ShouldWrite(destination)) ExtractToFile(entries_[i], destination);
+  }
+}
+
+void ZipArchive::ExtractToFile(const ZipEntry& entry, const std::string& destination) {
+  if (entry.IsFolder()) {
+    zipfs::CreateFolders(destination);
+    return;
+  }
+  TemporaryFile temp(destination);
+  ExtractToStream(entry, [&temp](const uint8_t* data, size_t size) {
+    if (!temp.file.Write(data, size)) throw ZipError(zip_text::kStreamWriteError);
+  });
+  if (!temp.file.Close()) throw ZipError(zip_text::kStreamWriteError);
+  std::string error;
+  if (!zipfs::RenameOver(temp.Path(), destination, error)) {
+    throw ZipError(zip_text::CannotCreateFile(destination, error));
+  }
+  temp.Keep();
+  if (ApplyAtributes) {
+    zipfs::ApplyFileAttributes(destination, entry.CentralDirectory.ExternalAttributes);
+  }
+}
+
+void ZipArchive::ExtractToStream(const ZipEntry& entry, const ZipOutputStream& output) {
+  const TCentralDirectoryFile& record = entry.CentralDirectory;
+  const uint16_t method = record.CompressionMethod;
+  if ((method != kStored && method != kDeflated) || entry.IsEncrypted()) {
+    throw ZipError(zip_text::CannotProcessFile(entry.Name()));
+  }
+  uLong crc = crc32(0, nullptr, 0);
+  const ZipInflater::Sink sink = [&](const uint8_t* data, size_t size) {
+    crc = crc32_z(crc, data, size);
+    output(data, size);
+  };
+
+  TLocalFile local;
+  if (!ReadLocalHeader(reader_, record.LocalHeaderOffset, local, false)) {
+    if (record.UncompressedSize != 0) throw ZipError(zip_text::LocalHeaderMissing(entry.Name()));
+  } else {
+    const uint64_t data = uint64_t{record.LocalHeaderOffset} + kLocalFileSize +
+                          local.FileNameLength + local.ExtraFieldLength;
+    if (!reader_.Contains(data, record.CompressedSize)) {
+      throw ZipError(zip_text::kStreamReadError);
+    }
+    if (method == kStored) {
+      if (record.UncompressedSize > record.CompressedSize) {
+        throw ZipError(zip_text::kStreamReadError);
+      }
+      std::vector<uint8_t> piece(std::min<size_t>(kCopyPiece, record.UncompressedSize));
+      for (uint64_t done = 0; done < record.UncompressedSize;) {
+        const size_t n =
+            static_cast<size_t>(std::min<uint64_t>(piece.size(), record.UncompressedSize - done));
+        if (!reader_.Read(data + done, n, piece.data())) {
+          throw ZipError(zip_text::kStreamReadError);
+        }
+        sink(piece.data(), n);
+        done += n;
+      }
+    } else {
+      ZipInflater inflater(record.Flags);
+      const uint64_t produced =
+          inflater.Inflate(reader_, data, record.CompressedSize, record.UncompressedSize, sink);
+      if (produced < record.UncompressedSize) {
+        throw ZipError(zip_text::DataTooShort(entry.Name()));
+      }
+    }
+  }
+  if (crc != record.Crc32) throw ZipError(zip_text::CrcMismatch(entry.Name()));
+}
+
+}  // namespace framix

@@ -1,0 +1,131 @@
+#include "zip/zip_name.h"
+
+#include <array>
+
+namespace framix {
+namespace {
+
+constexpr std::array<uint16_t, 128> kCp866High = {
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B,
+    0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433,
+    0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B,
+    0x044C, 0x044D, 0x044E, 0x044F, 0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+};
+
+void AppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// Strict: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    size_t count = 0;
+    uint32_t min = 0;
+    uint32_t code = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      count = 1, min = 0x80, code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      count = 2, min = 0x800, code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      count = 3, min = 0x10000, code = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (s.size() - i <= count) return false;
+    for (size_t k = 1; k <= count; ++k) {
+      const auto next = static_cast<unsigned char>(s[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += count + 1;
+  }
+  return true;
+}
+
+bool IsDotsComponent(std::string_view component) {
+  // Windows drops trailing dots and spaces from a name, so "..." or ".. " could end up
+  // meaning ".."; no real member is named like that.
+  size_t dots = 0;
+  for (char c : component) {
+    if (c == '.') {
+      ++dots;
+    } else if (c != ' ') {
+      return false;
+    }
+  }
+  return dots >= 2;
+}
+
+}  // namespace
+
+std::string DecodeMemberName(std::string_view raw, uint16_t flags) {
+  if ((flags & 0x0800) != 0 || IsValidUtf8(raw)) return std::string(raw);
+  std::string out;
+  out.reserve(raw.size() * 3);
+  for (char c : raw) {
+    const auto byte = static_cast<unsigned char>(c);
+    AppendUtf8(out, byte < 0x80 ? byte : kCp866High[byte - 0x80]);
+  }
+  return out;
+}
+
+std::string NormaliseMemberName(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '/') {
+      if (i + 1 < name.size() && name[i + 1] == '/') ++i;
+      out += '\\';
+    } else {
+      out += name[i];
+    }
+  }
+  const size_t drive = out.find(":\\");
+  if (drive != std::string::npos) out.erase(0, drive + 2);
+  return out;
+}
+
+bool IsSafeMemberName(std::string_view normalised) {
+  if (!normalised.empty() && normalised.front() == '\\') return false;
+  for (char c : normalised) {
+    if (c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  size_t start = 0;
+  while (start <= normalised.size()) {
+    size_t end = normalised.find('\\', start);
+    if (end == std::string_view::npos) end = normalised.size();
+    if (IsDotsComponent(normalised.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+MemberPath SplitMemberName(std::string_view normalised) {
+  const size_t cut = normalised.find_last_of("\\:");
+  if (cut == std::string_view::npos) return {"", std::string(normalised)};
+  return {std::string(normalised.substr(0, cut + 1)), std::string(normalised.substr(cut + 1))};
+}
+
+}  // namespace framix

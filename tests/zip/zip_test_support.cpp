@@ -1,0 +1,185 @@
+#include "zip/zip_test_support.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace framix::ziptest {
+namespace fs = std::filesystem;
+namespace {
+
+void Put16(std::string& out, uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void Put32(std::string& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+uint32_t Crc(const std::string& data) {
+  return static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+}
+
+}  // namespace
+
+std::string RawDeflate(const std::string& data, int level) {
+  z_stream z{};
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2");
+  }
+  std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  if (result != Z_STREAM_END) throw std::runtime_error("deflate");
+  return out;
+}
+
+std::string Archive(const std::vector<Member>& members, const Layout& layout) {
+  std::string out;
+  std::string directory;
+  for (const Member& m : members) {
+    const std::string raw = m.rawData ? *m.rawData : (m.method == 8 ? RawDeflate(m.data) : m.data);
+    const uint32_t crc = m.crc.value_or(Crc(m.data));
+    const uint32_t compressed = m.compressedSize.value_or(static_cast<uint32_t>(raw.size()));
+    const uint32_t uncompressed = m.uncompressedSize.value_or(static_cast<uint32_t>(m.data.size()));
+    const auto offset = static_cast<uint32_t>(out.size());
+
+    Put32(out, 0x04034b50);
+    Put16(out, 20);
+    Put16(out, m.flags);
+    Put16(out, m.method);
+    Put16(out, 0x6000);  // 12:00:00
+    Put16(out, 0x5821);  // 2024-01-01
+    Put32(out, m.zeroLocalSizes ? 0 : crc);
+    Put32(out, m.zeroLocalSizes ? 0 : compressed);
+    Put32(out, m.zeroLocalSizes ? 0 : uncompressed);
+    Put16(out, static_cast<uint32_t>(m.name.size()));
+    Put16(out, static_cast<uint32_t>(m.localExtra.size()));
+    out += m.name;
+    out += m.localExtra;
+    out += raw;
+
+    Put32(directory, 0x02014b50);
+    Put16(directory, 20);
+    Put16(directory, 20);
+    Put16(directory, m.flags);
+    Put16(directory, m.method);
+    Put16(directory, 0x6000);
+    Put16(directory, 0x5821);
+    Put32(directory, crc);
+    Put32(directory, compressed);
+    Put32(directory, uncompressed);
+    Put16(directory, static_cast<uint32_t>(m.name.size()));
+    Put16(directory, 0);
+    Put16(directory, 0);
+    Put16(directory, 0);
+    Put16(directory, 0);
+    Put32(directory, m.externalAttributes);
+    Put32(directory, m.localHeaderOffset.value_or(offset));
+    directory += m.name;
+  }
+  if (!layout.directory) return out;
+  const auto directoryOffset = static_cast<uint32_t>(out.size());
+  out += directory;
+  const uint16_t count = layout.entryCount.value_or(static_cast<uint16_t>(members.size()));
+  Put32(out, 0x06054b50);
+  Put16(out, 0);
+  Put16(out, 0);
+  Put16(out, count);
+  Put16(out, count);
+  Put32(out, static_cast<uint32_t>(directory.size()));
+  Put32(out, layout.directoryOffset.value_or(directoryOffset));
+  Put16(out, static_cast<uint32_t>(layout.comment.size()));
+  out += layout.comment;
+  return out;
+}
+
+std::string Bytes(size_t size, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string out(size, '\0');
+  for (char& c : out) c = static_cast<char>(random() & 0xFF);
+  return out;
+}
+
+std::string Filler(size_t size) {
+  std::string out(size, '\0');
+  for (size_t i = 0; i < size; ++i) out[i] = static_cast<char>('a' + i % 13);
+  return out;
+}
+
+fs::path U8Path(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string PathText(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+TempFolder::TempFolder() {
+  static std::atomic<unsigned> counter{0};
+  std::random_device device;
+  const std::string name =
+      "framix-zip-test-" + std::to_string(device()) + "-" + std::to_string(counter++);
+  path_ = fs::temp_directory_path() / name;
+  fs::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  // Read-only files cannot be deleted on Windows.
+  for (auto it = fs::recursive_directory_iterator(path_, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
+  }
+  fs::remove_all(path_, ec);
+}
+
+std::string TempFolder::Join(const std::string& relative) const {
+  return PathText((path_ / U8Path(relative)).make_preferred());
+}
+
+std::string TempFolder::WriteFile(const std::string& relative, const std::string& content) const {
+  const std::string path = Join(relative);
+  fs::create_directories(U8Path(path).parent_path());
+  std::ofstream(U8Path(path), std::ios::binary) << content;
+  return path;
+}
+
+std::vector<std::string> TempFolder::List() const {
+  std::vector<std::string> out;
+  for (const auto& item : fs::recursive_directory_iterator(path_)) {
+    const std::u8string generic = fs::relative(item.path(), path_).generic_u8string();
+    const std::string relative(generic.begin(), generic.end());
+    out.push_back(item.is_directory() ? relative + "/" : relative);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(U8Path(path), std::ios::binary);
+  if (!in || fs::is_directory(U8Path(path))) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+bool IsReadOnly(const std::string& path) {
+  return (fs::status(U8Path(path)).permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+}  // namespace framix::ziptest

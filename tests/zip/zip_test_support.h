@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace framix::ziptest {
+
+// One member of an archive assembled byte by byte; the optional fields override what
+// would be written, to make damaged or hostile archives.
+struct Member {
+  std::string name{};
+  std::string data{};  // the uncompressed content
+  uint16_t method = 0;
+  uint16_t flags = 0;
+  uint32_t externalAttributes = 0x20;
+  std::string localExtra{};
+  std::optional<std::string> rawData{};  // the member's data as it goes into the archive
+  std::optional<uint32_t> crc{};
+  std::optional<uint32_t> compressedSize{};
+  std::optional<uint32_t> uncompressedSize{};
+  std::optional<uint32_t> localHeaderOffset{};  // in the directory
+  bool zeroLocalSizes = false;                  // as with a data descriptor (bit 3)
+};
+
+struct Layout {
+  bool directory = true;  // false: local headers only, no directory, no end record
+  std::string comment{};
+  std::optional<uint16_t> entryCount{};
+  std::optional<uint32_t> directoryOffset{};
+};
+
+std::string RawDeflate(const std::string& data, int level = 6);
+std::string Archive(const std::vector<Member>& members, const Layout& layout = {});
+std::string Bytes(size_t size, uint32_t seed);  // pseudo-random
+std::string Filler(size_t size);                // holds no 'P'
+
+std::filesystem::path U8Path(const std::string& utf8);
+std::string PathText(const std::filesystem::path& path);
+
+// A fresh folder below the system's temporary folder, removed with all it holds.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::string Text() const { return PathText(path_); }
+  // `relative` uses "/"; returns the UTF-8 path of a file below the folder.
+  std::string Join(const std::string& relative) const;
+  std::string WriteFile(const std::string& relative, const std::string& content) const;
+  // Every file and folder below, relative, with "/" separators, sorted.
+  std::vector<std::string> List() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::optional<std::string> ReadFile(const std::string& path);
+bool IsReadOnly(const std::string& path);
+
+}  // namespace framix::ziptest
