@@ -1,0 +1,289 @@
+#include "view/photo_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "format/number_format.h"
+#include "image/jpeg_decoder.h"
+#include "image/overlay.h"
+#include "image/resample.h"
+#include "ui/event.h"
+#include "view/zoom.h"
+
+namespace framix::view {
+
+using format::Round;
+
+namespace {
+
+constexpr image::Colour kHandlePen{0x80, 0x80, 0x80};
+constexpr int kEnterKey = 13;
+
+// Clears a flag however the scope is left.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+PhotoView::PhotoView(PhotoViewControls controls) : c_(controls) {}
+
+void PhotoView::LoadPhoto(const std::string& path) {
+  image::JpegDecoder decoder;
+  // Files that cannot be opened or are no JPEG are ignored, as they always were.
+  if (!decoder.ReadFile(path)) return;
+
+  // The pixels go into a bitmap of their own, so a file that fails to decode leaves the
+  // photo on screen loaded and usable, caption and all. With no photo loaded the old
+  // buffer is reused, which spares a big photo's page faults on the next load.
+  image::Bitmap incoming;
+  if (!PhotoLoaded) std::swap(incoming, PhotoBitmap);
+  decoder.Decode(incoming);
+
+  PhotoBitmap = std::move(incoming);
+  PhotoLoaded = true;
+  c_.form.SetCaption(path);
+  c_.StatusBar1.SetPanelText(0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
+  Frame.Exists = false;
+  ApplyZoom(true);
+  RepaintView(true);
+}
+
+void PhotoView::ApplyZoom(bool fitToWindow) {
+  const int boxWidth = c_.PaintBox2.Width(), boxHeight = c_.PaintBox2.Height();
+  // A minimised window has no room for the view; the next resize rebuilds it.
+  if (PhotoBitmap.Empty() || boxWidth <= 0 || boxHeight <= 0) return;
+  if (fitToWindow) {
+    FitToBox(Transform, PhotoWidth(), PhotoHeight(), boxWidth, boxHeight);
+    SetPercentText(Round(Transform.Zoom * 100 * 100) / 100.0);
+    SyncZoomSlider();
+  } else {
+    SizeViewForBox(Transform, PhotoWidth(), PhotoHeight(), boxWidth, boxHeight);
+  }
+  CenterViewInBox(Transform, boxWidth, boxHeight);
+  BuildView();
+}
+
+void PhotoView::SyncZoomSlider() {
+  ui::Detached off(c_.TrackBar1.OnChange);
+  if (const auto placement = SliderPlacementFor(Transform.Zoom)) {
+    c_.TrackBar1.SetPosition(placement->position);
+    c_.TrackBar1.SetPageSize(placement->step);
+    c_.TrackBar1.SetLineSize(placement->step);
+  }
+  LastZoomPosition = c_.TrackBar1.Position();
+}
+
+void PhotoView::TrackBar1Change() {
+  // An odd position lies between two levels: the slider goes down to the level below,
+  // and the run that this move starts does the work.
+  if (c_.TrackBar1.Position() % 2 != 0) c_.TrackBar1.SetPosition(c_.TrackBar1.Position() - 1);
+  if (c_.TrackBar1.Position() == LastZoomPosition) return;
+
+  const double oldZoom = Transform.Zoom;
+  {
+    ui::Detached off(c_.TrackBar1.OnChange);
+    Transform.Zoom = ZoomLevels[static_cast<size_t>(c_.TrackBar1.Position() / 2)];
+    c_.TrackBar1.SetPageSize(2);
+    c_.TrackBar1.SetLineSize(2);
+    SetPercentText(Transform.Zoom * 100);
+    ApplyZoom(false);
+    RepaintView(ClearNeededAfterZoom(oldZoom));
+    c_.Edit2.SetFocus();
+  }
+  LastZoomPosition = c_.TrackBar1.Position();
+}
+
+void PhotoView::Button3Click() {
+  const double oldZoom = Transform.Zoom;
+  const auto typed = format::ParseNumber(c_.Edit2.Text());
+  if (!typed) {
+    SetPercentText(Round(Transform.Zoom * 100 * 100) / 100.0);
+    return;
+  }
+  Transform.Zoom = *typed / 100;
+  if (Transform.Zoom < kMinZoom) {
+    Transform.Zoom = kMinZoom;
+    // Written with the user's separator, so that the text parses again.
+    SetPercentText(kMinZoom * 100);
+  }
+  if (Transform.Zoom > kMaxZoom) {
+    Transform.Zoom = kMaxZoom;
+    c_.Edit2.SetText("3200");
+  }
+  SyncZoomSlider();
+  ApplyZoom(false);
+  RepaintView(ClearNeededAfterZoom(oldZoom));
+}
+
+void PhotoView::Edit2KeyDown(uint16_t& key) {
+  if (key == kEnterKey) Button3Click();
+}
+
+void PhotoView::sbsmClick() {
+  if (c_.TrackBar1.Position() >= 1) c_.TrackBar1.SetPosition(c_.TrackBar1.Position() - 2);
+}
+
+void PhotoView::sbspClick() {
+  if (c_.TrackBar1.Position() <= 61) c_.TrackBar1.SetPosition(c_.TrackBar1.Position() + 2);
+}
+
+void PhotoView::BuildView() {
+  if (PhotoBitmap.Empty()) return;
+  ViewTransform& t = Transform;
+  PlaceScrollBar(c_.ScrollBar1, c_.ScrollBar1.Width(), PhotoWidth(), t.ViewWidth, t.ViewCenterX,
+                 t.ViewLeft);
+  PlaceScrollBar(c_.ScrollBar2, c_.ScrollBar2.Height(), PhotoHeight(), t.ViewHeight, t.ViewCenterY,
+                 t.ViewTop);
+
+  if (Frame.Exists) {
+    Frame.ViewRect.Left = t.PhotoToBoxX(Frame.PhotoRect.Left);
+    Frame.ViewRect.Right = t.PhotoToBoxX(Frame.PhotoRect.Right);
+    Frame.ViewRect.Top = t.PhotoToBoxY(Frame.PhotoRect.Top);
+    Frame.ViewRect.Bottom = t.PhotoToBoxY(Frame.PhotoRect.Bottom);
+  }
+
+  ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
+  const auto source = t.Source();
+  image::AreaResample(PhotoBitmap,
+                      {static_cast<int>(source.x), static_cast<int>(source.y),
+                       static_cast<int>(source.width), static_cast<int>(source.height)},
+                      ViewBitmap);
+  ComposeOverlay();
+}
+
+// One axis of BuildView: clamps the centre so the visible region stays on the photo and
+// puts the bar in step with it, or disables the bar when the whole extent is visible.
+void PhotoView::PlaceScrollBar(ui::ScrollBar& bar, int barLength, double photoExtent,
+                               int viewExtent, double& center, double& origin) {
+  const double visible = viewExtent / Transform.Zoom;
+  if (viewExtent < Round(photoExtent * Transform.Zoom)) {
+    if (visible / 2 > center) center = visible / 2;
+    if (photoExtent - visible / 2 < center) center = photoExtent - visible / 2;
+    origin = center - visible / 2;
+
+    ui::Detached off(bar.OnChange);
+    bar.SetEnabled(true);
+    bar.SetPageSize(0);  // Max may not drop below the page size
+    bar.SetMax(std::max(0, barLength - 35));
+    bar.SetPageSize(static_cast<int>(Round(visible * (bar.Max() + 1) / photoExtent)));
+    // One more than the divisor the change handler uses; both as they have always been.
+    bar.SetPosition(static_cast<int>(
+        Round((center - visible / 2) / (photoExtent - visible) * (bar.Max() - bar.PageSize() + 2))));
+  } else {
+    bar.SetEnabled(false);
+    center = photoExtent / 2;
+    origin = center - visible / 2;
+  }
+}
+
+void PhotoView::ScrollBar1Change() {
+  if (PhotoBitmap.Empty()) return;
+  const ui::ScrollBar& bar = c_.ScrollBar1;
+  const double visible = Transform.ViewWidth / Transform.Zoom;
+  Transform.ViewCenterX =
+      (PhotoWidth() - visible) * bar.Position() / (bar.Max() - bar.PageSize() + 1) + visible / 2;
+  BuildView();
+  RepaintView(false);
+}
+
+void PhotoView::ScrollBar2Change() {
+  if (PhotoBitmap.Empty()) return;
+  const ui::ScrollBar& bar = c_.ScrollBar2;
+  const double visible = Transform.ViewHeight / Transform.Zoom;
+  Transform.ViewCenterY =
+      (PhotoHeight() - visible) * bar.Position() / (bar.Max() - bar.PageSize() + 1) + visible / 2;
+  BuildView();
+  RepaintView(false);
+}
+
+void PhotoView::ComposeOverlay() {
+  if (ViewBitmap.Empty()) return;
+  if (!Frame.Exists) {
+    image::CopyBitmap(ViewBitmap, ComposedBitmap);
+    return;
+  }
+  const int ox = Transform.ViewOffsetX, oy = Transform.ViewOffsetY;
+  const auto& r = Frame.ViewRect;
+  const image::Corners frame{r.Left - ox, r.Top - oy, r.Right - ox + 1, r.Bottom - oy + 1};
+  image::CopyVeiled(ViewBitmap, ComposedBitmap, frame);
+
+  auto handle = [&](int x, int y) {
+    image::DrawHollowRect(ComposedBitmap, {x - 3 - ox, y - 3 - oy, x + 4 - ox, y + 4 - oy}, kHandlePen);
+  };
+  handle(r.Left, r.Top);
+  handle(r.Right, r.Top);
+  handle(r.Right, r.Bottom);
+  handle(r.Left, r.Bottom);
+  if (!c_.chbSaveProporsion.Checked()) {
+    // Half extents as 16-bit values, placed on the ordered frame.
+    const auto hw = static_cast<uint16_t>(Round(std::abs(int64_t{r.Right} - r.Left) / 2.0));
+    const auto hh = static_cast<uint16_t>(Round(std::abs(int64_t{r.Bottom} - r.Top) / 2.0));
+    const int l = std::min(r.Left, r.Right), right = std::max(r.Left, r.Right);
+    const int top = std::min(r.Top, r.Bottom), bottom = std::max(r.Top, r.Bottom);
+    handle(l + hw, top);
+    handle(right, top + hh);
+    handle(l + hw, bottom);
+    handle(l, top + hh);
+  }
+  image::DrawXorDashDotRect(ComposedBitmap, frame);
+}
+
+void PhotoView::RepaintView(bool clearFirst) {
+  if (ResizeInProgress) return;
+  ui::PaintBox& box = c_.PaintBox2;
+  if (clearFirst) box.FillRect({0, 0, box.Width() + 1, box.Height() + 1}, ui::clBtnFace);
+  DrawComposed();
+  box.Present();
+}
+
+void PhotoView::PaintBox2Paint() {
+  ui::PaintBox& box = c_.PaintBox2;
+  // The box keeps a back buffer: what the panel behind would show is painted first.
+  box.FillRect({0, 0, box.Width(), box.Height()}, ui::clBtnFace);
+  DrawComposed();
+}
+
+void PhotoView::DrawComposed() {
+  if (ComposedBitmap.Empty()) return;
+  ui::PaintBox& box = c_.PaintBox2;
+  const int x = ComposedBitmap.Width() < box.Width() ? (box.Width() - ComposedBitmap.Width()) / 2 : 0;
+  const int y = ComposedBitmap.Height() < box.Height() ? (box.Height() - ComposedBitmap.Height()) / 2 : 0;
+  box.Draw(x, y, ComposedBitmap);
+}
+
+void PhotoView::FormResize() {
+  ui::Detached off(c_.PaintBox2.OnPaint);
+  ui::PaintBox& box = c_.PaintBox2;
+  box.SetWidth(std::max(0, c_.form.ClientWidth() - c_.Panel1.Width() - 17));
+  box.SetHeight(std::max(0, c_.form.ClientHeight() - c_.StatusBar1.Height() - 17));
+  try {
+    c_.ScrollBar1.SetTop(box.Height());
+    c_.ScrollBar1.SetWidth(box.Width());
+    c_.ScrollBar2.SetLeft(box.Width());
+    c_.ScrollBar2.SetHeight(box.Height());
+  } catch (const std::exception&) {
+    // Placing the bars may fail while the window is being torn down; the zoom is
+    // re-applied regardless.
+  }
+  FlagScope resizing(ResizeInProgress);
+  ApplyZoom(false);
+}
+
+void PhotoView::SetPercentText(double percent) { c_.Edit2.SetText(format::FormatGeneral(percent)); }
+
+bool PhotoView::ClearNeededAfterZoom(double oldZoom) const {
+  return Transform.Zoom < oldZoom && (c_.PaintBox2.Width() > Transform.ViewWidth ||
+                                      c_.PaintBox2.Height() > Transform.ViewHeight);
+}
+
+}  // namespace framix::view

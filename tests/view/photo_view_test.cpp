@@ -1,0 +1,324 @@
+#include "view/photo_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "app/main_window.h"
+#include "format/number_format.h"
+#include "image/jpeg_decoder.h"
+#include "image/jpeg_fixtures.h"
+#include "image/overlay.h"
+#include "ui/application.h"
+
+namespace framix::view {
+namespace {
+
+// The main window headless, with the photo view wired to its controls.
+struct ViewFixture : ::testing::Test {
+  ui::Application app;
+  TfmQvFramix main{app};
+  PhotoView view{{main, main.Panel1, main.PaintBox2, main.ScrollBar1, main.ScrollBar2, main.TrackBar1,
+                  main.Edit2, main.chbSaveProporsion, main.StatusBar1}};
+
+  void SetUp() override {
+    format::SetDecimalSeparator('.');
+    app.CreateForm(main);
+    main.TrackBar1.OnChange = [this] { view.TrackBar1Change(); };
+    main.ScrollBar1.OnChange = [this] { view.ScrollBar1Change(); };
+    main.ScrollBar2.OnChange = [this] { view.ScrollBar2Change(); };
+    main.PaintBox2.OnPaint = [this] { view.PaintBox2Paint(); };
+  }
+  void TearDown() override { format::SetDecimalSeparator('.'); }
+
+  void SetBox(int width, int height) {
+    main.PaintBox2.SetBounds({0, 0, width, height});
+    main.ScrollBar1.SetBounds({1, height, width, 17});
+    main.ScrollBar2.SetBounds({width, 1, 17, height});
+  }
+
+  // A photo whose pixel (x, y) is (x mod 251, y mod 251, 77) as red, green, blue.
+  void SetPhoto(int width, int height) {
+    view.PhotoBitmap.Reset(width, height);
+    for (int y = 0; y < height; ++y) {
+      uint8_t* row = view.PhotoBitmap.Row(y);
+      for (int x = 0; x < width; ++x) {
+        row[3 * x] = 77;
+        row[3 * x + 1] = static_cast<uint8_t>(y % 251);
+        row[3 * x + 2] = static_cast<uint8_t>(x % 251);
+      }
+    }
+    view.PhotoLoaded = true;
+    view.Frame.Exists = false;
+    view.ApplyZoom(true);
+    view.RepaintView(true);
+  }
+
+  void Type(const std::string& text) {
+    main.Edit2.SetText(text);
+    uint16_t enter = 13;
+    view.Edit2KeyDown(enter);
+  }
+
+  std::string TempPath(const std::string& name) {
+    return ::testing::TempDir() + "framix_view_" + name;
+  }
+};
+
+TEST_F(ViewFixture, FitOfA1600x1200PhotoAndTheZoomControls) {
+  SetBox(760, 584);
+  const std::string path = TempPath("1600.jpg");
+  image::testing::EncodeOptions options;
+  options.width = 1600;
+  options.height = 1200;
+  image::testing::WriteFile(path, image::testing::EncodeJpeg(options, image::testing::TestPicture(1600, 1200, 3)));
+  view.LoadPhoto(path);
+
+  EXPECT_EQ(main.Caption(), path);
+  EXPECT_EQ(main.StatusBar1.Panels()[0].text, " 1600x1200");
+  EXPECT_EQ(view.Transform.ViewWidth, 760);
+  EXPECT_EQ(view.Transform.ViewHeight, 570);
+  EXPECT_DOUBLE_EQ(view.Transform.Zoom, 0.475);
+  EXPECT_EQ(view.Transform.ViewOffsetY, 7);
+  EXPECT_EQ(main.Edit2.Text(), "47.5");
+  EXPECT_EQ(main.TrackBar1.Position(), 37);
+  EXPECT_EQ(main.TrackBar1.LineSize(), 1);
+  EXPECT_EQ(view.ComposedBitmap.Width(), 760);
+  EXPECT_FALSE(main.ScrollBar1.Enabled());
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    int position;
+    double zoom;
+    const char* text;
+  };
+  const Step steps[] = {
+      {"plus from 37", [&] { view.sbspClick(); }, 38, 0.5, "50"},
+      {"back to the fit", [&] { Type("47.5"); }, 37, 0.475, "47.5"},
+      {"minus from 37 skips a level", [&] { view.sbsmClick(); }, 34, 0.25, "25"},
+      {"thumb dragged to 41", [&] { main.TrackBar1.UserSetPosition(41); }, 40, 0.6667, "66.67"},
+      {"typed 150", [&] { Type("150"); }, 43, 1.5, "150"},
+      {"typed abc", [&] { Type("abc"); }, 43, 1.5, "150"},
+      {"typed 0", [&] { Type("0"); }, 0, 0.0008, "0.08"},
+      {"typed -5", [&] { Type("-5"); }, 0, 0.0008, "0.08"},
+      {"the clamp text parses again", [&] { Type(main.Edit2.Text()); }, 0, 0.0008, "0.08"},
+      {"typed 5000", [&] { Type("5000"); }, 62, 32, "3200"},
+  };
+  for (const auto& s : steps) {
+    s.act();
+    EXPECT_EQ(main.TrackBar1.Position(), s.position) << s.name;
+    EXPECT_DOUBLE_EQ(view.Transform.Zoom, s.zoom) << s.name;
+    EXPECT_EQ(main.Edit2.Text(), s.text) << s.name;
+  }
+  EXPECT_EQ(main.TrackBar1.LineSize(), 2);
+  std::remove(path.c_str());
+}
+
+TEST_F(ViewFixture, LocaleSeparatorInThePercentBox) {
+  format::SetDecimalSeparator(',');
+  SetBox(760, 584);
+  SetPhoto(1600, 1200);
+  EXPECT_EQ(main.Edit2.Text(), "47,5");
+  Type("-5");
+  EXPECT_EQ(main.Edit2.Text(), "0,08");
+  Type("12,5");
+  EXPECT_EQ(view.Transform.Zoom, 0.125);
+  EXPECT_EQ(main.TrackBar1.Position(), 30);
+}
+
+TEST_F(ViewFixture, SliderNotificationAtTheCurrentLevelChangesNothing) {
+  SetBox(760, 584);
+  SetPhoto(1600, 1200);
+  Type("50");
+  EXPECT_EQ(main.TrackBar1.Position(), 38);
+  view.Transform.Zoom = 0.51;  // a marker: a handled notification would reset it
+  view.TrackBar1Change();
+  EXPECT_DOUBLE_EQ(view.Transform.Zoom, 0.51);
+  main.TrackBar1.UserSetPosition(44);
+  main.TrackBar1.UserSetPosition(38);
+  EXPECT_DOUBLE_EQ(view.Transform.Zoom, 0.5);
+}
+
+TEST_F(ViewFixture, TinyAndThinPhotosFit) {
+  SetBox(673, 464);
+  SetPhoto(10, 10);
+  EXPECT_DOUBLE_EQ(view.Transform.Zoom, 46.4);
+  EXPECT_EQ(main.Edit2.Text(), "4640");
+  EXPECT_EQ(main.TrackBar1.Position(), 30) << "above every level the slider stays";
+
+  SetBox(760, 584);
+  SetPhoto(1, 2000);
+  EXPECT_GE(view.Transform.ViewWidth, 1);
+  EXPECT_GT(view.Transform.Zoom, 0);
+  EXPECT_FALSE(view.ViewBitmap.Empty());
+}
+
+TEST_F(ViewFixture, FittedPhotoWhoseHeightRoundsUpGetsAVerticalBarWithoutPageSize) {
+  SetBox(673, 464);  // the paint box as laid out, before any resize
+  SetPhoto(1001, 1500);
+  EXPECT_EQ(view.Transform.ViewWidth, 310);
+  EXPECT_EQ(view.Transform.ViewHeight, 464);
+  EXPECT_TRUE(main.ScrollBar2.Enabled());
+  EXPECT_EQ(main.ScrollBar2.Max(), 429);
+  EXPECT_EQ(main.ScrollBar2.PageSize(), 0);
+  EXPECT_EQ(main.ScrollBar2.Position(), 216);
+  EXPECT_FALSE(main.ScrollBar1.Enabled());
+}
+
+TEST_F(ViewFixture, ResizeLaysOutTheBoxAndKeepsTheZoom) {
+  SetPhoto(4000, 3000);
+  Type("100");
+  main.SetClientSize(800, 650);
+  view.FormResize();
+  EXPECT_EQ(main.PaintBox2.Width(), 800 - 208 - 17);
+  EXPECT_EQ(main.PaintBox2.Height(), 650 - main.StatusBar1.Height() - 17);
+  EXPECT_EQ(main.ScrollBar1.Top(), main.PaintBox2.Height());
+  EXPECT_EQ(main.ScrollBar2.Left(), main.PaintBox2.Width());
+  EXPECT_EQ(view.Transform.Zoom, 1.0);
+  EXPECT_EQ(view.ViewBitmap.Width(), main.PaintBox2.Width());
+  EXPECT_FALSE(view.ResizeInProgress);
+
+  // Scrolled to the bottom right, then made larger: the centre is clamped so that the
+  // view still ends at the photo's corner, and no bar handler runs meanwhile.
+  main.ScrollBar1.UserScroll(ui::ScrollCode::Bottom);
+  main.ScrollBar2.UserScroll(ui::ScrollCode::Bottom);
+  int handlerRuns = 0;
+  main.ScrollBar1.OnChange = main.ScrollBar2.OnChange = [&] { ++handlerRuns; };
+  main.SetClientSize(900, 700);
+  view.FormResize();
+  EXPECT_EQ(handlerRuns, 0);
+  EXPECT_DOUBLE_EQ(view.Transform.ViewLeft + view.Transform.ViewWidth, 4000);
+  EXPECT_DOUBLE_EQ(view.Transform.ViewTop + view.Transform.ViewHeight, 3000);
+
+  main.SetClientSize(10, 10);  // refused below the minimum size; a minimised window has none
+  main.PaintBox2.SetBounds({0, 0, 0, 0});
+  view.ApplyZoom(false);
+}
+
+TEST_F(ViewFixture, ScrollingToTheRightEndAtFullSize) {
+  SetBox(760, 584);
+  SetPhoto(4000, 3000);
+  Type("100");
+  EXPECT_TRUE(main.ScrollBar1.Enabled());
+  EXPECT_TRUE(main.ScrollBar2.Enabled());
+  main.ScrollBar1.UserScroll(ui::ScrollCode::Bottom);
+  EXPECT_DOUBLE_EQ(view.Transform.ViewCenterX, 4000 - 380);
+  EXPECT_DOUBLE_EQ(view.Transform.ViewLeft, 4000 - 760);
+  // The view shows the photo's last columns: red is x mod 251.
+  EXPECT_EQ(view.ViewBitmap.Row(0)[3 * 759 + 2], 3999 % 251);
+
+  // Zooming out until the photo fits: the bar goes off, the view is centred and the box is
+  // cleared around it.
+  main.TrackBar1.UserSetPosition(30);  // 12.5 %
+  EXPECT_FALSE(main.ScrollBar1.Enabled());
+  EXPECT_DOUBLE_EQ(view.Transform.ViewCenterX, 2000);
+  EXPECT_EQ(view.Transform.ViewOffsetX, (760 - 500) / 2);
+  const uint8_t* corner = main.PaintBox2.Canvas().Row(0);
+  const ui::Color face = ui::ResolveColor(ui::clBtnFace);
+  EXPECT_EQ(corner[0], (face >> 16) & 0xFF);
+  EXPECT_EQ(corner[2], face & 0xFF);
+}
+
+TEST_F(ViewFixture, OverlayOfTheWorkedExample) {
+  SetBox(760, 584);
+  SetPhoto(720, 584);  // zoom 1 with margins OX = 20, OY = 0
+  ASSERT_EQ(view.Transform.ViewOffsetX, 20);
+  ASSERT_EQ(view.Transform.ViewOffsetY, 0);
+  view.Frame.Exists = true;
+  view.Frame.ViewRect = {100, 80, 300, 200};
+  main.chbSaveProporsion.SetChecked(false);
+  view.ComposeOverlay();
+
+  const image::Bitmap& plain = view.ViewBitmap;
+  const image::Bitmap& shown = view.ComposedBitmap;
+  auto same = [&](int x, int y) { return plain.Row(y)[3 * x + 1] == shown.Row(y)[3 * x + 1]; };
+  auto grey = [&](int x, int y) {
+    const uint8_t* p = shown.Row(y) + 3 * x;
+    return p[0] == 0x80 && p[1] == 0x80 && p[2] == 0x80;
+  };
+  EXPECT_TRUE(same(150, 150)) << "inside the frame the photo is untouched";
+  EXPECT_FALSE(same(79, 150)) << "left of the frame is veiled";
+  EXPECT_FALSE(same(281, 150));
+  EXPECT_FALSE(same(150, 201));
+  EXPECT_EQ(shown.Row(150)[3 * 79], image::VeilValue(plain.Row(150)[3 * 79]));
+  EXPECT_TRUE(grey(77, 77)) << "corner handle around bitmap column 80";
+  EXPECT_TRUE(grey(83, 77));
+  EXPECT_TRUE(grey(177, 77)) << "top edge handle centred on paint-box point (200, 80)";
+  EXPECT_TRUE(grey(277, 137)) << "right edge handle at row 80 + 60";
+
+  main.chbSaveProporsion.SetChecked(true);
+  view.ComposeOverlay();
+  EXPECT_TRUE(grey(77, 77));
+  EXPECT_FALSE(grey(177, 77)) << "the lock leaves only the corner handles";
+
+  // Dragged leftwards past its anchor: the opening is one pixel narrower on each side.
+  view.Frame.ViewRect = {300, 80, 100, 200};
+  view.ComposeOverlay();
+  EXPECT_FALSE(same(80, 150));
+  EXPECT_TRUE(same(82, 150));
+  EXPECT_TRUE(same(278, 150));
+  EXPECT_FALSE(same(280, 150));
+}
+
+TEST_F(ViewFixture, GrayscaleAndRepeatedLoads) {
+  SetBox(760, 584);
+  const std::string path = TempPath("gray.jpg");
+  image::testing::EncodeOptions options;
+  options.width = 300;
+  options.height = 200;
+  options.components = 1;
+  image::testing::WriteFile(path, image::testing::EncodeJpeg(options, image::testing::TestPicture(300, 200, 1)));
+
+  view.LoadPhoto(path);
+  ASSERT_EQ(view.PhotoBitmap.Format(), image::PixelFormat::Pal8);
+  EXPECT_LE(view.PhotoBitmap.PaletteSize(), 236);
+  std::set<uint8_t> levels;
+  for (int y = 0; y < 200; ++y) levels.insert(view.PhotoBitmap.Row(y), view.PhotoBitmap.Row(y) + 300);
+  EXPECT_LE(levels.size(), 236u);
+  EXPECT_EQ(view.ViewBitmap.Format(), image::PixelFormat::Bgr24);
+
+  const ViewTransform first = view.Transform;
+  const std::vector<uint8_t> firstPixels(view.ComposedBitmap.Data(),
+                                         view.ComposedBitmap.Data() + view.ComposedBitmap.SizeInBytes());
+  Type("200");
+  view.LoadPhoto(path);
+  EXPECT_DOUBLE_EQ(view.Transform.Zoom, first.Zoom);
+  EXPECT_EQ(view.Transform.ViewWidth, first.ViewWidth);
+  EXPECT_EQ(std::vector<uint8_t>(view.ComposedBitmap.Data(),
+                                 view.ComposedBitmap.Data() + view.ComposedBitmap.SizeInBytes()),
+            firstPixels);
+  std::remove(path.c_str());
+}
+
+TEST_F(ViewFixture, FilesThatFailLeaveThePhotoShownUsable) {
+  SetBox(760, 584);
+  const std::string good = TempPath("good.jpg");
+  image::testing::EncodeOptions options;
+  options.width = 64;
+  options.height = 48;
+  image::testing::WriteFile(good, image::testing::EncodeJpeg(options, image::testing::TestPicture(64, 48, 3)));
+  view.LoadPhoto(good);
+  view.Frame.Exists = true;
+
+  const std::string text = TempPath("text.jpg");
+  image::testing::WriteFile(text, {'h', 'e', 'l', 'l', 'o'});
+  const std::string empty = TempPath("empty.jpg");
+  image::testing::WriteFile(empty, {});
+
+  view.LoadPhoto(text);  // not a JPEG: ignored without a message
+  view.LoadPhoto(TempPath("missing.jpg"));
+  EXPECT_THROW(view.LoadPhoto(empty), image::JpegError);
+
+  EXPECT_TRUE(view.PhotoLoaded);
+  EXPECT_EQ(view.PhotoBitmap.Width(), 64);
+  EXPECT_EQ(main.Caption(), good);
+  EXPECT_EQ(main.StatusBar1.Panels()[0].text, " 64x48");
+  EXPECT_TRUE(view.Frame.Exists) << "the frame of the photo still shown stays";
+  for (const auto& p : {good, text, empty}) std::remove(p.c_str());
+}
+
+}  // namespace
+}  // namespace framix::view
