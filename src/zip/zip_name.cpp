@@ -78,6 +78,24 @@ bool IsDotsComponent(std::string_view component) {
   return dots >= 2;
 }
 
+// Windows opens the device for these names whatever folder or extension goes with them.
+bool IsDeviceName(std::string_view component) {
+  std::string base(component.substr(0, component.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& c : base) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (base == device) return true;
+  }
+  if (base.size() < 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0)) {
+    return false;
+  }
+  const std::string_view number = std::string_view(base).substr(3);
+  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\u00B9" ||
+         number == "\u00B2" || number == "\u00B3";
+}
+
 }  // namespace
 
 std::string DecodeMemberName(std::string_view raw, uint16_t flags) {
@@ -116,7 +134,8 @@ bool IsSafeMemberName(std::string_view normalised) {
   while (start <= normalised.size()) {
     size_t end = normalised.find('\\', start);
     if (end == std::string_view::npos) end = normalised.size();
-    if (IsDotsComponent(normalised.substr(start, end - start))) return false;
+    const std::string_view component = normalised.substr(start, end - start);
+    if (IsDotsComponent(component) || IsDeviceName(component)) return false;
     start = end + 1;
   }
   return true;

@@ -16,7 +16,8 @@ std::string NormaliseMemberName(std::string_view name);
 
 // Whether a normalised name stays below the folder it is unpacked into: no leading
 // backslash (root, UNC), no ":" left (drive-relative paths, alternate data streams),
-// no ".." component, no control characters.
+// no ".." component, no Windows device name (CON, NUL, COM1 ...), no control
+// characters.
 bool IsSafeMemberName(std::string_view normalised);
 
 // Splits a normalised name after the last "\" or ":" into folder part and file part.

@@ -58,6 +58,15 @@ TEST(MemberName, OnlyNamesBelowTheTargetAreSafe) {
       {"a/.. /b", false},
       {"a/..../b", false},
       {"evil\x01.txt", false},
+      {"CON", false},
+      {"dir/nul.txt", false},
+      {"Com1 .log", false},
+      {"lpt9/x", false},
+      {"COM\u00B9", false},
+      {"conout$", false},
+      {"CONSOLE.txt", true},
+      {"COM10", true},
+      {"my.nul", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsSafeMemberName(NormaliseMemberName(c.name)), c.safe) << c.name;
