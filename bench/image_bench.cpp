@@ -2,9 +2,11 @@
 //   framix_bench [google benchmark flags]      the jobs below
 //   framix_bench --make-photo OUT W H SRC      a W x H baseline JPEG made from photo SRC
 //   framix_bench --peak-load FILE              load FILE once, print the peak memory
+//   framix_bench --decode FILE                 load FILE once
 // The photo jobs read their files from FRAMIX_BENCH_JPEGS (paths separated by ':').
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +20,6 @@
 #include <jpeglib.h>
 
 #include "image/bitmap.h"
-#include "image/file_bytes.h"
 #include "image/jpeg_decoder.h"
 #include "image/overlay.h"
 #include "image/resample.h"
@@ -201,17 +202,20 @@ int MakePhoto(const char* out, int width, int height, const char* source) {
 }
 
 // --peak-load: the memory a load costs, as the process' maximum resident set.
-int PeakLoad(const char* path) {
-  std::vector<uint8_t> bytes;
+// --decode: one load in a fresh process, to set beside a djpeg process.
+int LoadOnce(const char* path, bool report) {
   JpegDecoder decoder;
   Bitmap bitmap;
   if (!decoder.ReadFile(path)) return std::fprintf(stderr, "not a JPEG: %s\n", path), 1;
   decoder.Decode(bitmap);
+  if (!report) return 0;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  ReadWholeFile(path, bytes);
-  std::printf("width %d height %d file_bytes %zu max_rss_bytes %lld\n", bitmap.Width(),
-              bitmap.Height(), bytes.size(), static_cast<long long>(usage.ru_maxrss) * 1024);
+  struct stat info {};
+  stat(path, &info);
+  std::printf("width %d height %d file_bytes %lld max_rss_bytes %lld\n", bitmap.Width(),
+              bitmap.Height(), static_cast<long long>(info.st_size),
+              static_cast<long long>(usage.ru_maxrss) * 1024);
   return 0;
 }
 
@@ -221,7 +225,8 @@ int main(int argc, char** argv) {
   if (argc == 6 && std::strcmp(argv[1], "--make-photo") == 0) {
     return MakePhoto(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
   }
-  if (argc == 3 && std::strcmp(argv[1], "--peak-load") == 0) return PeakLoad(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--peak-load") == 0) return LoadOnce(argv[2], true);
+  if (argc == 3 && std::strcmp(argv[1], "--decode") == 0) return LoadOnce(argv[2], false);
   if (const char* list = std::getenv("FRAMIX_BENCH_JPEGS")) {
     std::stringstream paths(list);
     std::string path;

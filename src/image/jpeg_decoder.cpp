@@ -1,6 +1,7 @@
 #include "image/jpeg_decoder.h"
 
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <new>
@@ -116,9 +117,12 @@ void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted) {
   }
 }
 
+void StartBody(State& s, void*) {
+  jpeg_start_decompress(&s.cinfo);
+}
+
 void DecodeBody(State& s, DecodeArgs* args) {
   j_decompress_ptr cinfo = &s.cinfo;
-  jpeg_start_decompress(cinfo);
   Bitmap& bitmap = *args->bitmap;
   if (args->layout == Layout::Gray) {
     const int colours = std::min(cinfo->actual_number_of_colors, 256);
@@ -283,6 +287,11 @@ void JpegDecoder::Decode(Bitmap& bitmap) {
   const uint64_t width = cinfo->image_width, height = cinfo->image_height;
   if (width * height > maxPixels_) throw TooManyPixels(width, height, maxPixels_);
 
+  // libjpeg's own buffers: a progressive or multi-scan file keeps every coefficient of the
+  // image, 2 bytes per sample. Enough for three full-resolution components at the pixel
+  // cap; a file that would need more (a huge CMYK one) fails instead of taking gigabytes.
+  const uint64_t libraryBytes = std::min<uint64_t>(6 * maxPixels_ + (uint64_t{64} << 20), LONG_MAX);
+  cinfo->mem->max_memory_to_use = static_cast<long>(libraryBytes);
   cinfo->scale_num = cinfo->scale_denom = 1;
   cinfo->dct_method = JDCT_ISLOW;
   cinfo->do_block_smoothing = TRUE;
@@ -304,6 +313,19 @@ void JpegDecoder::Decode(Bitmap& bitmap) {
       break;
   }
 
+  // Started before the bitmap is allocated: a progressive file is read completely here,
+  // and a refusal of libjpeg's memory limit comes before our big allocation.
+  auto fail = [&]() -> JpegError {
+    bitmap.Clear();
+    if (s.tooManyScans) return Unsupported("more than " + std::to_string(kMaxScans) + " scans");
+    if (s.errorManager.msg_code == JERR_OUT_OF_MEMORY ||
+        s.errorManager.msg_code == JERR_NO_BACKING_STORE) {
+      return OutOfMemory(width, height);
+    }
+    return JpegError::Library(s.errorManager.msg_code);
+  };
+  if (!Guarded<void>(s, StartBody, nullptr)) throw fail();
+
   std::unique_ptr<uint8_t[]> cmykRows;
   try {
     bitmap.Reset(int(width), int(height),
@@ -315,12 +337,7 @@ void JpegDecoder::Decode(Bitmap& bitmap) {
   }
 
   DecodeArgs args{&bitmap, layout, cmykRows.get()};
-  if (!Guarded(s, DecodeBody, &args)) {
-    bitmap.Clear();
-    if (s.tooManyScans) throw Unsupported("more than " + std::to_string(kMaxScans) + " scans");
-    if (s.errorManager.msg_code == JERR_OUT_OF_MEMORY) throw OutOfMemory(width, height);
-    throw JpegError::Library(s.errorManager.msg_code);
-  }
+  if (!Guarded(s, DecodeBody, &args)) throw fail();
 }
 
 }  // namespace framix::image

@@ -150,45 +150,64 @@ class VerticalSum {
     const uint8_t* __restrict bottom = rows.Get(tap.first + tap.count - 1, RectRows::kBottom);
     // 16-bit factors, so the compiler can use 16 x 16 -> 32-bit vector multiplies.
     const uint16_t wTop = tap.wFirst, wBottom = tap.wLast, wFull = full;
+    auto edges = [&](size_t i) { return uint32_t{wTop} * top[i] + uint32_t{wBottom} * bottom[i]; };
     int inner = tap.count - 2;
     int r = tap.first + 1;
-    if (inner == 0) {
-      for (size_t i = 0; i < n; ++i)
-        acc[i] = uint32_t{wTop} * top[i] + uint32_t{wBottom} * bottom[i];
-      return acc;
-    }
-    bool first = true;
-    while (inner > 0) {
-      const int batch = std::min(inner, 257);
+
+    // The first batch of full rows: the sum of all but its last row, which is added in
+    // the pass that weights everything (one pass over the sums fewer).
+    const int batch = std::min(inner, 257);
+    if (batch == 0) {
+      for (size_t i = 0; i < n; ++i) acc[i] = edges(i);
+    } else if (batch == 1) {
       const uint8_t* __restrict p = rows.Get(r, RectRows::kInner);
-      int k = 1;
-      if (batch >= 2) {
-        const uint8_t* __restrict p2 = rows.Get(r + 1, RectRows::kInner2);
-        for (size_t i = 0; i < n; ++i) sum[i] = static_cast<uint16_t>(p[i] + p2[i]);
-        k = 2;
-      } else {
-        for (size_t i = 0; i < n; ++i) sum[i] = p[i];
+      for (size_t i = 0; i < n; ++i) acc[i] = edges(i) + uint32_t{wFull} * p[i];
+    } else if (batch == 2) {
+      const uint8_t* __restrict p = rows.Get(r, RectRows::kInner);
+      const uint8_t* __restrict q = rows.Get(r + 1, RectRows::kInner2);
+      for (size_t i = 0; i < n; ++i) {
+        acc[i] = edges(i) + uint32_t{wFull} * static_cast<uint16_t>(p[i] + q[i]);
       }
-      for (; k < batch; ++k) {
-        p = rows.Get(r + k, RectRows::kInner);
-        for (size_t i = 0; i < n; ++i) sum[i] = static_cast<uint16_t>(sum[i] + p[i]);
+    } else {
+      SumRows(rows, r, batch - 1);
+      const uint8_t* __restrict p = rows.Get(r + batch - 1, RectRows::kInner);
+      for (size_t i = 0; i < n; ++i) {
+        acc[i] = edges(i) + uint32_t{wFull} * static_cast<uint16_t>(sum[i] + p[i]);
       }
-      r += batch;
-      inner -= batch;
-      if (first) {
-        for (size_t i = 0; i < n; ++i) {
-          acc[i] =
-              uint32_t{wTop} * top[i] + uint32_t{wBottom} * bottom[i] + uint32_t{wFull} * sum[i];
-        }
-        first = false;
-      } else {
-        for (size_t i = 0; i < n; ++i) acc[i] += uint32_t{wFull} * sum[i];
-      }
+    }
+    r += batch;
+    inner -= batch;
+    // More than 257 full rows: only when shrinking by more than that.
+    while (inner > 0) {
+      const int more = std::min(inner, 257);
+      SumRows(rows, r, more);
+      for (size_t i = 0; i < n; ++i) acc[i] += uint32_t{wFull} * sum[i];
+      r += more;
+      inner -= more;
     }
     return acc;
   }
 
  private:
+  // sum = rows r .. r + count - 1, count <= 257 (257 x 255 fits 16 bits).
+  void SumRows(RectRows& rows, int r, int count) {
+    const size_t n = length_;
+    uint16_t* __restrict sum = sum_.data();
+    const uint8_t* __restrict p = rows.Get(r, RectRows::kInner);
+    int k = 1;
+    if (count >= 2) {
+      const uint8_t* __restrict q = rows.Get(r + 1, RectRows::kInner2);
+      for (size_t i = 0; i < n; ++i) sum[i] = static_cast<uint16_t>(p[i] + q[i]);
+      k = 2;
+    } else {
+      for (size_t i = 0; i < n; ++i) sum[i] = p[i];
+    }
+    for (; k < count; ++k) {
+      p = rows.Get(r + k, RectRows::kInner);
+      for (size_t i = 0; i < n; ++i) sum[i] = static_cast<uint16_t>(sum[i] + p[i]);
+    }
+  }
+
   size_t length_;
   std::vector<uint32_t> acc_;
   std::vector<uint16_t> sum_;

@@ -242,6 +242,19 @@ TEST(JpegDecoder, RefusesWhatItCannotDecodeWithAClearMessage) {
 
   e = DecodeError(valid, 63);
   EXPECT_EQ(e.GetKind(), JpegError::Kind::TooLarge);
+
+  // Within the pixel cap, but a progressive CMYK file keeps 8 bytes of coefficients per
+  // pixel: more than libjpeg may take for that cap.
+  EncodeOptions cmyk = o;
+  cmyk.components = 4, cmyk.progressive = true;
+  auto deep = EncodeJpeg(cmyk, TestPicture(8, 8, 4));
+  const size_t deepSof = testing::FindMarker(deep, 0xC2);
+  ASSERT_NE(deepSof, std::string::npos);
+  deep[deepSof + 3] = 0x1F, deep[deepSof + 4] = 0x40, deep[deepSof + 5] = 0x1F,
+                 deep[deepSof + 6] = 0x40;
+  e = DecodeError(deep, 8000 * 8000);
+  EXPECT_EQ(e.GetKind(), JpegError::Kind::TooLarge);
+  EXPECT_NE(std::string(e.what()).find("memory"), std::string::npos) << e.what();
 }
 
 TEST(JpegDecoder, LoadingTwiceGivesTheSameBitmapInTheSameBuffer) {
