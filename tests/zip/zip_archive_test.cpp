@@ -287,6 +287,14 @@ TEST(ZipArchive, MemberFailures) {
   }
 }
 
+TEST(ZipArchive, FolderThatCannotBeCreatedFailsTheFileInIt) {
+  Unpacking u(Archive({{.name = "x", .data = "a file"}, {.name = "x/y.txt", .data = "y"}}));
+  const std::string error = u.Extract();
+  EXPECT_THAT(error, StartsWith("Cannot create file \"" + u.Out("x/y.txt") + "\". "));
+  EXPECT_GT(error.size(), ("Cannot create file \"" + u.Out("x/y.txt") + "\". ").size());
+  EXPECT_THAT(u.temp.List(), ElementsAre("of.zip", "out/", "out/x"));
+}
+
 TEST(ZipArchive, ClimbingNamesRefuseTheWholeArchive) {
   const std::string names[] = {
       "../evil.txt",       "sub/../../evil.txt", "..\\evil.txt",     "C:\\..\\evil.txt",
