@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 
 namespace framix::image {
 
@@ -16,6 +17,11 @@ struct Span {
 Span Normalise(Corners c) {
   return Span{std::min<int64_t>(c.x1, c.x2), std::min<int64_t>(c.y1, c.y2),
               std::max<int64_t>(c.x1, c.x2), std::max<int64_t>(c.y1, c.y2)};
+}
+
+// Drawing writes three bytes per pixel: on a Pal8 bitmap it would run past the rows.
+void RequireBgr24(const Bitmap& bitmap) {
+  if (bitmap.Format() != PixelFormat::Bgr24) throw std::invalid_argument("overlay on Pal8");
 }
 
 Span Clip(Span s, const Bitmap& b) {
@@ -120,6 +126,7 @@ Span Hole(const Bitmap& bitmap, Corners opening) {
 }  // namespace
 
 void ApplyVeil(Bitmap& bitmap, Corners opening) {
+  RequireBgr24(bitmap);
   if (bitmap.Empty()) return;
   const size_t rowBytes = size_t(bitmap.Width()) * 3;
   const Span hole = Hole(bitmap, opening);
@@ -158,6 +165,7 @@ void CopyVeiled(const Bitmap& src, Bitmap& dst, Corners opening) {
 }
 
 void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen) {
+  RequireBgr24(bitmap);
   WalkOutline(bitmap, Normalise(rect), [&](int64_t x, int64_t y, int64_t) {
     uint8_t* p = bitmap.Row(int(y)) + x * 3;
     p[0] = pen.blue, p[1] = pen.green, p[2] = pen.red;
@@ -165,6 +173,7 @@ void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen) {
 }
 
 void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen) {
+  RequireBgr24(bitmap);
   WalkOutline(bitmap, Normalise(rect), [&](int64_t x, int64_t y, int64_t k) {
     if (!DashDotOn(k)) return;
     uint8_t* p = bitmap.Row(int(y)) + x * 3;

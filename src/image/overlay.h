@@ -16,9 +16,9 @@ struct Colour {
   uint8_t red = 0, green = 0, blue = 0;
 };
 
-// Every function below draws on a Bgr24 bitmap, clipped to it; coordinates may lie
-// anywhere, far outside included. None allocates, except CopyBitmap when dst is smaller
-// than src.
+// Every function below draws on a Bgr24 bitmap (std::invalid_argument for Pal8), clipped to it;
+// coordinates may lie anywhere, far outside included. None allocates, except CopyBitmap when dst is
+// smaller than src.
 
 // Makes dst a copy of src: size, format, palette and pixels.
 void CopyBitmap(const Bitmap& src, Bitmap& dst);

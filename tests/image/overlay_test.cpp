@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace framix::image {
@@ -171,6 +172,13 @@ TEST(XorDashDot, HugeRectanglesCostOnlyTheirVisiblePart) {
     DrawHollowRect(bitmap, {INT_MIN, 5, INT_MAX, INT_MAX}, {});
   }
   SUCCEED();
+}
+
+TEST(Overlay, RefusesPaletteBitmaps) {
+  Bitmap pal(10, 10, PixelFormat::Pal8);
+  EXPECT_THROW(ApplyVeil(pal, {2, 2, 5, 5}), std::invalid_argument);
+  EXPECT_THROW(DrawHollowRect(pal, {2, 2, 5, 5}, {}), std::invalid_argument);
+  EXPECT_THROW(DrawXorDashDotRect(pal, {2, 2, 5, 5}), std::invalid_argument);
 }
 
 TEST(CopyBitmap, CopiesPixelsAndReusesTheBuffer) {
