@@ -1,0 +1,63 @@
+#include "net/http_client.h"
+
+#include "net/errors.h"
+
+namespace framix::net {
+
+std::string THttpClient::Get(const std::string& url) {
+  std::string next = url;
+  for (int redirects = 0;; ++redirects) {
+    try {
+      std::string body;
+      if (!Pass(next, HandleRedirects && redirects < RedirectMaximum, body)) return body;
+      next = Response.Location;
+    } catch (const EHttpMalformedReply&) {
+      Disconnect();
+      throw;
+    } catch (const EHttpProtocolException&) {
+      // The failed reply's body has been read whole: the connection may still be good.
+      keepAlive_ = KeepConnection(*this, Response);
+      if (!keepAlive_) Disconnect();
+      throw;
+    } catch (...) {
+      Disconnect();
+      throw;
+    }
+  }
+}
+
+bool THttpClient::Pass(const std::string& url, bool followRedirect, std::string& body) {
+  PrepareRequest(url, uri_, Request);
+  // No secure-socket handler is ever configured, so https cannot be served; going through
+  // a proxy in clear text instead would give away what https was meant to protect.
+  if (SameText(uri_.Protocol, "https")) throw EIOHandlerPropInvalid();
+  const bool viaProxy = !ProxyParams.ProxyServer.empty();
+  const std::string host = viaProxy ? ProxyParams.ProxyServer : uri_.Host;
+  const int port = viaProxy ? ProxyParams.ProxyPort : ParsePort(uri_.Port);
+  if (host != Host || port != Port) Disconnect();
+  Host = host;
+  Port = port;
+  if (!keepAlive_) Disconnect();
+  if (!Connected()) Connect();
+
+  const std::string cookie =
+      AllowCookies ? cookies_.CookieHeader(uri_.Host, uri_.Path + uri_.Document) : "";
+  keepAlive_ = false;
+  Write(BuildRequest(RequestTarget(uri_, viaProxy), ProtocolVersion, Request, cookie));
+
+  const TReplyLimits limits{MaxLineLength, MaxHeadSize, MaxBodySize};
+  ReadReplyHead(*this, limits, Response);
+  if (AllowCookies) {
+    for (const auto& header : Response.RawHeaders.Entries()) {
+      if (SameText(header.Name, "Set-Cookie") || SameText(header.Name, "Set-Cookie2")) {
+        cookies_.Store(header.Value, uri_.Host, uri_.Path + uri_.Document);
+      }
+    }
+  }
+  const bool redirect = FinishReply(*this, Response, limits, followRedirect, body);
+  keepAlive_ = KeepConnection(*this, Response);
+  if (!keepAlive_) Disconnect();
+  return redirect;
+}
+
+}  // namespace framix::net

@@ -1,0 +1,260 @@
+#include "net/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "loopback_server.h"
+#include "net/errors.h"
+#include "net_test_util.h"
+
+namespace framix::net {
+namespace {
+
+using testing::Describe;
+using testing::TLoopbackServer;
+using testing::TScriptedConnection;
+
+// The request the client sends for `target` to the loopback server.
+std::string DirectRequest(const TLoopbackServer& server, const std::string& target) {
+  return "GET " + target + " HTTP/1.1\r\nContent-Type: text/html\r\nHost: 127.0.0.1:" +
+         std::to_string(server.Port()) +
+         "\r\nAccept: text/html, */*\r\nUser-Agent: Mozilla/3.0 (compatible; Framix)\r\n\r\n";
+}
+
+struct Result {
+  std::string body;
+  std::string error;  // "Class: message", empty on success
+  int code = 0;       // of a protocol error
+  std::string errorText;
+
+  bool operator==(const Result&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Result& r) {
+  return out << "{\"" << r.body << "\", \"" << r.error << "\", " << r.code << ", \"" << r.errorText
+             << "\"}";
+}
+
+// Fetches url with a fresh client; a time limit turns a client that would wait forever
+// into a failing test.
+Result Fetch(const std::string& url, void (*setup)(THttpClient&) = nullptr) {
+  Result result;
+  THttpClient client;
+  client.ReadTimeout = 10000;
+  if (setup) setup(client);
+  try {
+    result.body = client.Get(url);
+  } catch (const EHttpProtocolException& e) {
+    result.error = Describe(e);
+    result.code = e.ErrorCode();
+    result.errorText = e.ErrorMessage();
+  } catch (const ENetException& e) {
+    result.error = Describe(e);
+  }
+  return result;
+}
+
+const std::string kAlphabet = "abcdefghijklmnopqrstuvwxyz";
+
+TEST(HttpClient, RepliesFromLoopbackServer) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    Result expected;
+  };
+  const std::string tooLong = "EReadLnMaxLineLengthExceeded: Max line length exceeded.";
+  const Case cases[] = {
+      {"200", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", {"hello", "", 0, ""}},
+      {"100 then 200",
+       "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+       {"ok", "", 0, ""}},
+      {"200 with Location",
+       "HTTP/1.1 200 OK\r\nLocation: http://elsewhere/\r\nContent-Length: 2\r\n\r\nok",
+       {"", "EHttpProtocolException: HTTP/1.1 200 OK", 200, "ok"}},
+      {"301",
+       "HTTP/1.1 301 Moved Permanently\r\nLocation: /new\r\nContent-Length: 5\r\n\r\nmoved",
+       {"", "EHttpProtocolException: HTTP/1.1 301 Moved Permanently", 301, "moved"}},
+      {"302",
+       "HTTP/1.1 302 Found\r\nContent-Length: 4\r\n\r\nsee!",
+       {"", "EHttpProtocolException: HTTP/1.1 302 Found", 302, "see!"}},
+      {"404",
+       "HTTP/1.1 404 Not Found\r\n\r\n<h1>No</h1>",
+       {"", "EHttpProtocolException: HTTP/1.1 404 Not Found", 404, "<h1>No</h1>"}},
+      {"until close",
+       "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nhttp://x/of.zip;1;s1",
+       {"http://x/of.zip;1;s1", "", 0, ""}},
+      {"chunked 1a and 0",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a\r\n" + kAlphabet + "\r\n0\r\n\r\n",
+       {kAlphabet, "", 0, ""}},
+      {"status line over 16384",
+       "HTTP/1.1 200 " + std::string(20000, 'x') + "\r\n\r\n",
+       {"", tooLong, 0, ""}},
+      {"header line over 16384",
+       "HTTP/1.1 200 OK\r\nX-Big: " + std::string(16384, 'x') + "\r\n\r\n",
+       {"", tooLong, 0, ""}},
+      {"Content-Length larger than what arrives",
+       "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial",
+       {"partial", "", 0, ""}},
+      {"headers cut by close",
+       "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n",
+       {"", "ENetException: Undefined situation", 0, ""}},
+      {"closed without a reply",
+       "",
+       {"", "EConnClosedGracefully: Connection Closed Gracefully.", 0, ""}},
+      {"chunk size beyond 64 bits",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1ffffffffffffffff\r\n",
+       {"", "EHttpMalformedReply: Invalid chunk size.", 200, ""}},
+  };
+  for (const auto& c : cases) {
+    TLoopbackServer server({{{c.reply}}});
+    const Result result = Fetch(server.Url("/_tools/updater2.php?sid=86387&r=6&ssid="));
+    EXPECT_EQ(result, c.expected) << c.name;
+    ASSERT_EQ(server.Requests().size(), 1u) << c.name;
+    EXPECT_EQ(server.Requests()[0],
+              DirectRequest(server, "/_tools/updater2.php?sid=86387&r=6&ssid="))
+        << c.name;
+  }
+}
+
+TEST(HttpClient, BookmarkIsCutAndBackslashSentAsSlash) {
+  TLoopbackServer server({{{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}}});
+  const Result result = Fetch(server.Url("/q.php?a=b\\c&d=1#e=2"));
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(server.Requests().at(0), DirectRequest(server, "/q.php?a=b/c&d=1"));
+}
+
+TEST(HttpClient, ProxyGetsAbsoluteUrlWithPort) {
+  TLoopbackServer proxy({{{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}}});
+  static int proxyPort;
+  proxyPort = proxy.Port();
+  const Result result =
+      Fetch("http://www.example.org/_tools/updater2.php?sid=1#x", [](THttpClient& c) {
+        c.ProxyParams.ProxyServer = "LocalHost";
+        c.ProxyParams.ProxyPort = proxyPort;
+      });
+  EXPECT_EQ(result.body, "ok");
+  EXPECT_EQ(proxy.Requests().at(0),
+            "GET http://www.example.org:80/_tools/updater2.php?sid=1 HTTP/1.1\r\n"
+            "Content-Type: text/html\r\nHost: www.example.org\r\nAccept: text/html, */*\r\n"
+            "User-Agent: Mozilla/3.0 (compatible; Framix)\r\n\r\n");
+}
+
+TEST(HttpClient, ConnectionRefused) {
+  const Result result = Fetch("http://127.0.0.1:" + std::to_string(testing::UnusedPort()) + "/");
+  EXPECT_EQ(result.error, "ESocketError: Socket Error # 10061\r\nConnection refused.");
+}
+
+TEST(HttpClient, HttpsIsRefusedBeforeConnecting) {
+  // Nothing listens there: a connect attempt would fail differently.
+  const int port = testing::UnusedPort();
+  for (const std::string& url : {"https://127.0.0.1:" + std::to_string(port) + "/",
+                                 "HTTPS://127.0.0.1:" + std::to_string(port) + "/x"}) {
+    EXPECT_EQ(Fetch(url).error, "EIOHandlerPropInvalid: IOHandler value is not valid") << url;
+  }
+}
+
+TEST(HttpClient, KeepsConnectionAndCookiesBetweenRequests) {
+  TLoopbackServer server({
+      {{"HTTP/1.1 200 OK\r\nSet-Cookie: sid=42; Path=/\r\nContent-Length: 1\r\n\r\na",
+        "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 1\r\n\r\nb"}},
+      {{"HTTP/1.1 404 Not Found\r\nContent-Length: 1\r\n\r\nc", "HTTP/1.0 200 OK\r\n\r\nd"}},
+  });
+  std::vector<std::string> bodies;
+  {
+    THttpClient client;
+    client.ReadTimeout = 10000;
+    bodies.push_back(client.Get(server.Url("/a")));
+    bodies.push_back(client.Get(server.Url("/b")));
+    try {
+      client.Get(server.Url("/c"));  // on a new connection: /b said "close"
+    } catch (const EHttpProtocolException& e) {
+      bodies.push_back(e.ErrorMessage());
+    }
+    bodies.push_back(client.Get(server.Url("/d")));  // the 404 left the connection usable
+  }
+  EXPECT_EQ(bodies, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(server.Accepted(), 2);
+  const auto& requests = server.Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[0].find("Cookie:"), std::string::npos);
+  for (std::size_t i = 1; i < requests.size(); ++i) {
+    EXPECT_NE(requests[i].find("\r\nCookie: sid=42\r\n\r\n"), std::string::npos) << requests[i];
+  }
+}
+
+TEST(HttpClient, FollowsRedirectsOnlyWhenAsked) {
+  TLoopbackServer server(
+      {{{"HTTP/1.1 302 Found\r\nLocation: /next.php\r\nContent-Length: 3\r\n\r\nabc",
+         "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nhere"}}});
+  const Result result =
+      Fetch(server.Url("/first.php"), [](THttpClient& c) { c.HandleRedirects = true; });
+  EXPECT_EQ(result.body, "here");
+  ASSERT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(server.Requests()[1], DirectRequest(server, "/next.php"));
+}
+
+TEST(HttpClient, RedirectMaximumEndsALoop) {
+  const std::string loop = "HTTP/1.1 301 Moved\r\nLocation: /again\r\nContent-Length: 0\r\n\r\n";
+  TLoopbackServer server({{{loop, loop, loop}}});
+  const Result result = Fetch(server.Url("/"), [](THttpClient& c) {
+    c.HandleRedirects = true;
+    c.RedirectMaximum = 2;
+  });
+  EXPECT_EQ(result.error, "EHttpProtocolException: HTTP/1.1 301 Moved");
+  EXPECT_EQ(server.Requests().size(), 3u);
+}
+
+TEST(HttpClient, ErrorBodyThatNeverComesTimesOutAfterTwoSeconds) {
+  TScriptedConnection silent{{"HTTP/1.1 404 Not Found\r\nContent-Length: 10\r\n\r\nabc"}, false};
+  TLoopbackServer server({silent});
+  const auto start = std::chrono::steady_clock::now();
+  const Result result = Fetch(server.Url("/"), [](THttpClient& c) { c.ReadTimeout = 0; });
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(result.error, "EReadTimeout: Read Timeout");
+  EXPECT_GE(waited, std::chrono::milliseconds(1900));
+  EXPECT_LT(waited, std::chrono::milliseconds(8000));
+}
+
+TEST(HttpClient, BodyLimit) {
+  TLoopbackServer server({{{"HTTP/1.0 200 OK\r\n\r\n" + std::string(100000, 'z')}}});
+  const Result result = Fetch(server.Url("/"), [](THttpClient& c) { c.MaxBodySize = 4096; });
+  EXPECT_EQ(result.error, "EReplyTooLarge: Reply body too large.");
+}
+
+TEST(HttpClient, Defaults) {
+  THttpClient client;
+  EXPECT_EQ(client.Port, 80);
+  EXPECT_EQ(client.ProtocolVersion, TProtocolVersion::pv1_1);
+  EXPECT_FALSE(client.HandleRedirects);
+  EXPECT_EQ(client.RedirectMaximum, 15);
+  EXPECT_EQ(client.AuthRetries, 3);
+  EXPECT_TRUE(client.AllowCookies);
+  EXPECT_EQ(client.HTTPOptions, hoForceEncodeParams);
+  EXPECT_EQ(client.ReadTimeout, 0);
+  EXPECT_EQ(client.MaxLineLength, 16384u);
+  EXPECT_EQ(client.RecvBufferSize, 32768u);
+  EXPECT_EQ(client.ProxyParams.ProxyServer, "");
+  EXPECT_EQ(client.ProxyParams.ProxyPort, 0);
+  EXPECT_EQ(client.Request.Accept, "text/html, */*");
+  EXPECT_EQ(client.Request.UserAgent, "Mozilla/3.0 (compatible; Framix)");
+  EXPECT_EQ(client.Request.ContentType, "text/html");
+  EXPECT_EQ(client.Request.ContentLength, -1);
+}
+
+TEST(SocketErrorText, Table) {
+  const std::pair<int, const char*> cases[] = {
+      {10035, "Operation would block. "},
+      {10053, "Software caused connection abort."},
+      {10061, "Connection refused."},
+      {10066, "Directory not empty"},
+      {11001, "Host not found."},
+      {10067, ""},
+      {0, ""},
+  };
+  for (const auto& [error, text] : cases) EXPECT_EQ(SocketErrorText(error), text) << error;
+  EXPECT_STREQ(ESocketError(11002).what(), "Socket Error # 11002\r\n");
+}
+
+}  // namespace
+}  // namespace framix::net
