@@ -18,8 +18,11 @@ void Application::Unregister(Form* form) {
 
 void Application::CreateForm(Form& form) {
   if (!mainForm_) mainForm_ = &form;
-  if (backend_ && !form.GetPeer()) CreatePeers(form);
   Dispatch([&] { form.DoCreate(); });
+}
+
+void Application::Realize(Form& form) {
+  if (backend_ && !form.GetPeer()) CreatePeers(form);
 }
 
 void Application::CreatePeers(Control& control) {
@@ -31,14 +34,14 @@ void Application::CreatePeers(Control& control) {
   for (Control* child : children) CreatePeers(*child);
 }
 
-int Application::MessageBox(const std::string& text, const std::string& caption,
+int Application::ShowMessageBox(const std::string& text, const std::string& caption,
                             unsigned flags) {
   if (OnMessageBox) return OnMessageBox(text, caption, flags);
   if (backend_) {
     Form* owner = nullptr;
     for (Form* f : forms_)
       if (f->Visible() && f->Enabled()) owner = f;
-    return backend_->MessageBox(owner, text, caption, flags);
+    return backend_->ShowMessageBox(owner, text, caption, flags);
   }
   return (flags & 0xF) == mb::YesNo ? mb::IdYes : mb::IdOk;
 }
@@ -48,7 +51,7 @@ void Application::ShowException(const std::exception& error) {
     OnException(error);
     return;
   }
-  MessageBox(error.what(), Title, mb::Ok | mb::IconError);
+  ShowMessageBox(error.what(), Title, mb::Ok | mb::IconError);
 }
 
 void Application::ShowError(const std::exception& e) noexcept {

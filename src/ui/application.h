@@ -44,13 +44,16 @@ class Application {
   void SetBackend(Backend* backend) { backend_ = backend; }
   Backend* GetBackend() const { return backend_; }
 
-  // Creates the form's real window (with a backend) and runs its OnCreate. The first form
-  // created is the main window.
+  // Runs the form's OnCreate; the first form created is the main window. Its real window
+  // comes with its first showing, or earlier from Realize.
   void CreateForm(Form& form);
+  // Creates the real windows of a form and its controls now (with a backend), from the
+  // state the controls hold.
+  void Realize(Form& form);
   Form* MainForm() const { return mainForm_; }
   const std::vector<Form*>& Forms() const { return forms_; }
 
-  int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+  int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
   void ShowException(const std::exception& error);
 
   // Runs f; an error it lets through goes to the error box instead of further up.

@@ -15,7 +15,7 @@ class Backend {
   virtual ~Backend() = default;
   // Creates the real window of a control whose parent's window already exists.
   virtual std::unique_ptr<Peer> CreatePeer(Control& control) = 0;
-  virtual int MessageBox(Form* owner, const std::string& text, const std::string& caption,
+  virtual int ShowMessageBox(Form* owner, const std::string& text, const std::string& caption,
                          unsigned flags) = 0;
   // Handles window messages until done() holds or the application quits.
   virtual void RunLoop(const std::function<bool()>& done) = 0;

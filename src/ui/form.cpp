@@ -53,7 +53,7 @@ bool Form::ApplySize(int outerWidth, int outerHeight, int clientWidth, int clien
   bounds_.height = outerHeight;
   Changed(Prop::Bounds);
   AlignControls();
-  Fire(OnResize);
+  if (created_) Fire(OnResize);
   return true;
 }
 
@@ -65,17 +65,23 @@ void Form::SetAcceptFiles(bool accept) {
 
 void Form::Show() {
   if (Visible()) return;
-  if (!shownOnce_) {
+  const bool first = !shownOnce_;
+  if (first) {
     shownOnce_ = true;
     if (Position == FormPosition::ScreenCenter) {
       const Rect screen = app_.Screen();
       SetBounds({screen.left + (screen.width - Width()) / 2,
                  screen.top + (screen.height - Height()) / 2, Width(), Height()});
     }
-    Fire(OnResize);  // the first layout
   }
+  if (app_.GetBackend() && !GetPeer()) {
+    visible_ = true;  // created visible, so nobody finds the window before it shows
+    app_.Realize(*this);
+  } else {
+    Control::SetVisible(true);
+  }
+  if (first) Fire(OnResize);  // the first layout
   Fire(OnShow);
-  Control::SetVisible(true);
 }
 
 void Form::Hide() { Control::SetVisible(false); }

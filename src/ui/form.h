@@ -18,9 +18,10 @@ enum class FormPosition : uint8_t { Designed, ScreenCenter };
 //
 // Events:
 // - OnCreate once, when Application::CreateForm creates the window;
-// - OnShow each time the window becomes visible (before it appears); the first show also
-//   runs OnResize for the first layout;
-// - OnResize after every change of the outer size, by code or by the user;
+// - OnShow each time the window becomes visible (just after it appears, so handlers can
+//   draw on it); the first show runs OnResize first, for the first layout;
+// - OnResize after every change of the size once the window is created, by code or by
+//   the user;
 // - OnCanResize before every change of the outer size, by code or by the user; the
 //   handler may change the new size or refuse it (resize = false);
 // - OnDestroy once, from DoDestroy(), which the owning window calls in its destructor
@@ -81,6 +82,10 @@ class Form : public Control {
   void UserDropFiles(const std::vector<std::string>& names);
   // The window system has given the window a new outer and client size.
   void NoteSize(int outerWidth, int outerHeight, int clientWidth, int clientHeight);
+  void NoteMove(int left, int top) {
+    bounds_.left = left;
+    bounds_.top = top;
+  }
 
  private:
   friend class Control;

@@ -45,6 +45,7 @@ TEST(FormResizeQuery, RefusedSizesKeepTheOldOne) {
   Application app;
   Form form(app);
   form.SetBounds({0, 0, 800, 600});
+  app.CreateForm(form);
   form.OnCanResize = [](int& w, int& h, bool& resize) { resize = w >= 560 && h >= 590; };
   int resizes = 0;
   form.OnResize = [&] { ++resizes; };

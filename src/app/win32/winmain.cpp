@@ -1,43 +1,33 @@
 #include <windows.h>
 
-#include <commctrl.h>
+#include "app/dialog_window.h"
+#include "app/feedback_window.h"
+#include "app/main_window.h"
+#include "ui/application.h"
+#include "ui/win32/win32_backend.h"
 
-namespace {
+namespace framix {
 
-constexpr wchar_t kMainWindowClass[] = L"TfmQvFramix";
+// The usual start: the three windows in their order, only the main one shown, and the
+// message loop until the main window closes.
+int RunNormalStart() {
+  ui::win32::Win32Backend backend;
+  ui::Application app;
+  app.SetBackend(&backend);
+  app.Title = "Фрамикс";
 
-LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
+  TfmQvFramix fmQvFramix(app);
+  app.CreateForm(fmQvFramix);
+  TForm2 Form2(app);
+  app.CreateForm(Form2);
+  TfmDialog fmDialog(app);
+  app.CreateForm(fmDialog);
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&icc);
-
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = MainWindowProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kMainWindowClass;
-  if (!RegisterClassExW(&wc)) return 0;
-
-  HWND main = CreateWindowExW(0, kMainWindowClass, L"Фрамикс", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                              CW_USEDEFAULT, 1001, 659, nullptr, nullptr, instance, nullptr);
-  if (!main) return 0;
-  ShowWindow(main, showCommand);
-
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  fmQvFramix.Show();
+  app.Run();
   return 0;
 }
+
+}  // namespace framix
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return framix::RunNormalStart(); }

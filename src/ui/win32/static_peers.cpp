@@ -1,0 +1,138 @@
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "ui/label.h"
+#include "ui/panel.h"
+#include "ui/status_bar.h"
+#include "ui/win32/peers.h"
+#include "ui/win32/text.h"
+#include "ui/win32/window_peer.h"
+
+namespace framix::ui::win32 {
+namespace {
+
+// Panels and group boxes: they paint their own background (the parent clips them out)
+// and pass their children's notifications on, which the shared subclass already does.
+class ContainerPeer : public WindowPeer {
+ public:
+  explicit ContainerPeer(Control& c) : WindowPeer(c) {
+    if (c.Kind() == ControlKind::GroupBox) {
+      Create(L"BUTTON", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | BS_GROUPBOX,
+             WS_EX_CONTROLPARENT, ParentWindow());
+    } else {
+      Create(OwnClass(L"FramixPanel", nullptr, CS_HREDRAW | CS_VREDRAW),
+             WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, ParentWindow());
+    }
+  }
+
+ protected:
+  bool Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+    if (msg == WM_ERASEBKGND) {
+      RECT r;
+      GetClientRect(hwnd_, &r);
+      FillRect(reinterpret_cast<HDC>(wp), &r, BrushFor(control_.GetColor()));
+      result = 1;
+      return true;
+    }
+    if (msg == WM_PAINT && control_.Kind() == ControlKind::Panel) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      RECT r;
+      GetClientRect(hwnd_, &r);
+      const Bevel bevel = static_cast<Panel&>(control_).BevelOuter();
+      if (bevel != Bevel::None)
+        DrawEdge(dc, &r, bevel == Bevel::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+      EndPaint(hwnd_, &ps);
+      result = 0;
+      return true;
+    }
+    return WindowPeer::Handle(msg, wp, lp, result);
+  }
+};
+
+class LabelPeer : public WindowPeer {
+ public:
+  explicit LabelPeer(Label& label) : WindowPeer(label) {
+    Create(L"STATIC",
+           WS_CHILD | SS_NOTIFY | (label.WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP),
+           0, ParentWindow());
+  }
+
+ protected:
+  bool Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+    if (msg == WM_COMMAND && HIWORD(wp) == STN_CLICKED) {
+      control_.UserClick();
+      result = 0;
+      return true;
+    }
+    return WindowPeer::Reflect(msg, wp, lp, result);
+  }
+};
+
+class StatusBarPeer : public WindowPeer {
+ public:
+  explicit StatusBarPeer(StatusBar& bar) : WindowPeer(bar), bar_(bar) {
+    Create(STATUSCLASSNAMEW, WS_CHILD | SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN, 0,
+           ParentWindow());
+    SyncPanels();
+  }
+
+  void Sync(Prop what) override {
+    if (what == Prop::Panels && hwnd_) return SyncPanels();
+    WindowPeer::Sync(what);
+  }
+
+ private:
+  void SyncPanels() {
+    const auto& panels = bar_.Panels();
+    if (panels.empty()) return;
+    std::vector<int> edges;
+    int right = 0;
+    for (const StatusPanel& p : panels) edges.push_back(right += p.width);
+    edges.back() = -1;  // the last panel reaches the window's edge
+    SendMessageW(hwnd_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+    for (size_t i = 0; i < panels.size(); ++i)
+      SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(Wide(panels[i].text).c_str()));
+  }
+  StatusBar& bar_;
+};
+
+// Stands where the embedded browser goes and shows the address it was sent to.
+class WebBrowserPeer : public WindowPeer {
+ public:
+  explicit WebBrowserPeer(WebBrowser& browser) : WindowPeer(browser), browser_(browser) {
+    Create(L"STATIC", WS_CHILD | SS_LEFT, WS_EX_CLIENTEDGE, ParentWindow());
+  }
+
+ protected:
+  void SyncText() override {
+    SetWindowTextW(hwnd_, Wide(browser_.LocationURL()).c_str());
+  }
+  bool Reflect(UINT msg, WPARAM, LPARAM lp, LRESULT& result) override {
+    if (msg != WM_CTLCOLORSTATIC) return false;
+    SetBkColor(reinterpret_cast<HDC>(lp), RGB(255, 255, 255));
+    result = reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    return true;
+  }
+
+ private:
+  WebBrowser& browser_;
+};
+
+}  // namespace
+
+std::unique_ptr<Peer> MakeContainerPeer(Control& c) { return std::make_unique<ContainerPeer>(c); }
+
+std::unique_ptr<Peer> MakeStaticPeer(Control& c) {
+  switch (c.Kind()) {
+    case ControlKind::StatusBar: return std::make_unique<StatusBarPeer>(static_cast<StatusBar&>(c));
+    case ControlKind::WebBrowser:
+      return std::make_unique<WebBrowserPeer>(static_cast<WebBrowser&>(c));
+    default: return std::make_unique<LabelPeer>(static_cast<Label&>(c));
+  }
+}
+
+}  // namespace framix::ui::win32

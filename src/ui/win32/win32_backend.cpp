@@ -1,0 +1,113 @@
+#include "ui/win32/win32_backend.h"
+
+#include <commctrl.h>
+
+#include "format/number_format.h"
+#include "ui/win32/peers.h"
+#include "ui/win32/text.h"
+#include "ui/win32/window_peer.h"
+
+namespace framix::ui::win32 {
+
+char ReadLocaleDecimalSeparator() {
+  wchar_t buffer[8] = {};
+  const int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, 8);
+  return n == 2 && buffer[0] < 0x80 ? static_cast<char>(buffer[0]) : '.';
+}
+
+HWND WindowOf(const Control& control) {
+  auto* peer = dynamic_cast<WindowPeer*>(control.GetPeer());
+  return peer ? peer->Handle() : nullptr;
+}
+
+Win32Backend::Win32Backend() {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&icc);
+  format::SetDecimalSeparator(ReadLocaleDecimalSeparator());
+}
+
+std::unique_ptr<Peer> Win32Backend::CreatePeer(Control& c) {
+  switch (c.Kind()) {
+    case ControlKind::Form: return MakeFormPeer(static_cast<Form&>(c));
+    case ControlKind::Panel:
+    case ControlKind::GroupBox: return MakeContainerPeer(c);
+    case ControlKind::Label:
+    case ControlKind::StatusBar:
+    case ControlKind::WebBrowser: return MakeStaticPeer(c);
+    case ControlKind::Button:
+    case ControlKind::SpeedButton:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: return MakeButtonPeer(c);
+    case ControlKind::Edit:
+    case ControlKind::NumericEdit:
+    case ControlKind::SpinEdit: return MakeEditPeer(c);
+    case ControlKind::ComboBox:
+    case ControlKind::ListBox: return MakeListPeer(c);
+    case ControlKind::TrackBar:
+    case ControlKind::ScrollBar: return MakeRangePeer(c);
+    case ControlKind::PaintBox: return MakePaintBoxPeer(c);
+  }
+  return nullptr;
+}
+
+int Win32Backend::ShowMessageBox(Form* owner, const std::string& text, const std::string& caption,
+                             unsigned flags) {
+  return MessageBoxW(owner ? WindowOf(*owner) : nullptr, Wide(text).c_str(),
+                     Wide(caption).c_str(), flags);
+}
+
+bool Win32Backend::Preprocess(MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  if (!root || !WindowPeer::Of(root)) return false;
+  HWND next = GetNextDlgTabItem(root, GetFocus(), GetKeyState(VK_SHIFT) < 0);
+  if (next) SetFocus(next);
+  return true;
+}
+
+void Win32Backend::RunLoop(const std::function<bool()>& done) {
+  MSG msg;
+  while (!done()) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // outer loops end too
+      return;
+    }
+    if (got < 0) return;
+    if (Preprocess(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void Win32Backend::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (Preprocess(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void Win32Backend::PostQuit() { PostQuitMessage(0); }
+
+void Win32Backend::FrameSize(BorderStyle border, int& dx, int& dy) {
+  RECT r{0, 0, 100, 100};
+  if (border == BorderStyle::Sizeable)
+    AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
+  else
+    AdjustWindowRectEx(&r, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE,
+                       WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME);
+  dx = r.right - r.left - 100;
+  dy = r.bottom - r.top - 100;
+}
+
+Rect Win32Backend::Screen() {
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+}  // namespace framix::ui::win32
