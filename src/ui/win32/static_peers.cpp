@@ -111,9 +111,9 @@ class WebBrowserPeer : public WindowPeer {
   void SyncText() override {
     SetWindowTextW(hwnd_, Wide(browser_.LocationURL()).c_str());
   }
-  bool Reflect(UINT msg, WPARAM, LPARAM lp, LRESULT& result) override {
+  bool Reflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override {
     if (msg != WM_CTLCOLORSTATIC) return false;
-    SetBkColor(reinterpret_cast<HDC>(lp), RGB(255, 255, 255));
+    SetBkColor(reinterpret_cast<HDC>(wp), RGB(255, 255, 255));
     result = reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     return true;
   }

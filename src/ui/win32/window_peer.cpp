@@ -233,9 +233,9 @@ bool WindowPeer::Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   }
 }
 
-bool WindowPeer::Reflect(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+bool WindowPeer::Reflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
   if (msg != WM_CTLCOLORSTATIC && msg != WM_CTLCOLORBTN) return false;
-  result = ColorStatic(reinterpret_cast<HDC>(lp));
+  result = ColorStatic(reinterpret_cast<HDC>(wp));
   return true;
 }
 
