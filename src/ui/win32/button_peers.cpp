@@ -135,7 +135,7 @@ class SpeedButtonPeer : public WindowPeer {
         return true;
       case WM_LBUTTONUP: {
         if (!held_) return true;
-        const bool click = pressed_;
+        const bool click = Inside(lp);
         held_ = false;
         SetPressed(false);
         ReleaseCapture();

@@ -1,0 +1,135 @@
+// User input arriving through the real windows' own messages reaches the same rules the
+// headless tests check.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/form.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/paint_box.h"
+#include "ui/win32/win32_backend.h"
+
+namespace framix::ui {
+namespace {
+
+using win32::WindowOf;
+
+struct Fixture {
+  win32::Win32Backend backend;
+  Application app;
+  Form form{app};
+  Label link;
+  SpeedButton speed;
+  Edit edit;
+  SpinEdit spin;
+  PaintBox box;
+  std::vector<std::string> seen;
+  Fixture() {
+    app.SetBackend(&backend);
+    form.SetClientSize(400, 300);
+    ApplyLayout({
+        {&link, "link", &form, {8, 8, 100, 13}, Align::None, -1, true, "Ссылка", TextStyle::BlueLink},
+        {&speed, "speed", &form, {8, 30, 20, 20}},
+        {&edit, "edit", &form, {40, 30, 60, 21}, Align::None, 0},
+        {&spin, "spin", &form, {110, 30, 80, 22}, Align::None, 1},
+        {&box, "box", &form, {0, 100, 200, 150}},
+    });
+    spin.Min = 1;
+    spin.Max = 100;
+    spin.SetValue(99);
+    link.OnClick = [this] { seen.push_back("link"); };
+    speed.OnClick = [this] { seen.push_back("speed"); };
+    edit.OnExit = [this] { seen.push_back("exit"); };
+    box.OnPaint = [this] { seen.push_back("paint"); };
+    box.OnMouseDown = [this](MouseButton, ShiftState s, int x, int y) {
+      seen.push_back("down " + std::to_string(s) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    box.OnMouseUp = [this](MouseButton, ShiftState, int x, int y) {
+      seen.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+    };
+    app.CreateForm(form);
+    form.Show();
+  }
+};
+
+TEST(ControlInputWin32, LinkClickAndHandCursor) {
+  Fixture f;
+  HWND link = WindowOf(f.link);
+  SendMessageW(GetParent(link), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED),
+               reinterpret_cast<LPARAM>(link));
+  EXPECT_EQ(f.seen, (std::vector<std::string>{"link"}));
+  EXPECT_TRUE(SendMessageW(link, WM_SETCURSOR, reinterpret_cast<WPARAM>(link),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+}
+
+TEST(ControlInputWin32, SpeedButtonClicksWithoutTakingTheFocus) {
+  Fixture f;
+  f.edit.SetFocus();
+  ASSERT_EQ(GetFocus(), WindowOf(f.edit));
+  HWND speed = WindowOf(f.speed);
+  SendMessageW(speed, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(speed, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  SendMessageW(speed, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(speed, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));  // released outside: no click
+  SendMessageW(speed, BM_CLICK, 0, 0);
+  EXPECT_EQ(f.seen, (std::vector<std::string>{"speed", "speed"}));
+  EXPECT_EQ(GetFocus(), WindowOf(f.edit));
+  EXPECT_TRUE(f.edit.Focused());
+}
+
+TEST(ControlInputWin32, FocusMovesRunExitAndSpinRules) {
+  Fixture f;
+  SetFocus(WindowOf(f.edit));
+  EXPECT_TRUE(f.edit.Focused());
+  SetFocus(WindowOf(f.spin));
+  EXPECT_EQ(f.seen, (std::vector<std::string>{"exit"}));
+
+  // The arrows of the spin edit, and its Up key, step through the rules.
+  HWND arrows = GetWindow(WindowOf(f.spin), GW_HWNDNEXT);
+  NMUPDOWN up{{arrows, 0, UDN_DELTAPOS}, 1, 1};
+  SendMessageW(GetParent(arrows), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&up));
+  SendMessageW(GetParent(arrows), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&up));
+  EXPECT_EQ(f.spin.Value(), 100);
+  SendMessageW(WindowOf(f.spin), WM_KEYDOWN, VK_DOWN, 0);
+  wchar_t text[16] = {};
+  GetWindowTextW(WindowOf(f.spin), text, 16);
+  EXPECT_STREQ(text, L"99");
+
+  SendMessageW(WindowOf(f.spin), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"500"));
+  SetFocus(WindowOf(f.edit));
+  GetWindowTextW(WindowOf(f.spin), text, 16);
+  EXPECT_STREQ(text, L"100") << "brought into range when the box lost the focus";
+}
+
+TEST(ControlInputWin32, PaintBoxMouseCaptureAndPaint) {
+  Fixture f;
+  HWND box = WindowOf(f.box);
+  SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(10, 20));
+  EXPECT_EQ(GetCapture(), box);
+  EXPECT_TRUE(f.box.Captured());
+  SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(15, 25));
+  EXPECT_NE(GetCapture(), box);
+  EXPECT_FALSE(f.box.Captured());
+  ASSERT_EQ(f.seen.size(), 2u);
+  EXPECT_EQ(f.seen[0].substr(0, 5), "down ");
+  EXPECT_NE(f.seen[0].find(" 10,20"), std::string::npos);
+  EXPECT_EQ(f.seen[1], "up 15,25");
+
+  f.seen.clear();
+  f.box.Invalidate();
+  UpdateWindow(box);
+  EXPECT_EQ(f.seen, (std::vector<std::string>{"paint"}));
+}
+
+}  // namespace
+}  // namespace framix::ui
