@@ -8,9 +8,18 @@ namespace framix {
 using ui::Align;
 using ui::TextStyle;
 
-TfmQvFramix::TfmQvFramix(ui::Application& app) : ui::Form(app) {
+TfmQvFramix::TfmQvFramix(ui::Application& app, platform::Services& os)
+    : ui::Form(app),
+      View({*this, Panel1, PaintBox2, ScrollBar1, ScrollBar2, TrackBar1, Edit2, chbSaveProporsion,
+            StatusBar1}),
+      os_(os) {
   Layout();
   WireEvents();
+  OpenDialog1.Runner = [this](ui::FileDialog& dialog) {
+    const auto chosen = os_.dialogs.RunOpenDialog(dialog.Filter, dialog.FileName);
+    if (chosen) dialog.FileName = *chosen;
+    return chosen.has_value();
+  };
 }
 
 TfmQvFramix::~TfmQvFramix() { DoDestroy(); }
@@ -118,6 +127,7 @@ void TfmQvFramix::Layout() {
   seCompressionQuality.SetValue(85);
   lSuffix.WordWrap = true;
   lbTemplateName.WordWrap = true;
+  lbTemplateName.AutoSize = false;
 
   ComboBox1.ItemHeight = 13;
   for (ui::SpeedButton* b : {&SpeedButton2, &SpeedButton1, &SpeedButton3}) b->SetShowHint(true);

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/shell_integration.h"
+#include "platform/services.h"
+#include "templates/template_item.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/combo_box.h"
@@ -16,6 +19,7 @@
 #include "ui/panel.h"
 #include "ui/status_bar.h"
 #include "ui/track_bar.h"
+#include "view/photo_view.h"
 
 namespace framix {
 
@@ -28,7 +32,7 @@ class TfmQvFramix : public ui::Form {
   static constexpr int kMinOuterWidth = 560;
   static constexpr int kMinOuterHeight = 590;
 
-  explicit TfmQvFramix(ui::Application& app);
+  TfmQvFramix(ui::Application& app, platform::Services& os);
   ~TfmQvFramix() override;
 
   ui::Panel Panel3;
@@ -84,6 +88,14 @@ class TfmQvFramix : public ui::Form {
   ui::FileDialog OpenDialog1;
   ui::FileDialog SaveDialog1;
 
+  // The photo, its view and the crop overlay.
+  view::PhotoView View;
+  TMyProxy MyProxy;
+  std::string SettingsFilePath;
+  TTemplateList TemplateList;
+  std::string UiLanguage = "ru";
+  std::string OpenWithVerbText;
+
   // Event handlers.
   void FormCreate();
   void FormShow();
@@ -116,8 +128,13 @@ class TfmQvFramix : public ui::Form {
   void ScrollBar2Change();
 
  private:
+  void LoadSettings();
+  void ApplyLanguage();
+  void StartUpdateCheck();
   void Layout();
   void WireEvents();
+
+  platform::Services& os_;
 };
 
 }  // namespace framix

@@ -1,23 +1,94 @@
 #include "app/main_window.h"
 
+#include "app/command_line.h"
+#include "app/shell_integration.h"
+
 // The main window's event handlers. Each is wired to its control by the layout; the
 // behaviour behind them is filled in here.
 
 namespace framix {
 
-void TfmQvFramix::FormCreate() {}
-void TfmQvFramix::FormShow() {}
-void TfmQvFramix::FormDestroy() {}
-void TfmQvFramix::FormResize() {}
-void TfmQvFramix::WMDropFiles(const std::vector<std::string>&) {}
-void TfmQvFramix::btnOpenClick() {}
-void TfmQvFramix::Edit2Exit() {}
-void TfmQvFramix::Edit2KeyDown(uint16_t&, ui::ShiftState) {}
-void TfmQvFramix::sbsmClick() {}
-void TfmQvFramix::sbspClick() {}
-void TfmQvFramix::TrackBar1Change() {}
-void TfmQvFramix::Button3Click() {}
-void TfmQvFramix::chbSaveProporsionClick() {}
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/:");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+void TfmQvFramix::FormCreate() {
+  MyProxy = ReadProxySetting(os_.registry);
+  SetAcceptFiles(true);
+  SettingsFilePath = FolderOf(os_.process.ExecutablePath()) + "Framix.ini";
+  TemplateList.clear();
+  LoadSettings();
+  ApplyLanguage();
+  RegisterOpenWithVerb(os_.registry, os_.process.ExecutablePath(), OpenWithVerbText);
+  View.PhotoBitmap.Clear();
+  View.ViewBitmap.Clear();
+  View.ComposedBitmap.Clear();
+  View.Frame.ViewRect = {20, 20, 300, 100};
+  Panel3.DoubleBuffered = true;
+}
+
+void TfmQvFramix::LoadSettings() {
+  // The settings file's templates and [Info] values come with the settings work; until
+  // then the template box offers only "Custom".
+  ComboBox1.SetItems({"Custom"});
+  ComboBox1.SetItemIndex(0);
+}
+
+void TfmQvFramix::ApplyLanguage() { OpenWithVerbText = UiLanguage == "ru" ? "Фрамикс" : "Framix"; }
+
+void TfmQvFramix::FormShow() {
+  const auto args = SplitCommandLine(os_.process.CommandLine());
+  if (const auto photo = CommandLinePhoto(args, os_.files)) {
+    OpenDialog1.FileName = *photo;
+    View.LoadPhoto(*photo);
+  }
+  StartUpdateCheck();
+}
+
+void TfmQvFramix::StartUpdateCheck() {
+  // The background update check arrives with the update work.
+}
+
+void TfmQvFramix::FormDestroy() {
+  SetAcceptFiles(false);
+  TemplateList.clear();
+}
+
+void TfmQvFramix::FormResize() { View.FormResize(); }
+
+void TfmQvFramix::WMDropFiles(const std::vector<std::string>& names) {
+  // Only the first file counts, even when a later one is a photo.
+  if (names.empty() || !IsDroppablePhoto(names.front())) return;
+  OpenDialog1.FileName = names.front();
+  View.LoadPhoto(names.front());
+}
+
+void TfmQvFramix::btnOpenClick() {
+  if (OpenDialog1.Execute()) View.LoadPhoto(OpenDialog1.FileName);
+}
+
+void TfmQvFramix::Edit2Exit() { View.Edit2Exit(); }
+void TfmQvFramix::Edit2KeyDown(uint16_t& Key, ui::ShiftState) { View.Edit2KeyDown(Key); }
+void TfmQvFramix::sbsmClick() { View.sbsmClick(); }
+void TfmQvFramix::sbspClick() { View.sbspClick(); }
+void TfmQvFramix::TrackBar1Change() { View.TrackBar1Change(); }
+void TfmQvFramix::Button3Click() { View.Button3Click(); }
+void TfmQvFramix::PaintBox2Paint() { View.PaintBox2Paint(); }
+void TfmQvFramix::ScrollBar1Change() { View.ScrollBar1Change(); }
+void TfmQvFramix::ScrollBar2Change() { View.ScrollBar2Change(); }
+
+void TfmQvFramix::chbSaveProporsionClick() {
+  // The lock decides whether the edge-middle handles are drawn.
+  if (View.Frame.Exists) {
+    View.ComposeOverlay();
+    View.RepaintView(false);
+  }
+}
 void TfmQvFramix::chbWithoutScalingClick() {}
 void TfmQvFramix::ComboBox1Change() {}
 void TfmQvFramix::SpeedButton1Click() {}
@@ -27,11 +98,8 @@ void TfmQvFramix::btnSaveClick() {}
 void TfmQvFramix::lAboutLinkClick() {}
 void TfmQvFramix::lNewVerClick() {}
 void TfmQvFramix::btnFeedbackClick() {}
-void TfmQvFramix::PaintBox2Paint() {}
 void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton, ui::ShiftState, int, int) {}
 void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int, int) {}
 void TfmQvFramix::PaintBox2MouseUp(ui::MouseButton, ui::ShiftState, int, int) {}
-void TfmQvFramix::ScrollBar1Change() {}
-void TfmQvFramix::ScrollBar2Change() {}
 
 }  // namespace framix

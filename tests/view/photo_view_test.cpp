@@ -11,6 +11,7 @@
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_fixtures.h"
 #include "image/overlay.h"
+#include "platform/fake/fake_services.h"
 #include "ui/application.h"
 
 namespace framix::view {
@@ -19,17 +20,13 @@ namespace {
 // The main window headless, with the photo view wired to its controls.
 struct ViewFixture : ::testing::Test {
   ui::Application app;
-  TfmQvFramix main{app};
-  PhotoView view{{main, main.Panel1, main.PaintBox2, main.ScrollBar1, main.ScrollBar2, main.TrackBar1,
-                  main.Edit2, main.chbSaveProporsion, main.StatusBar1}};
+  platform::FakeServices os;
+  TfmQvFramix main{app, os.services};
+  PhotoView& view = main.View;
 
   void SetUp() override {
     format::SetDecimalSeparator('.');
     app.CreateForm(main);
-    main.TrackBar1.OnChange = [this] { view.TrackBar1Change(); };
-    main.ScrollBar1.OnChange = [this] { view.ScrollBar1Change(); };
-    main.ScrollBar2.OnChange = [this] { view.ScrollBar2Change(); };
-    main.PaintBox2.OnPaint = [this] { view.PaintBox2Paint(); };
   }
   void TearDown() override { format::SetDecimalSeparator('.'); }
 

@@ -2,7 +2,10 @@
 
 #include "app/dialog_window.h"
 #include "app/feedback_window.h"
+#include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/update_handoff.h"
+#include "platform/win32/win32_services.h"
 #include "ui/application.h"
 #include "ui/win32/win32_backend.h"
 
@@ -16,7 +19,7 @@ int RunNormalStart() {
   app.SetBackend(&backend);
   app.Title = "Фрамикс";
 
-  TfmQvFramix fmQvFramix(app);
+  TfmQvFramix fmQvFramix(app, platform::Win32Services());
   app.CreateForm(fmQvFramix);
   TForm2 Form2(app);
   app.CreateForm(Form2);
@@ -30,4 +33,13 @@ int RunNormalStart() {
 
 }  // namespace framix
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return framix::RunNormalStart(); }
+// A copy started from a path containing "Temp" is a downloaded update handing over to the
+// installed program; every other start is the usual one. Both end with exit code 0.
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  framix::platform::Services& os = framix::platform::Win32Services();
+  if (framix::IsUpdateHandOffStart(os.process.ExecutablePath())) {
+    framix::RunUpdateHandOff(os, framix::SplitCommandLine(os.process.CommandLine()));
+    return 0;
+  }
+  return framix::RunNormalStart();
+}

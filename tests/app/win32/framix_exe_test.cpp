@@ -13,9 +13,14 @@ std::wstring ExeBesideTests() {
   return path.substr(0, path.find_last_of(L"\\/") + 1) + L"Framix.exe";
 }
 
-HWND WaitForWindow(const wchar_t* className, DWORD timeoutMs) {
+// The main window of the given process: other instances may be about as well.
+HWND WaitForWindow(const wchar_t* className, DWORD processId, DWORD timeoutMs) {
   for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-    if (HWND w = FindWindowW(className, nullptr)) return w;
+    for (HWND w = FindWindowW(className, nullptr); w; w = FindWindowExW(nullptr, w, className, nullptr)) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      if (pid == processId && IsWindowVisible(w)) return w;
+    }
     Sleep(50);
   }
   return nullptr;
@@ -31,9 +36,8 @@ TEST(FramixExe, StartsShowsMainWindowAndExitsCleanlyWhenClosed) {
                              nullptr, &si, &pi))
       << GetLastError();
 
-  HWND main = WaitForWindow(L"TfmQvFramix", 20000);
-  ASSERT_NE(main, nullptr) << "no window of class TfmQvFramix appeared";
-  EXPECT_TRUE(IsWindowVisible(main));
+  HWND main = WaitForWindow(L"TfmQvFramix", pi.dwProcessId, 20000);
+  ASSERT_NE(main, nullptr) << "no visible window of class TfmQvFramix appeared";
 
   PostMessageW(main, WM_CLOSE, 0, 0);
   ASSERT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);

@@ -15,6 +15,7 @@
 #include "app/feedback_window.h"
 #include "app/main_window.h"
 #include "format/number_format.h"
+#include "platform/fake/fake_services.h"
 #include "ui/application.h"
 #include "ui/win32/text.h"
 #include "ui/win32/win32_backend.h"
@@ -34,6 +35,7 @@ std::wstring TextOf(HWND h) {
 struct RealWindows {
   ui::win32::Win32Backend backend;
   ui::Application app;
+  platform::FakeServices os;
   std::vector<std::string> errors;
   TfmQvFramix* main = nullptr;
   std::unique_ptr<TfmQvFramix> mainWindow;
@@ -45,7 +47,7 @@ struct RealWindows {
       errors.push_back(text);
       return ui::mb::IdOk;
     };
-    mainWindow = std::make_unique<TfmQvFramix>(app);
+    mainWindow = std::make_unique<TfmQvFramix>(app, os.services);
     main = mainWindow.get();
     app.CreateForm(*main);
     feedback = std::make_unique<TForm2>(app);

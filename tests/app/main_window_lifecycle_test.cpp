@@ -1,0 +1,136 @@
+// What the main window does when it is created, shown and destroyed, and how photos reach
+// it: the open button, a drop, the command line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/main_window.h"
+#include "image/jpeg_fixtures.h"
+#include "platform/fake/fake_services.h"
+#include "ui/application.h"
+
+namespace framix {
+namespace {
+
+using platform::RegistryRoot;
+
+struct Lifecycle : ::testing::Test {
+  ui::Application app;
+  platform::FakeServices os;
+  std::unique_ptr<TfmQvFramix> main;
+  std::string photo = ::testing::TempDir() + "framix_lifecycle.jpg";
+  std::string textFile = ::testing::TempDir() + "framix_lifecycle.txt";
+
+  void SetUp() override {
+    os.process.executablePath = "C:\\Програмы\\Framix\\Framix.exe";
+    os.registry.keys.insert({RegistryRoot::ClassesRoot, "jpegfile\\shell"});
+    os.registry.keys.insert({RegistryRoot::CurrentUser,
+                             "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"});
+    os.registry.SetDword(RegistryRoot::CurrentUser,
+                         "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", "ProxyEnable", 1);
+    os.registry.values[{RegistryRoot::CurrentUser,
+                        "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", "ProxyServer"}]
+        .text = "proxy.local:3128";
+    image::testing::EncodeOptions options;
+    options.width = 40;
+    options.height = 30;
+    image::testing::WriteFile(photo, image::testing::EncodeJpeg(options, image::testing::TestPicture(40, 30, 3)));
+    image::testing::WriteFile(textFile, {'n', 'o'});
+  }
+  void TearDown() override {
+    main.reset();
+    std::remove(photo.c_str());
+    std::remove(textFile.c_str());
+  }
+  TfmQvFramix& Start() {
+    main = std::make_unique<TfmQvFramix>(app, os.services);
+    app.CreateForm(*main);
+    main->Show();
+    return *main;
+  }
+};
+
+TEST_F(Lifecycle, CreationSetsUpTheWindowInOrder) {
+  TfmQvFramix& w = Start();
+  EXPECT_TRUE(w.MyProxy.UseProxy);
+  EXPECT_EQ(w.MyProxy.ProxyHost, "proxy.local");
+  EXPECT_EQ(w.MyProxy.ProxyPort, 3128);
+  EXPECT_TRUE(w.AcceptFiles());
+  EXPECT_EQ(w.SettingsFilePath, "C:\\Програмы\\Framix\\Framix.ini");
+  EXPECT_TRUE(w.TemplateList.empty());
+  EXPECT_EQ(w.ComboBox1.Items(), std::vector<std::string>{"Custom"});
+  // The verb is registered after the language is applied: it carries the language's text.
+  EXPECT_EQ(os.registry.ReadString(RegistryRoot::ClassesRoot, "jpegfile\\shell\\OpenWithFramix", ""), "Фрамикс");
+  EXPECT_EQ(os.registry.ReadString(RegistryRoot::ClassesRoot, "jpegfile\\shell\\OpenWithFramix\\command", ""),
+            "\"C:\\Програмы\\Framix\\Framix.exe\" \"%1\"");
+  EXPECT_TRUE(w.View.PhotoBitmap.Empty());
+  EXPECT_FALSE(w.View.Frame.Exists);
+  EXPECT_EQ(w.View.Frame.ViewRect.Left, 20);
+  EXPECT_EQ(w.View.Frame.ViewRect.Top, 20);
+  EXPECT_EQ(w.View.Frame.ViewRect.Right, 300);
+  EXPECT_EQ(w.View.Frame.ViewRect.Bottom, 100);
+  EXPECT_TRUE(w.Panel3.DoubleBuffered);
+
+  main.reset();  // destruction stops accepting files and writes nothing
+  EXPECT_EQ(os.registry.writes, 2);
+}
+
+TEST_F(Lifecycle, CommandLineOpensAnExistingJpgOnly) {
+  struct Case {
+    std::string commandLine;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"Framix.exe \"" + photo + "\"", true},
+      {"Framix.exe \"" + textFile + "\"", false},
+      {"Framix.exe \"" + photo + ".missing.jpg\"", false},
+      {"Framix.exe", false},
+  };
+  for (const auto& c : cases) {
+    os.files.files = {photo, textFile};
+    os.process.commandLine = c.commandLine;
+    TfmQvFramix& w = Start();
+    EXPECT_EQ(w.View.PhotoLoaded, c.opens) << c.commandLine;
+    EXPECT_EQ(w.OpenDialog1.FileName, c.opens ? photo : "") << c.commandLine;
+    EXPECT_EQ(w.Caption(), c.opens ? photo : "Фрамикс") << c.commandLine;
+  }
+}
+
+TEST_F(Lifecycle, DropOpensTheFirstFileWhenItIsAJpeg) {
+  TfmQvFramix& w = Start();
+  w.UserDropFiles({textFile, photo});
+  EXPECT_FALSE(w.View.PhotoLoaded) << "a text file first: nothing opens";
+
+  const std::string upper = ::testing::TempDir() + "FRAMIX_DROP.JPEG";
+  std::rename(photo.c_str(), upper.c_str());
+  w.UserDropFiles({upper, textFile});
+  EXPECT_TRUE(w.View.PhotoLoaded);
+  EXPECT_EQ(w.OpenDialog1.FileName, upper);
+  EXPECT_EQ(w.Caption(), upper);
+  std::rename(upper.c_str(), photo.c_str());
+
+  // A long path is taken whole, not cut short and then ignored.
+  const std::string longName = ::testing::TempDir() + std::string(260, 'x') + ".jpg";
+  w.UserDropFiles({longName});
+  EXPECT_EQ(w.OpenDialog1.FileName, longName);
+}
+
+TEST_F(Lifecycle, OpenButtonLoadsWhatTheDialogReturns) {
+  TfmQvFramix& w = Start();
+  w.btnOpen.UserClick();  // cancelled
+  EXPECT_FALSE(w.View.PhotoLoaded);
+  ASSERT_EQ(os.dialogs.filters.size(), 1u);
+  EXPECT_EQ(os.dialogs.filters[0], "JPEG (*.jpg)|*.jpg");
+
+  os.dialogs.answer = photo;
+  w.btnOpen.UserClick();
+  EXPECT_TRUE(w.View.PhotoLoaded);
+  EXPECT_EQ(w.OpenDialog1.FileName, photo);
+  EXPECT_EQ(w.StatusBar1.Panels()[0].text, " 40x30");
+  w.btnOpen.UserClick();
+  EXPECT_EQ(os.dialogs.initialNames.back(), photo) << "the dialog starts from the last name";
+}
+
+}  // namespace
+}  // namespace framix
