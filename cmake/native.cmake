@@ -23,6 +23,6 @@ target_link_libraries(framix_tests PRIVATE framix_core GTest::gmock GTest::gtest
 add_test(NAME native COMMAND framix_tests --gtest_brief=1)
 
 find_package(benchmark QUIET)
-if(benchmark_FOUND)
+if(benchmark_FOUND AND (NOT FRAMIX_MODULES OR "image" IN_LIST FRAMIX_MODULES))
   add_subdirectory(bench)
 endif()

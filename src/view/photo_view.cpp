@@ -39,22 +39,41 @@ PhotoView::PhotoView(PhotoViewControls controls) : c_(controls) {}
 
 void PhotoView::LoadPhoto(const std::string& path) {
   image::JpegDecoder decoder;
-  // Files that cannot be opened or are no JPEG are ignored, as they always were.
+  // Files that cannot be opened or are no JPEG are ignored, as they always were; the photo
+  // shown stays loaded and usable.
   if (!decoder.ReadFile(path)) return;
 
-  // The pixels go into a bitmap of their own, so a file that fails to decode leaves the
-  // photo on screen loaded and usable, caption and all. With no photo loaded the old
-  // buffer is reused, which spares a big photo's page faults on the next load.
-  image::Bitmap incoming;
-  if (!PhotoLoaded) std::swap(incoming, PhotoBitmap);
-  decoder.Decode(incoming);
+  // The pixels go straight into the photo's buffer, reused from the last load, so a big
+  // photo does not pay for fresh pages every time. A file that fails only while its pixels
+  // are decoded leaves no photo: the view is cleared with it, and the error goes on to the
+  // error box.
+  if (!PhotoLoaded) idleCaption_ = c_.form.Caption();
+  try {
+    decoder.Decode(PhotoBitmap);
+  } catch (...) {
+    ClearPhoto();
+    throw;
+  }
 
-  PhotoBitmap = std::move(incoming);
   PhotoLoaded = true;
   c_.form.SetCaption(path);
   c_.StatusBar1.SetPanelText(0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
   Frame.Exists = false;
   ApplyZoom(true);
+  RepaintView(true);
+}
+
+void PhotoView::ClearPhoto() {
+  PhotoBitmap.Clear();
+  PhotoLoaded = false;
+  ViewBitmap.Clear();
+  ComposedBitmap.Clear();
+  Frame.Exists = false;
+  Transform = ViewTransform{};
+  c_.ScrollBar1.SetEnabled(false);
+  c_.ScrollBar2.SetEnabled(false);
+  c_.form.SetCaption(idleCaption_);
+  c_.StatusBar1.SetPanelText(0, "");
   RepaintView(true);
 }
 

@@ -45,8 +45,8 @@ class PhotoView {
   bool ResizeInProgress = false;
 
   // Decodes the JPEG at path and shows it fitted. A file that cannot be opened or is no
-  // JPEG is ignored without a message; one whose pixels fail to decode throws
-  // image::JpegError. Either way the photo shown before stays loaded and usable.
+  // JPEG is ignored without a message, and the photo shown stays. One whose pixels fail to
+  // decode clears the view (caption and status too) and throws image::JpegError.
   void LoadPhoto(const std::string& path);
   void ApplyZoom(bool fitToWindow);
   void SyncZoomSlider();
@@ -73,8 +73,10 @@ class PhotoView {
   void PlaceScrollBar(ui::ScrollBar& bar, int barLength, double photoExtent, int viewExtent,
                       double& center, double& origin);
   void DrawComposed();
+  void ClearPhoto();
 
   PhotoViewControls c_;
+  std::string idleCaption_;  // the window's caption while no photo is shown
 };
 
 }  // namespace framix::view

@@ -132,5 +132,22 @@ TEST_F(Lifecycle, OpenButtonLoadsWhatTheDialogReturns) {
   EXPECT_EQ(os.dialogs.initialNames.back(), photo) << "the dialog starts from the last name";
 }
 
+TEST_F(Lifecycle, APhotoThatFailsToDecodeShowsTheJpegErrorBox) {
+  std::vector<std::string> boxes;
+  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
+    boxes.push_back(text);
+    return 1;
+  };
+  TfmQvFramix& w = Start();
+  const std::string empty = ::testing::TempDir() + "framix_empty.jpg";
+  image::testing::WriteFile(empty, {});
+  w.UserDropFiles({empty});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("JPEG error #", 0), 0u) << boxes[0];
+  EXPECT_EQ(w.OpenDialog1.FileName, empty);
+  EXPECT_FALSE(w.View.PhotoLoaded);
+  std::remove(empty.c_str());
+}
+
 }  // namespace
 }  // namespace framix

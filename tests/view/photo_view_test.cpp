@@ -290,30 +290,52 @@ TEST_F(ViewFixture, GrayscaleAndRepeatedLoads) {
   std::remove(path.c_str());
 }
 
-TEST_F(ViewFixture, FilesThatFailLeaveThePhotoShownUsable) {
+TEST_F(ViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
   SetBox(760, 584);
   const std::string good = TempPath("good.jpg");
   image::testing::EncodeOptions options;
   options.width = 64;
   options.height = 48;
   image::testing::WriteFile(good, image::testing::EncodeJpeg(options, image::testing::TestPicture(64, 48, 3)));
-  view.LoadPhoto(good);
-  view.Frame.Exists = true;
-
   const std::string text = TempPath("text.jpg");
   image::testing::WriteFile(text, {'h', 'e', 'l', 'l', 'o'});
   const std::string empty = TempPath("empty.jpg");
   image::testing::WriteFile(empty, {});
 
-  view.LoadPhoto(text);  // not a JPEG: ignored without a message
-  view.LoadPhoto(TempPath("missing.jpg"));
-  EXPECT_THROW(view.LoadPhoto(empty), image::JpegError);
+  main.SetCaption("Фрамикс");
+  view.LoadPhoto(good);
+  view.Frame.Exists = true;
 
+  // Not a JPEG, or no file: ignored, the photo shown stays usable.
+  view.LoadPhoto(text);
+  view.LoadPhoto(TempPath("missing.jpg"));
   EXPECT_TRUE(view.PhotoLoaded);
   EXPECT_EQ(view.PhotoBitmap.Width(), 64);
   EXPECT_EQ(main.Caption(), good);
   EXPECT_EQ(main.StatusBar1.Panels()[0].text, " 64x48");
-  EXPECT_TRUE(view.Frame.Exists) << "the frame of the photo still shown stays";
+  EXPECT_TRUE(view.Frame.Exists);
+
+  // Pixels that fail to decode: the error goes on, and the window shows no photo at all.
+  try {
+    view.LoadPhoto(empty);
+    ADD_FAILURE() << "an empty file decodes";
+  } catch (const image::JpegError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("JPEG error #", 0), 0u) << e.what();
+  }
+  EXPECT_FALSE(view.PhotoLoaded);
+  EXPECT_TRUE(view.PhotoBitmap.Empty());
+  EXPECT_TRUE(view.ComposedBitmap.Empty());
+  EXPECT_FALSE(view.Frame.Exists);
+  EXPECT_EQ(main.Caption(), "Фрамикс");
+  EXPECT_EQ(main.StatusBar1.Panels()[0].text, "");
+  const ui::Color face = ui::ResolveColor(ui::clBtnFace);
+  EXPECT_EQ(main.PaintBox2.Canvas().Row(300)[3 * 380 + 2], face & 0xFF) << "the box is cleared";
+  main.TrackBar1.UserSetPosition(50);  // view operations do nothing without a photo
+  EXPECT_TRUE(view.ViewBitmap.Empty());
+
+  view.LoadPhoto(good);  // and a good photo loads normally afterwards
+  EXPECT_TRUE(view.PhotoLoaded);
+  EXPECT_EQ(main.Caption(), good);
   for (const auto& p : {good, text, empty}) std::remove(p.c_str());
 }
 
