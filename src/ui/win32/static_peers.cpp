@@ -55,10 +55,16 @@ class ContainerPeer : public WindowPeer {
 
 class LabelPeer : public WindowPeer {
  public:
-  explicit LabelPeer(Label& label) : WindowPeer(label) {
+  explicit LabelPeer(Label& label) : WindowPeer(label), label_(label) {
     Create(L"STATIC",
            WS_CHILD | SS_NOTIFY | (label.WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP),
            0, ParentWindow());
+    Fit();
+  }
+
+  void Sync(Prop what) override {
+    WindowPeer::Sync(what);
+    if (what == Prop::Text || what == Prop::FontLooks) Fit();
   }
 
  protected:
@@ -70,6 +76,22 @@ class LabelPeer : public WindowPeer {
     }
     return WindowPeer::Reflect(msg, wp, lp, result);
   }
+
+ private:
+  // The text's own size, measured in the font this system really draws.
+  void Fit() {
+    if (!hwnd_ || !label_.AutoSize || label_.WordWrap) return;
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, FontFor(label_.GetFont()));
+    const std::wstring text = Wide(label_.Text());
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    label_.SetBounds({label_.Left(), label_.Top(), text.empty() ? 0 : r.right, r.bottom});
+    PlaceWindow();  // while the window is being made, the control cannot reach its peer yet
+  }
+  Label& label_;
 };
 
 class StatusBarPeer : public WindowPeer {

@@ -58,6 +58,13 @@ TEST(ControlLooksWin32, LabelFontsAndColoursInAnyContainer) {
     EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), GetSysColorBrush(COLOR_BTNFACE)) << c.label->Name;
     DeleteDC(dc);
   }
+
+  // A single-line label takes its text's size in the real font; its window follows.
+  RECT r;
+  GetWindowRect(WindowOf(plain), &r);
+  EXPECT_EQ(r.right - r.left, plain.Width());
+  EXPECT_GT(plain.Width(), 0);
+  EXPECT_LT(plain.Width(), 80) << "narrower than laid out: the text is short";
 }
 
 }  // namespace
