@@ -1,7 +1,7 @@
 // Benchmarks of the image mechanisms, and the helpers scripts/bench-compare needs:
 //   framix_bench [google benchmark flags]      the jobs below
 //   framix_bench --make-photo OUT W H SRC      a W x H baseline JPEG made from photo SRC
-//   framix_bench --peak-load FILE              load FILE once, print the peak memory
+//   framix_bench --peak-load FILE              LoadPhoto of FILE once, print the peak memory
 //   framix_bench --decode FILE                 load FILE once
 // The photo jobs read their files from FRAMIX_BENCH_JPEGS (paths separated by ':').
 #include <benchmark/benchmark.h>
@@ -19,6 +19,7 @@
 
 #include <jpeglib.h>
 
+#include "bench/view_bench.h"
 #include "image/bitmap.h"
 #include "image/jpeg_decoder.h"
 #include "image/overlay.h"
@@ -201,21 +202,12 @@ int MakePhoto(const char* out, int width, int height, const char* source) {
   return std::fclose(file) == 0 ? 0 : 1;
 }
 
-// --peak-load: the memory a load costs, as the process' maximum resident set.
 // --decode: one load in a fresh process, to set beside a djpeg process.
-int LoadOnce(const char* path, bool report) {
+int DecodeOnce(const char* path) {
   JpegDecoder decoder;
   Bitmap bitmap;
   if (!decoder.ReadFile(path)) return std::fprintf(stderr, "not a JPEG: %s\n", path), 1;
   decoder.Decode(bitmap);
-  if (!report) return 0;
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  struct stat info {};
-  stat(path, &info);
-  std::printf("width %d height %d file_bytes %lld max_rss_bytes %lld\n", bitmap.Width(),
-              bitmap.Height(), static_cast<long long>(info.st_size),
-              static_cast<long long>(usage.ru_maxrss) * 1024);
   return 0;
 }
 
@@ -225,8 +217,8 @@ int main(int argc, char** argv) {
   if (argc == 6 && std::strcmp(argv[1], "--make-photo") == 0) {
     return MakePhoto(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
   }
-  if (argc == 3 && std::strcmp(argv[1], "--peak-load") == 0) return LoadOnce(argv[2], true);
-  if (argc == 3 && std::strcmp(argv[1], "--decode") == 0) return LoadOnce(argv[2], false);
+  if (argc == 3 && std::strcmp(argv[1], "--peak-load") == 0) return framix::bench::PeakLoad(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--decode") == 0) return DecodeOnce(argv[2]);
   if (const char* list = std::getenv("FRAMIX_BENCH_JPEGS")) {
     std::stringstream paths(list);
     std::string path;
@@ -234,6 +226,7 @@ int main(int argc, char** argv) {
       if (path.empty()) continue;
       benchmark::RegisterBenchmark(("BM_DecodeJpeg/" + path).c_str(), BM_DecodeJpeg, path)
           ->Unit(benchmark::kMillisecond);
+      framix::bench::RegisterLoadPhoto(path);
     }
   }
   benchmark::Initialize(&argc, argv);

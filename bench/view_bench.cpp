@@ -1,0 +1,124 @@
+// The photo view's hot paths as the window runs them: LoadPhoto, the rebuild of the view,
+// and one step of a drag, on the main window without a real screen (the paint box keeps
+// its back buffer, so drawing costs what it costs on screen minus the final blit).
+#include "bench/view_bench.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "app/main_window.h"
+#include "platform/fake/fake_services.h"
+#include "ui/application.h"
+
+namespace framix::bench {
+namespace {
+
+constexpr int kBoxWidth = 1600, kBoxHeight = 1000;
+
+struct HeadlessWindow {
+  ui::Application app;
+  platform::FakeServices os;
+  TfmQvFramix main{app, os.services};
+  view::PhotoView& view = main.View;
+
+  HeadlessWindow() {
+    app.CreateForm(main);
+    main.PaintBox2.SetBounds({0, 0, kBoxWidth, kBoxHeight});
+    main.ScrollBar1.SetBounds({1, kBoxHeight, kBoxWidth, 17});
+    main.ScrollBar2.SetBounds({kBoxWidth, 1, 17, kBoxHeight});
+  }
+
+  // A synthetic photo with every byte written, fitted into the box.
+  void SetPhoto(int width, int height) {
+    view.PhotoBitmap.Reset(width, height);
+    for (int y = 0; y < height; ++y) {
+      uint8_t* row = view.PhotoBitmap.Row(y);
+      for (size_t i = 0; i < view.PhotoBitmap.Stride(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * 13);
+    }
+    view.PhotoLoaded = true;
+    view.ApplyZoom(true);
+  }
+};
+
+void BM_LoadPhoto(benchmark::State& state, const std::string& path) {
+  HeadlessWindow window;  // one window: its photo buffer is reused between loads
+  for (auto _ : state) {
+    window.view.LoadPhoto(path);
+    if (!window.view.PhotoLoaded) {
+      state.SkipWithError("not loaded");
+      return;
+    }
+    benchmark::DoNotOptimize(window.view.ComposedBitmap.Data());
+  }
+}
+
+// The fit view of a 50 MP photo rebuilt, as after every layout change.
+void BM_BuildViewFit50(benchmark::State& state) {
+  HeadlessWindow window;
+  window.SetPhoto(8960, 5600);
+  for (auto _ : state) {
+    window.view.BuildView();
+    benchmark::DoNotOptimize(window.view.ComposedBitmap.Data());
+  }
+}
+BENCHMARK(BM_BuildViewFit50)->Unit(benchmark::kMillisecond);
+
+// At zoom 1 only the visible part is scaled: a 12 MP and a 50 MP photo cost the same.
+void BM_BuildViewZoom1(benchmark::State& state) {
+  HeadlessWindow window;
+  if (state.range(0) == 50) {
+    window.SetPhoto(8960, 5600);
+  } else {
+    window.SetPhoto(4000, 3000);
+  }
+  window.view.Transform.Zoom = 1;
+  window.view.ApplyZoom(false);
+  for (auto _ : state) {
+    window.view.BuildView();
+    benchmark::DoNotOptimize(window.view.ComposedBitmap.Data());
+  }
+}
+BENCHMARK(BM_BuildViewZoom1)->ArgName("MP")->Arg(12)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// One mouse move of a drag: the overlay recomposed from the view and put on the box.
+void BM_DragStepView(benchmark::State& state) {
+  HeadlessWindow window;
+  window.SetPhoto(1600, 1000);
+  window.main.chbSaveProporsion.SetChecked(false);  // all eight handles
+  window.view.Frame.Exists = true;
+  int wobble = 0;
+  for (auto _ : state) {
+    window.view.Frame.ViewRect = {300 + wobble, 200, 1300 + wobble, 800};
+    wobble = (wobble + 1) % 7;
+    window.view.ComposeOverlay();
+    window.view.RepaintView(false);
+    benchmark::DoNotOptimize(window.main.PaintBox2.Canvas().Data());
+  }
+}
+BENCHMARK(BM_DragStepView)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+void RegisterLoadPhoto(const std::string& path) {
+  benchmark::RegisterBenchmark(("BM_LoadPhoto/" + path).c_str(), BM_LoadPhoto, path)
+      ->Unit(benchmark::kMillisecond);
+}
+
+int PeakLoad(const char* path) {
+  HeadlessWindow window;
+  window.view.LoadPhoto(path);
+  if (!window.view.PhotoLoaded) return std::fprintf(stderr, "not loaded: %s\n", path), 1;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  struct stat info {};
+  stat(path, &info);
+  std::printf("width %d height %d file_bytes %lld max_rss_bytes %lld\n", window.view.PhotoBitmap.Width(),
+              window.view.PhotoBitmap.Height(), static_cast<long long>(info.st_size),
+              static_cast<long long>(usage.ru_maxrss) * 1024);
+  return 0;
+}
+
+}  // namespace framix::bench
