@@ -1,19 +1,11 @@
 #include <windows.h>
 
 #include "image/file_bytes.h"
+#include "platform/win32/wide.h"
 
 namespace framix::image {
 
 namespace {
-
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-  return wide;
-}
 
 struct Handle {
   HANDLE h;
@@ -27,7 +19,7 @@ struct Handle {
 ReadFileResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
                              uint64_t maxBytes) {
   bytes.clear();
-  const std::wstring wide = Widen(path);
+  const std::wstring wide = platform::Widen(path);
   if (wide.empty()) return ReadFileResult::CannotOpen;
   // Share everything: a photo another program still has open must load all the same.
   Handle file{CreateFileW(wide.c_str(), GENERIC_READ,

@@ -8,6 +8,7 @@
 
 #include "net/errors.h"
 #include "net/socket.h"
+#include "platform/win32/wide.h"
 
 namespace framix::net {
 namespace {
@@ -191,11 +192,7 @@ class WinsockStack final : public TSocketStack {
   }
 
   int Resolve(const std::string& name, TIPv4& address) override {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(),
-                        length);
+    const std::wstring wide = platform::Widen(name);
     ADDRINFOW hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

@@ -5,7 +5,7 @@
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/win32/peers.h"
-#include "ui/win32/text.h"
+#include "platform/win32/wide.h"
 #include "ui/win32/window_peer.h"
 
 namespace framix::ui::win32 {
@@ -14,7 +14,7 @@ namespace {
 // Glyph and text side by side, centred; the text keeps its "&" accelerator.
 void DrawFace(HDC dc, RECT r, const Control& c, const image::Bitmap& glyph, bool down) {
   if (down) OffsetRect(&r, 1, 1);
-  const std::wstring text = Wide(c.Text());
+  const std::wstring text = platform::Widen(c.Text());
   HGDIOBJ oldFont = SelectObject(dc, FontFor(c.GetFont()));
   RECT measured{0, 0, 0, 0};
   if (!text.empty()) DrawTextW(dc, text.c_str(), -1, &measured, DT_CALCRECT | DT_SINGLELINE);

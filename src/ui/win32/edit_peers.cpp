@@ -5,7 +5,7 @@
 #include "format/number_format.h"
 #include "ui/edit.h"
 #include "ui/win32/peers.h"
-#include "ui/win32/text.h"
+#include "platform/win32/wide.h"
 #include "ui/win32/window_peer.h"
 
 namespace framix::ui::win32 {
@@ -56,7 +56,7 @@ class EditPeer : public WindowPeer {
     std::wstring text(static_cast<size_t>(n) + 1, L'\0');
     GetWindowTextW(hwnd_, text.data(), n + 1);
     text.resize(static_cast<size_t>(n));
-    return Utf8(text);
+    return platform::Narrow(text);
   }
 
   Edit& edit_;

@@ -7,7 +7,7 @@
 
 #include "ui/application.h"
 #include "ui/win32/peers.h"
-#include "ui/win32/text.h"
+#include "platform/win32/wide.h"
 #include "ui/win32/window_peer.h"
 
 namespace framix::ui::win32 {
@@ -31,7 +31,7 @@ class FormPeer : public WindowPeer {
     HWND owner = nullptr;
     if (main && main != &form && main->GetPeer())
       owner = static_cast<WindowPeer*>(main->GetPeer())->Handle();
-    const wchar_t* cls = OwnClass(Wide(form.ClassName.empty() ? "FramixForm" : form.ClassName).c_str(),
+    const wchar_t* cls = OwnClass(platform::Widen(form.ClassName.empty() ? "FramixForm" : form.ClassName).c_str(),
                                   reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), CS_DBLCLKS);
     applying_ = true;
     Create(cls, StyleOf(form), ExStyleOf(form), owner);
@@ -140,7 +140,7 @@ class FormPeer : public WindowPeer {
       std::wstring name(length + 1, L'\0');
       DragQueryFileW(drop, i, name.data(), length + 1);
       name.resize(length);
-      names.push_back(Utf8(name));
+      names.push_back(platform::Narrow(name));
     }
     DragFinish(drop);
     return names;

@@ -3,7 +3,7 @@
 #include "ui/combo_box.h"
 #include "ui/list_box.h"
 #include "ui/win32/peers.h"
-#include "ui/win32/text.h"
+#include "platform/win32/wide.h"
 #include "ui/win32/window_peer.h"
 
 namespace framix::ui::win32 {
@@ -58,7 +58,7 @@ class ComboPeer : public WindowPeer {
   void SyncItems() {
     SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
     for (const std::string& item : box_.Items())
-      SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+      SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::Widen(item).c_str()));
     SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(box_.ItemIndex()), 0);
   }
   ComboBox& box_;
@@ -71,7 +71,7 @@ class ListBoxPeer : public WindowPeer {
            WS_EX_CLIENTEDGE, ParentWindow());
     SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, list.ItemHeight);
     for (const std::string& item : list.Items)
-      SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+      SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::Widen(item).c_str()));
   }
 
  protected:

@@ -8,7 +8,7 @@
 #include "ui/panel.h"
 #include "ui/status_bar.h"
 #include "ui/win32/peers.h"
-#include "ui/win32/text.h"
+#include "platform/win32/wide.h"
 #include "ui/win32/window_peer.h"
 
 namespace framix::ui::win32 {
@@ -83,7 +83,7 @@ class LabelPeer : public WindowPeer {
     if (!hwnd_ || !label_.AutoSize || label_.WordWrap) return;
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, FontFor(label_.GetFont()));
-    const std::wstring text = Wide(label_.Text());
+    const std::wstring text = platform::Widen(label_.Text());
     RECT r{0, 0, 0, 0};
     DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
@@ -117,7 +117,7 @@ class StatusBarPeer : public WindowPeer {
     edges.back() = -1;  // the last panel reaches the window's edge
     SendMessageW(hwnd_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     for (size_t i = 0; i < panels.size(); ++i)
-      SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(Wide(panels[i].text).c_str()));
+      SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(platform::Widen(panels[i].text).c_str()));
   }
   StatusBar& bar_;
 };
@@ -131,7 +131,7 @@ class WebBrowserPeer : public WindowPeer {
 
  protected:
   void SyncText() override {
-    SetWindowTextW(hwnd_, Wide(browser_.LocationURL()).c_str());
+    SetWindowTextW(hwnd_, platform::Widen(browser_.LocationURL()).c_str());
   }
   bool Reflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override {
     if (msg != WM_CTLCOLORSTATIC) return false;

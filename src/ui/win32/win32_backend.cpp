@@ -4,7 +4,7 @@
 
 #include "format/number_format.h"
 #include "ui/win32/peers.h"
-#include "ui/win32/text.h"
+#include "platform/win32/wide.h"
 #include "ui/win32/window_peer.h"
 
 namespace framix::ui::win32 {
@@ -52,8 +52,8 @@ std::unique_ptr<Peer> Win32Backend::CreatePeer(Control& c) {
 
 int Win32Backend::ShowMessageBox(Form* owner, const std::string& text, const std::string& caption,
                              unsigned flags) {
-  return MessageBoxW(owner ? WindowOf(*owner) : nullptr, Wide(text).c_str(),
-                     Wide(caption).c_str(), flags);
+  return MessageBoxW(owner ? WindowOf(*owner) : nullptr, platform::Widen(text).c_str(),
+                     platform::Widen(caption).c_str(), flags);
 }
 
 bool Win32Backend::Preprocess(MSG& msg) {

@@ -9,7 +9,7 @@
 
 #include "ui/application.h"
 #include "ui/glyphs.h"
-#include "ui/win32/text.h"
+#include "platform/win32/wide.h"
 
 namespace framix::ui::win32 {
 namespace {
@@ -74,7 +74,7 @@ HFONT FontFor(const Font& font) {
   static std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts;
   const auto key = std::make_tuple(font.name, font.size, font.bold, font.underline);
   if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-  std::wstring face = Wide(font.name);
+  std::wstring face = platform::Widen(font.name);
   if (!HasCyrillic(face)) face = L"Tahoma";
   LOGFONTW lf{};
   lf.lfHeight = -MulDiv(font.size, 96, 72);  // layouts are in pixels at 96 dpi
@@ -161,7 +161,7 @@ void WindowPeer::Create(const wchar_t* className, DWORD style, DWORD exStyle, HW
   if (control_.Visible()) style |= WS_VISIBLE;
   if (!control_.Enabled()) style |= WS_DISABLED;
   const bool child = style & WS_CHILD;
-  hwnd_ = CreateWindowExW(exStyle, className, Wide(control_.Text()).c_str(), style, b.left, b.top,
+  hwnd_ = CreateWindowExW(exStyle, className, platform::Widen(control_.Text()).c_str(), style, b.left, b.top,
                           b.width, b.height, parent,
                           child ? reinterpret_cast<HMENU>(nextId++) : nullptr,
                           GetModuleHandleW(nullptr), nullptr);
@@ -252,7 +252,7 @@ void WindowPeer::PlaceWindow() {
 }
 
 void WindowPeer::SyncText() {
-  const std::wstring want = Wide(control_.Text());
+  const std::wstring want = platform::Widen(control_.Text());
   const int n = GetWindowTextLengthW(hwnd_);
   std::wstring have(static_cast<size_t>(n) + 1, L'\0');
   GetWindowTextW(hwnd_, have.data(), n + 1);
@@ -283,7 +283,7 @@ void WindowPeer::SyncHint() {
   ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
   SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
   if (!wanted) return;
-  std::wstring text = Wide(control_.Hint());
+  std::wstring text = platform::Widen(control_.Hint());
   ti.lpszText = text.data();
   SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }

@@ -1,32 +1,17 @@
 #include <windows.h>
 
+#include "platform/win32/wide.h"
 #include "zip/zip_file_system.h"
 
 namespace framix::zipfs {
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  return out;
-}
-
-std::string Utf8(const wchar_t* text, int length) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), n, nullptr, nullptr);
-  return out;
-}
 
 std::string ErrorText(DWORD code) {
   wchar_t* buffer = nullptr;
   const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text = n > 0 ? Utf8(buffer, static_cast<int>(n)) : "Error " + std::to_string(code);
+  std::string text = n > 0 ? platform::Narrow(std::wstring_view(buffer, n)) : "Error " + std::to_string(code);
   LocalFree(buffer);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
   return text;
@@ -50,7 +35,7 @@ char PathDelimiter() {
 }
 
 Lookup LookUpFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(platform::Widen(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Lookup::Missing;
   return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? Lookup::FoundReadOnly : Lookup::Found;
 }
@@ -58,7 +43,7 @@ Lookup LookUpFile(const std::string& path) {
 bool File::OpenExisting(const std::string& path, bool forWriting, std::string& error) {
   Close();
   const DWORD access = GENERIC_READ | (forWriting ? GENERIC_WRITE : 0);
-  const HANDLE h = CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  const HANDLE h = CreateFileW(platform::Widen(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = ErrorText(GetLastError());
@@ -77,7 +62,7 @@ bool File::OpenExisting(const std::string& path, bool forWriting, std::string& e
 
 File::Created File::CreateNew(const std::string& path, std::string& error) {
   Close();
-  const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  const HANDLE h = CreateFileW(platform::Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
@@ -124,7 +109,7 @@ bool File::Write(const uint8_t* data, size_t length) {
 }
 
 void CreateFolders(const std::string& path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = platform::Widen(path);
   for (size_t i = 1; i <= wide.size(); ++i) {
     if (i < wide.size() && wide[i] != L'\\' && wide[i] != L'/') continue;
     const wchar_t last = wide[i - 1];
@@ -135,13 +120,13 @@ void CreateFolders(const std::string& path) {
 }
 
 bool RenameOver(const std::string& from, const std::string& to, std::string& error) {
-  const std::wstring target = Wide(to);
+  const std::wstring target = platform::Widen(to);
   // MoveFileEx replaces read-only files under Wine; Windows refuses them.
   if (IsReadOnlyFile(target)) {
     error = ErrorText(ERROR_ACCESS_DENIED);
     return false;
   }
-  if (!MoveFileExW(Wide(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  if (!MoveFileExW(platform::Widen(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     error = ErrorText(GetLastError());
     return false;
   }
@@ -149,14 +134,14 @@ bool RenameOver(const std::string& from, const std::string& to, std::string& err
 }
 
 void RemoveFile(const std::string& path) {
-  DeleteFileW(Wide(path).c_str());
+  DeleteFileW(platform::Widen(path).c_str());
 }
 
 bool ApplyFileAttributes(const std::string& path, uint32_t dosAttributes) {
   const DWORD attributes =
       FILE_ATTRIBUTE_ARCHIVE |
       (dosAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
-  return SetFileAttributesW(Wide(path).c_str(), attributes) != 0;
+  return SetFileAttributesW(platform::Widen(path).c_str(), attributes) != 0;
 }
 
 }  // namespace framix::zipfs

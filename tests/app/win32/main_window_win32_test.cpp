@@ -17,7 +17,7 @@
 #include "format/number_format.h"
 #include "platform/fake/fake_services.h"
 #include "ui/application.h"
-#include "ui/win32/text.h"
+#include "platform/win32/wide.h"
 #include "ui/win32/win32_backend.h"
 
 namespace framix {
@@ -249,7 +249,7 @@ TEST(MainWindowWin32, DroppedFilesReachTheHandlerWhole) {
   SendMessageW(WindowOf(*w.main), WM_DROPFILES,
                reinterpret_cast<WPARAM>(MakeDrop({longName, L"C:\\b.txt"})), 0);
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0], ui::win32::Utf8(longName));
+  EXPECT_EQ(got[0], platform::Narrow(longName));
   EXPECT_EQ(got[1], "C:\\b.txt");
 }
 
