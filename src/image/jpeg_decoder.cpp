@@ -97,6 +97,7 @@ struct DecodeArgs {
   Bitmap* bitmap;
   Layout layout;
   uint8_t* cmykRows;  // kBatch rows of width * 4 bytes, for Layout::Cmyk
+  const JpegDecoder::RowSink* sink;
 };
 
 constexpr int kBatch = 16;
@@ -147,6 +148,7 @@ void DecodeBody(State& s, DecodeArgs* args) {
     if (args->layout == Layout::Cmyk) {
       for (int i = 0; i < got; ++i) CmykToBgr(rows[i], bitmap.Row(first + i), width, inverted);
     }
+    if (got > 0 && *args->sink) (*args->sink)(first, got);
     // The memory source never suspends; guard against a library that would anyway.
     if (got == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
   }
@@ -246,7 +248,7 @@ int JpegDecoder::Components() const {
   return state_->header == HeaderState::Parsed ? state_->cinfo.num_components : 0;
 }
 
-void JpegDecoder::Decode(Bitmap& bitmap) {
+void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink) {
   State& s = *state_;
   bitmap.Clear();
   const HeaderState header = s.header;
@@ -336,7 +338,7 @@ void JpegDecoder::Decode(Bitmap& bitmap) {
     throw OutOfMemory(width, height);
   }
 
-  DecodeArgs args{&bitmap, layout, cmykRows.get()};
+  DecodeArgs args{&bitmap, layout, cmykRows.get(), &sink};
   if (!Guarded(s, DecodeBody, &args)) throw fail();
 }
 

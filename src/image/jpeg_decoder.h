@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -70,8 +71,10 @@ class JpegDecoder {
   void SetMaxPixels(uint64_t maxPixels) { maxPixels_ = maxPixels; }
 
   // Decodes into bitmap, resizing it (its buffer is reused when large enough). On a throw
-  // the bitmap is left empty. Call once per ReadFile / ReadMemory.
-  void Decode(Bitmap& bitmap);
+  // the bitmap is left empty. Call once per ReadFile / ReadMemory. The sink, if any, hears
+  // of each batch of finished rows while they are still in the cache (it must not throw).
+  using RowSink = std::function<void(int firstRow, int rowCount)>;
+  void Decode(Bitmap& bitmap, const RowSink& sink = {});
 
   struct State;  // libjpeg's objects, opaque here
 

@@ -272,6 +272,131 @@ int MaxCount(const Axis& axis) {
 
 }  // namespace
 
+// The vertical stage of AreaResample turned around: each arriving row is added into the
+// column sums of the destination row it belongs to (its first row weighted, the rows of
+// full weight summed plainly in 16 bits, its last row weighted), and a finished row goes
+// through the same horizontal stage, so the bytes come out identical.
+struct StreamingAreaResampler::State {
+  SourceRect rect;
+  int srcWidth = 0, srcHeight = 0;
+  Bitmap* dst = nullptr;
+  Axis across, down;
+  RoundingDivider divide{2};
+  bool lanes = false;
+  int nextRectRow = 0;  // the next rect row to take in
+  int dy = 0;           // the destination row being summed
+  std::vector<uint32_t> acc;  // one spare element, read and ignored by HorizontalRowLanes
+  std::vector<uint16_t> sum;
+  int summedRows = 0;
+  std::vector<uint8_t> clamped;  // a source row with its columns clamped to the rect
+  bool direct = true;
+
+  void Begin(const uint8_t* __restrict row, uint16_t weight) {
+    uint32_t* __restrict a = acc.data();
+    uint16_t* __restrict m = sum.data();
+    for (size_t i = 0; i < sum.size(); ++i) a[i] = uint32_t{weight} * row[i], m[i] = 0;
+    summedRows = 0;
+  }
+
+  void AddFullWeightSums() {
+    uint32_t* __restrict a = acc.data();
+    const uint16_t* __restrict m = sum.data();
+    const uint16_t full = down.full;
+    for (size_t i = 0; i < sum.size(); ++i) a[i] += uint32_t{full} * m[i];
+  }
+
+  void TakeRectRow(int r, const uint8_t* __restrict row) {
+    const Tap& tap = down.taps[size_t(dy)];
+    const int last = tap.first + tap.count - 1;
+    if (r == tap.first) {
+      Begin(row, tap.wFirst);
+      return;
+    }
+    if (r != last) {
+      // 257 rows of 255 still fit 16 bits.
+      if (summedRows == 257) {
+        AddFullWeightSums();
+        std::fill(sum.begin(), sum.end(), 0);
+        summedRows = 0;
+      }
+      uint16_t* __restrict m = sum.data();
+      for (size_t i = 0; i < sum.size(); ++i) m[i] = static_cast<uint16_t>(m[i] + row[i]);
+      ++summedRows;
+      return;
+    }
+    {
+      uint32_t* __restrict a = acc.data();
+      const uint16_t* __restrict m = sum.data();
+      const uint16_t wLast = tap.wLast, full = down.full;
+      for (size_t i = 0; i < sum.size(); ++i) a[i] += uint32_t{wLast} * row[i] + uint32_t{full} * m[i];
+    }
+    if (lanes) {
+      HorizontalRowLanes(acc.data(), across, divide, dst->Row(dy));
+    } else {
+      HorizontalRow(acc.data(), across, divide, dst->Row(dy));
+    }
+    ++dy;
+    // The row that ends this destination row may begin the next one as well.
+    if (size_t(dy) < down.taps.size() && down.taps[size_t(dy)].first == r) {
+      Begin(row, down.taps[size_t(dy)].wFirst);
+    }
+  }
+};
+
+bool StreamingAreaResampler::Supports(const SourceRect& rect, int dstWidth, int dstHeight) {
+  return dstWidth > 0 && dstHeight > 0 && dstWidth <= 65535 && dstHeight <= 65535 &&
+         rect.width > dstWidth && rect.height > dstHeight && rect.width <= (1 << 24) &&
+         rect.height <= (1 << 24);
+}
+
+StreamingAreaResampler::StreamingAreaResampler(SourceRect rect, int srcWidth, int srcHeight, Bitmap& dst)
+    : state_(std::make_unique<State>()) {
+  if (!Supports(rect, dst.Width(), dst.Height()) || dst.Format() != PixelFormat::Bgr24 ||
+      srcWidth <= 0 || srcHeight <= 0) {
+    throw std::invalid_argument("StreamingAreaResampler: not a shrink both ways");
+  }
+  State& s = *state_;
+  s.rect = rect;
+  s.srcWidth = srcWidth;
+  s.srcHeight = srcHeight;
+  s.dst = &dst;
+  s.across = MakeAxis(rect.width, dst.Width());
+  s.down = MakeAxis(rect.height, dst.Height());
+  s.divide = RoundingDivider(s.across.total * s.down.total);
+  s.lanes = 255 * s.down.total * uint64_t(MaxCount(s.across)) < (uint64_t{1} << 32);
+  const size_t n = size_t(rect.width) * 3;
+  s.acc.assign(n + 1, 0);
+  s.sum.assign(n, 0);
+  s.direct = rect.x >= 0 && int64_t{rect.x} + rect.width <= srcWidth;
+  if (!s.direct) s.clamped.resize(size_t(rect.width) * 3);
+}
+
+StreamingAreaResampler::~StreamingAreaResampler() = default;
+
+void StreamingAreaResampler::AddRow(int y, const uint8_t* row) {
+  State& s = *state_;
+  const uint8_t* in = row + (s.direct ? size_t(s.rect.x) * 3 : 0);
+  if (!s.direct) {
+    uint8_t* out = s.clamped.data();
+    for (int j = 0; j < s.rect.width; ++j, out += 3) {
+      const uint8_t* p = row + std::clamp(int64_t{s.rect.x} + j, int64_t{0}, int64_t{s.srcWidth - 1}) * 3;
+      out[0] = p[0], out[1] = p[1], out[2] = p[2];
+    }
+    in = s.clamped.data();
+  }
+  // Rect rows above the photo repeat its first row, those below its last one.
+  auto sourceRow = [&](int r) {
+    return std::clamp(int64_t{s.rect.y} + r, int64_t{0}, int64_t{s.srcHeight - 1});
+  };
+  while (s.nextRectRow < s.rect.height && sourceRow(s.nextRectRow) == y) {
+    s.TakeRectRow(s.nextRectRow++, in);
+  }
+}
+
+bool StreamingAreaResampler::Complete() const {
+  return state_->dy == state_->dst->Height();
+}
+
 void AreaResample(const Bitmap& src, SourceRect rect, Bitmap& dst) {
   if (src.Empty()) throw std::invalid_argument("AreaResample: empty source");
   if (dst.Format() != PixelFormat::Bgr24) throw std::invalid_argument("AreaResample: dst");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "image/bitmap.h"
 
 namespace framix::image {
@@ -23,5 +26,29 @@ struct SourceRect {
 // Throws std::invalid_argument for an empty src, a dst that is not Bgr24, or a rect
 // wider or taller than 2^24 pixels.
 void AreaResample(const Bitmap& src, SourceRect rect, Bitmap& dst);
+
+// AreaResample fed one source row at a time, as a decoder finishes them, so a photo is
+// averaged into its view while its rows are still in the cache instead of in a second
+// pass over memory. The result is byte for byte AreaResample's. Only for a Bgr24 source
+// that shrinks both ways (Supports), which is what fitting a photo into a window asks.
+class StreamingAreaResampler {
+ public:
+  static bool Supports(const SourceRect& rect, int dstWidth, int dstHeight);
+
+  // dst is sized by the caller; the source is srcWidth x srcHeight.
+  StreamingAreaResampler(SourceRect rect, int srcWidth, int srcHeight, Bitmap& dst);
+  ~StreamingAreaResampler();
+  StreamingAreaResampler(const StreamingAreaResampler&) = delete;
+  StreamingAreaResampler& operator=(const StreamingAreaResampler&) = delete;
+
+  // Source rows y, y + 1, ... in increasing order, each srcWidth Bgr24 pixels.
+  void AddRow(int y, const uint8_t* row);
+  // Every destination row has been written.
+  bool Complete() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace framix::image

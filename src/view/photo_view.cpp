@@ -8,6 +8,7 @@
 #include "format/number_format.h"
 #include "image/jpeg_decoder.h"
 #include "image/overlay.h"
+#include "image/row_pipeline.h"
 #include "image/resample.h"
 #include "ui/event.h"
 #include "view/zoom.h"
@@ -48,19 +49,62 @@ void PhotoView::LoadPhoto(const std::string& path) {
   // are decoded leaves no photo: the view is cleared with it, and the error goes on to the
   // error box.
   if (!PhotoLoaded) idleCaption_ = c_.form.Caption();
+  std::unique_ptr<image::StreamingAreaResampler> fitView = PrepareFitView(decoder);
   try {
-    decoder.Decode(PhotoBitmap);
+    // The view is averaged on a second thread from the rows the decoder has finished. The
+    // worker reads through the row layout taken when the first rows are published, never
+    // through the bitmap itself, which a failing decode empties while the worker may run.
+    const uint8_t* rows = nullptr;
+    size_t stride = 0;
+    std::optional<image::RowPipeline> averaging;  // joined before the rows above go
+    image::JpegDecoder::RowSink sink;
+    if (fitView) {
+      averaging.emplace([&](int first, int count) {
+        for (int y = first; y < first + count; ++y) fitView->AddRow(y, rows + stride * size_t(y));
+      });
+      sink = [&](int first, int count) {
+        if (!rows) rows = PhotoBitmap.Data(), stride = PhotoBitmap.Stride();
+        averaging->Publish(first + count);
+      };
+    }
+    decoder.Decode(PhotoBitmap, sink);
   } catch (...) {
     ClearPhoto();
     throw;
   }
+  if (!fitView || !fitView->Complete()) preparedSource_.reset();
 
   PhotoLoaded = true;
   c_.form.SetCaption(path);
   c_.StatusBar1.SetPanelText(0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
   Frame.Exists = false;
   ApplyZoom(true);
+  preparedSource_.reset();
   RepaintView(true);
+}
+
+// The fit that follows a load is known from the header alone, so the view can be averaged
+// from the rows while the decoder writes them, instead of in a second pass over the photo.
+std::unique_ptr<image::StreamingAreaResampler> PhotoView::PrepareFitView(const image::JpegDecoder& decoder) {
+  preparedSource_.reset();
+  const int width = decoder.Width(), height = decoder.Height();
+  const int boxWidth = c_.PaintBox2.Width(), boxHeight = c_.PaintBox2.Height();
+  // Grey photos decode to palette indexes; they are small work for the resampler anyway.
+  if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0 || decoder.Components() == 1) {
+    return nullptr;
+  }
+  ViewTransform t = Transform;
+  FitToBox(t, width, height, boxWidth, boxHeight);
+  CenterViewInBox(t, boxWidth, boxHeight);
+  ClampVisibleRegion(width, t.ViewWidth, t.Zoom, t.ViewCenterX, t.ViewLeft);
+  ClampVisibleRegion(height, t.ViewHeight, t.Zoom, t.ViewCenterY, t.ViewTop);
+  const auto source = t.Source();
+  const image::SourceRect rect{static_cast<int>(source.x), static_cast<int>(source.y),
+                               static_cast<int>(source.width), static_cast<int>(source.height)};
+  if (!image::StreamingAreaResampler::Supports(rect, t.ViewWidth, t.ViewHeight)) return nullptr;
+  ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
+  preparedSource_ = rect;
+  return std::make_unique<image::StreamingAreaResampler>(rect, width, height, ViewBitmap);
 }
 
 void PhotoView::ClearPhoto() {
@@ -171,56 +215,52 @@ void PhotoView::BuildView() {
     Frame.ViewRect.Bottom = t.PhotoToBoxY(Frame.PhotoRect.Bottom);
   }
 
-  ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
   const auto source = t.Source();
-  image::AreaResample(PhotoBitmap,
-                      {static_cast<int>(source.x), static_cast<int>(source.y),
-                       static_cast<int>(source.width), static_cast<int>(source.height)},
-                      ViewBitmap);
+  const image::SourceRect rect{static_cast<int>(source.x), static_cast<int>(source.y),
+                               static_cast<int>(source.width), static_cast<int>(source.height)};
+  const bool prepared = preparedSource_ && preparedSource_->x == rect.x && preparedSource_->y == rect.y &&
+                        preparedSource_->width == rect.width && preparedSource_->height == rect.height &&
+                        ViewBitmap.Width() == t.ViewWidth && ViewBitmap.Height() == t.ViewHeight;
+  preparedSource_.reset();
+  if (!prepared) {
+    ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
+    image::AreaResample(PhotoBitmap, rect, ViewBitmap);
+  }
   ComposeOverlay();
 }
 
-// One axis of BuildView: clamps the centre so the visible region stays on the photo and
-// puts the bar in step with it, or disables the bar when the whole extent is visible.
+// One axis of BuildView: the bar in step with the clamped centre, or disabled when the
+// whole extent is visible.
 void PhotoView::PlaceScrollBar(ui::ScrollBar& bar, int barLength, double photoExtent,
                                int viewExtent, double& center, double& origin) {
-  const double visible = viewExtent / Transform.Zoom;
-  if (viewExtent < Round(photoExtent * Transform.Zoom)) {
-    if (visible / 2 > center) center = visible / 2;
-    if (photoExtent - visible / 2 < center) center = photoExtent - visible / 2;
-    origin = center - visible / 2;
-
-    ui::Detached off(bar.OnChange);
-    bar.SetEnabled(true);
-    bar.SetPageSize(0);  // Max may not drop below the page size
-    bar.SetMax(std::max(0, barLength - 35));
-    bar.SetPageSize(static_cast<int>(Round(visible * (bar.Max() + 1) / photoExtent)));
-    // One more than the divisor the change handler uses; both as they have always been.
-    bar.SetPosition(static_cast<int>(
-        Round((center - visible / 2) / (photoExtent - visible) * (bar.Max() - bar.PageSize() + 2))));
-  } else {
+  if (!ClampVisibleRegion(photoExtent, viewExtent, Transform.Zoom, center, origin)) {
     bar.SetEnabled(false);
-    center = photoExtent / 2;
-    origin = center - visible / 2;
+    return;
   }
+  const double visible = viewExtent / Transform.Zoom;
+  ui::Detached off(bar.OnChange);
+  bar.SetEnabled(true);
+  bar.SetPageSize(0);  // Max may not drop below the page size
+  bar.SetMax(std::max(0, barLength - 35));
+  bar.SetPageSize(static_cast<int>(Round(visible * (bar.Max() + 1) / photoExtent)));
+  // One more than the divisor the change handler uses; both as they have always been.
+  bar.SetPosition(static_cast<int>(
+      Round((center - visible / 2) / (photoExtent - visible) * (bar.Max() - bar.PageSize() + 2))));
 }
 
 void PhotoView::ScrollBar1Change() {
-  if (PhotoBitmap.Empty()) return;
-  const ui::ScrollBar& bar = c_.ScrollBar1;
-  const double visible = Transform.ViewWidth / Transform.Zoom;
-  Transform.ViewCenterX =
-      (PhotoWidth() - visible) * bar.Position() / (bar.Max() - bar.PageSize() + 1) + visible / 2;
-  BuildView();
-  RepaintView(false);
+  ScrollTo(c_.ScrollBar1, PhotoWidth(), Transform.ViewWidth, Transform.ViewCenterX);
 }
 
 void PhotoView::ScrollBar2Change() {
+  ScrollTo(c_.ScrollBar2, PhotoHeight(), Transform.ViewHeight, Transform.ViewCenterY);
+}
+
+// The user moved a bar: the centre follows its position over the scrollable extent.
+void PhotoView::ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewExtent, double& center) {
   if (PhotoBitmap.Empty()) return;
-  const ui::ScrollBar& bar = c_.ScrollBar2;
-  const double visible = Transform.ViewHeight / Transform.Zoom;
-  Transform.ViewCenterY =
-      (PhotoHeight() - visible) * bar.Position() / (bar.Max() - bar.PageSize() + 1) + visible / 2;
+  const double visible = viewExtent / Transform.Zoom;
+  center = (photoExtent - visible) * bar.Position() / (bar.Max() - bar.PageSize() + 1) + visible / 2;
   BuildView();
   RepaintView(false);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "crop/crop_frame.h"
 #include "image/bitmap.h"
+#include "image/jpeg_decoder.h"
+#include "image/resample.h"
 #include "ui/check_box.h"
 #include "ui/edit.h"
 #include "ui/form.h"
@@ -72,11 +76,15 @@ class PhotoView {
   bool ClearNeededAfterZoom(double oldZoom) const;
   void PlaceScrollBar(ui::ScrollBar& bar, int barLength, double photoExtent, int viewExtent,
                       double& center, double& origin);
+  void ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewExtent, double& center);
   void DrawComposed();
   void ClearPhoto();
+  std::unique_ptr<image::StreamingAreaResampler> PrepareFitView(const image::JpegDecoder& decoder);
 
   PhotoViewControls c_;
   std::string idleCaption_;  // the window's caption while no photo is shown
+  // The source rect of a view averaged during the load, which the fit may keep.
+  std::optional<image::SourceRect> preparedSource_;
 };
 
 }  // namespace framix::view

@@ -38,6 +38,19 @@ void CenterViewInBox(ViewTransform& t, int boxWidth, int boxHeight) {
   t.ViewOffsetY = boxHeight > t.ViewHeight ? (boxHeight - t.ViewHeight) / 2 : 0;
 }
 
+bool ClampVisibleRegion(double photoExtent, int viewExtent, double zoom, double& center, double& origin) {
+  const double visible = viewExtent / zoom;
+  if (viewExtent < Round(photoExtent * zoom)) {
+    if (visible / 2 > center) center = visible / 2;
+    if (photoExtent - visible / 2 < center) center = photoExtent - visible / 2;
+    origin = center - visible / 2;
+    return true;
+  }
+  center = photoExtent / 2;
+  origin = center - visible / 2;
+  return false;
+}
+
 std::optional<SliderPlacement> SliderPlacementFor(double zoom) {
   for (int i = 0; i < static_cast<int>(ZoomLevels.size()); ++i) {
     if (zoom > ZoomLevels[i]) continue;

@@ -28,6 +28,11 @@ void SizeViewForBox(ViewTransform& t, int photoWidth, int photoHeight, int boxWi
 // Centres a view smaller than the box.
 void CenterViewInBox(ViewTransform& t, int boxWidth, int boxHeight);
 
+// Keeps the visible region on the photo along one axis: clamps the centre and sets the
+// origin (the photo coordinate at the view's edge). False when the whole extent is
+// visible: then the region is centred on the photo and nothing scrolls.
+bool ClampVisibleRegion(double photoExtent, int viewExtent, double zoom, double& center, double& origin);
+
 // Where the slider shows a zoom: on a level (step 2) or on the odd position just below the
 // next higher level (step 1). Nothing above the last level: the slider stays.
 struct SliderPlacement {

@@ -260,6 +260,28 @@ TEST_F(ViewFixture, OverlayOfTheWorkedExample) {
   EXPECT_FALSE(same(280, 150));
 }
 
+TEST_F(ViewFixture, TheViewAveragedDuringTheLoadIsTheOneBuildViewMakes) {
+  struct Case {
+    int width, height, boxWidth, boxHeight;
+  };
+  const Case cases[] = {{1600, 1200, 760, 584}, {1001, 1500, 673, 464}, {3000, 601, 760, 584}};
+  for (const auto& c : cases) {
+    SetBox(c.boxWidth, c.boxHeight);
+    const std::string path = TempPath("stream.jpg");
+    image::testing::EncodeOptions options;
+    options.width = c.width;
+    options.height = c.height;
+    image::testing::WriteFile(path, image::testing::EncodeJpeg(options, image::testing::TestPicture(c.width, c.height, 3)));
+    view.LoadPhoto(path);
+    const std::vector<uint8_t> streamed(view.ViewBitmap.Data(), view.ViewBitmap.Data() + view.ViewBitmap.SizeInBytes());
+    view.BuildView();
+    EXPECT_EQ(std::vector<uint8_t>(view.ViewBitmap.Data(), view.ViewBitmap.Data() + view.ViewBitmap.SizeInBytes()),
+              streamed)
+        << c.width << "x" << c.height;
+    std::remove(path.c_str());
+  }
+}
+
 TEST_F(ViewFixture, GrayscaleAndRepeatedLoads) {
   SetBox(760, 584);
   const std::string path = TempPath("gray.jpg");

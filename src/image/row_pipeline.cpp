@@ -1,0 +1,43 @@
+#include "image/row_pipeline.h"
+
+namespace framix::image {
+
+RowPipeline::RowPipeline(std::function<void(int, int)> consume)
+    : consume_(std::move(consume)), worker_([this] { Run(); }) {}
+
+RowPipeline::~RowPipeline() { Finish(); }
+
+void RowPipeline::Publish(int end) {
+  {
+    std::lock_guard lock(mutex_);
+    if (end <= published_) return;
+    published_ = end;
+  }
+  wake_.notify_one();
+}
+
+void RowPipeline::Finish() {
+  {
+    std::lock_guard lock(mutex_);
+    finishing_ = true;
+  }
+  wake_.notify_one();
+  if (worker_.joinable()) worker_.join();
+}
+
+void RowPipeline::Run() {
+  int consumed = 0;
+  for (;;) {
+    int end;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return published_ > consumed || finishing_; });
+      end = published_;
+      if (end == consumed) return;  // finishing, and nothing is left
+    }
+    consume_(consumed, end - consumed);
+    consumed = end;
+  }
+}
+
+}  // namespace framix::image

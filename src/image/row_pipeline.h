@@ -1,0 +1,37 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace framix::image {
+
+// Hands rows, as a producer finishes them, to a consumer on a second thread, so that work
+// on the finished rows (averaging a view from them) overlaps the work that makes the next
+// ones (decoding). Rows are announced in increasing order and each is handed over once.
+class RowPipeline {
+ public:
+  // consume(first, count) runs on the worker thread; it must not throw.
+  explicit RowPipeline(std::function<void(int first, int count)> consume);
+  ~RowPipeline();  // waits for the rows announced so far
+  RowPipeline(const RowPipeline&) = delete;
+  RowPipeline& operator=(const RowPipeline&) = delete;
+
+  // Rows below end are finished and will not change again.
+  void Publish(int end);
+  // Waits until every published row has been consumed, and stops the worker.
+  void Finish();
+
+ private:
+  void Run();
+
+  std::function<void(int, int)> consume_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  int published_ = 0;
+  bool finishing_ = false;
+  std::thread worker_;
+};
+
+}  // namespace framix::image
