@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,11 @@ inline constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;
 // Reads the whole file named by a UTF-8 path into bytes (replacing their contents).
 ReadFileResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
                              uint64_t maxBytes = kMaxFileBytes);
+
+// The reading loop both platforms share. The size is a hint only: a file that grows while
+// it is read is read to its end, up to the cap. read(buffer, room) returns the bytes it
+// read, 0 at the end of the file, or a negative number on an error.
+ReadFileResult ReadToEnd(uint64_t sizeHint, uint64_t maxBytes, std::vector<uint8_t>& bytes,
+                         const std::function<int64_t(uint8_t* buffer, size_t room)>& read);
 
 }  // namespace framix::image

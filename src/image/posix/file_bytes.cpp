@@ -26,36 +26,13 @@ ReadFileResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& byte
   if (file.fd < 0) return ReadFileResult::CannotOpen;
   struct stat info {};
   if (fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode)) return ReadFileResult::CannotOpen;
-  if (static_cast<uint64_t>(info.st_size) > maxBytes) return ReadFileResult::TooLarge;
-  // The size is a hint only: a file that grows while it is read is read to its end, up to
-  // the cap.
-  size_t capacity = static_cast<size_t>(info.st_size) + 1;
-  bytes.resize(capacity);
-  size_t used = 0;
-  for (;;) {
-    if (used == capacity) {
-      if (capacity > maxBytes) {
-        bytes.clear();
-        return ReadFileResult::TooLarge;
-      }
-      capacity *= 2;
-      bytes.resize(capacity);
-    }
-    const ssize_t got = read(file.fd, bytes.data() + used, capacity - used);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      bytes.clear();
-      return ReadFileResult::CannotOpen;
-    }
-    if (got == 0) break;
-    used += static_cast<size_t>(got);
-  }
-  if (used > maxBytes) {
-    bytes.clear();
-    return ReadFileResult::TooLarge;
-  }
-  bytes.resize(used);
-  return ReadFileResult::Ok;
+  return ReadToEnd(static_cast<uint64_t>(info.st_size), maxBytes, bytes, [&](uint8_t* buffer, size_t room) {
+    ssize_t got;
+    do {
+      got = read(file.fd, buffer, room);
+    } while (got < 0 && errno == EINTR);
+    return static_cast<int64_t>(got);
+  });
 }
 
 }  // namespace framix::image

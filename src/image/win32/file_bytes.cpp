@@ -28,35 +28,11 @@ ReadFileResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& byte
   if (file.h == INVALID_HANDLE_VALUE) return ReadFileResult::CannotOpen;
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.h, &size) || size.QuadPart < 0) return ReadFileResult::CannotOpen;
-  if (static_cast<uint64_t>(size.QuadPart) > maxBytes) return ReadFileResult::TooLarge;
-  size_t capacity = static_cast<size_t>(size.QuadPart) + 1;
-  bytes.resize(capacity);
-  size_t used = 0;
-  for (;;) {
-    if (used == capacity) {
-      if (capacity > maxBytes) {
-        bytes.clear();
-        return ReadFileResult::TooLarge;
-      }
-      capacity *= 2;
-      bytes.resize(capacity);
-    }
-    const size_t want = capacity - used;
+  return ReadToEnd(static_cast<uint64_t>(size.QuadPart), maxBytes, bytes, [&](uint8_t* buffer, size_t room) {
     DWORD got = 0;
-    if (!ReadFile(file.h, bytes.data() + used, want > (1u << 30) ? (1u << 30) : DWORD(want), &got,
-                  nullptr)) {
-      bytes.clear();
-      return ReadFileResult::CannotOpen;
-    }
-    if (got == 0) break;
-    used += got;
-  }
-  if (used > maxBytes) {
-    bytes.clear();
-    return ReadFileResult::TooLarge;
-  }
-  bytes.resize(used);
-  return ReadFileResult::Ok;
+    const DWORD want = room > (1u << 30) ? (1u << 30) : DWORD(room);
+    return ReadFile(file.h, buffer, want, &got, nullptr) ? int64_t{got} : int64_t{-1};
+  });
 }
 
 }  // namespace framix::image
