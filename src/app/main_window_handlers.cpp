@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/command_line.h"
+#include "app/file_path.h"
 #include "app/shell_integration.h"
 
 // The main window's event handlers. Each is wired to its control by the layout; the
@@ -8,26 +9,16 @@
 
 namespace framix {
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of("\\/:");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-}  // namespace
-
 void TfmQvFramix::FormCreate() {
+  const std::string executable = os_.process.ExecutablePath();
   MyProxy = ReadProxySetting(os_.registry);
   SetAcceptFiles(true);
-  SettingsFilePath = FolderOf(os_.process.ExecutablePath()) + "Framix.ini";
+  SettingsFilePath = FolderPart(executable) + "Framix.ini";
   TemplateList.clear();
   LoadSettings();
   ApplyLanguage();
-  RegisterOpenWithVerb(os_.registry, os_.process.ExecutablePath(), OpenWithVerbText);
-  View.PhotoBitmap.Clear();
-  View.ViewBitmap.Clear();
-  View.ComposedBitmap.Clear();
+  RegisterOpenWithVerb(os_.registry, executable, OpenWithVerbText);
+  // The photo, view and composed bitmaps start empty with the view itself.
   View.Frame.ViewRect = {20, 20, 300, 100};
   Panel3.DoubleBuffered = true;
 }

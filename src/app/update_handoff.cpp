@@ -1,5 +1,6 @@
 #include "app/update_handoff.h"
 
+#include "app/file_path.h"
 #include "app/maker_site.h"
 
 namespace framix {
@@ -11,11 +12,6 @@ constexpr char kMainWindowClass[] = "TfmQvFramix";
 // executable open after that, so the copy is retried for a few seconds before giving up.
 constexpr int kCopyAttempts = 10;
 constexpr uint32_t kCopyRetryDelayMs = 500;
-
-std::string FileNamePart(const std::string& path) {
-  const size_t slash = path.find_last_of("\\/:");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 

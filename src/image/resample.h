@@ -11,6 +11,7 @@ namespace framix::image {
 // (view and frame coordinates are rounded): pixels outside repeat the nearest edge pixel.
 struct SourceRect {
   int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const SourceRect&, const SourceRect&) = default;
 };
 
 // Stretches rect of src (Bgr24 or Pal8) onto the whole of dst, which the caller has sized

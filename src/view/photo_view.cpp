@@ -34,6 +34,13 @@ class FlagScope {
   bool& flag_;
 };
 
+// The photo rectangle the view bitmap shows.
+image::SourceRect RenderedRect(const ViewTransform& t) {
+  const auto source = t.Source();
+  return {static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
+          static_cast<int>(source.height)};
+}
+
 }  // namespace
 
 PhotoView::PhotoView(PhotoViewControls controls) : c_(controls) {}
@@ -98,9 +105,7 @@ std::unique_ptr<image::StreamingAreaResampler> PhotoView::PrepareFitView(const i
   CenterViewInBox(t, boxWidth, boxHeight);
   ClampVisibleRegion(width, t.ViewWidth, t.Zoom, t.ViewCenterX, t.ViewLeft);
   ClampVisibleRegion(height, t.ViewHeight, t.Zoom, t.ViewCenterY, t.ViewTop);
-  const auto source = t.Source();
-  const image::SourceRect rect{static_cast<int>(source.x), static_cast<int>(source.y),
-                               static_cast<int>(source.width), static_cast<int>(source.height)};
+  const image::SourceRect rect = RenderedRect(t);
   if (!image::StreamingAreaResampler::Supports(rect, t.ViewWidth, t.ViewHeight)) return nullptr;
   ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
   preparedSource_ = rect;
@@ -215,12 +220,9 @@ void PhotoView::BuildView() {
     Frame.ViewRect.Bottom = t.PhotoToBoxY(Frame.PhotoRect.Bottom);
   }
 
-  const auto source = t.Source();
-  const image::SourceRect rect{static_cast<int>(source.x), static_cast<int>(source.y),
-                               static_cast<int>(source.width), static_cast<int>(source.height)};
-  const bool prepared = preparedSource_ && preparedSource_->x == rect.x && preparedSource_->y == rect.y &&
-                        preparedSource_->width == rect.width && preparedSource_->height == rect.height &&
-                        ViewBitmap.Width() == t.ViewWidth && ViewBitmap.Height() == t.ViewHeight;
+  const image::SourceRect rect = RenderedRect(t);
+  const bool prepared = preparedSource_ == rect && ViewBitmap.Width() == t.ViewWidth &&
+                        ViewBitmap.Height() == t.ViewHeight;
   preparedSource_.reset();
   if (!prepared) {
     ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);

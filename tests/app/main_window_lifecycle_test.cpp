@@ -32,10 +32,7 @@ struct Lifecycle : ::testing::Test {
     os.registry.values[{RegistryRoot::CurrentUser,
                         "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", "ProxyServer"}]
         .text = "proxy.local:3128";
-    image::testing::EncodeOptions options;
-    options.width = 40;
-    options.height = 30;
-    image::testing::WriteFile(photo, image::testing::EncodeJpeg(options, image::testing::TestPicture(40, 30, 3)));
+    image::testing::WritePhoto(photo, 40, 30);
     image::testing::WriteFile(textFile, {'n', 'o'});
   }
   void TearDown() override {

@@ -97,4 +97,12 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+void WritePhoto(const std::string& path, int width, int height, int components) {
+  EncodeOptions options;
+  options.width = width;
+  options.height = height;
+  options.components = components;
+  WriteFile(path, EncodeJpeg(options, TestPicture(width, height, components)));
+}
+
 }  // namespace framix::image::testing

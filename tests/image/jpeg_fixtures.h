@@ -31,4 +31,7 @@ size_t FindMarker(const std::vector<uint8_t>& jpeg, uint8_t marker);
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// A width x height photo of TestPicture, colour (3 components) or grey (1), written to path.
+void WritePhoto(const std::string& path, int width, int height, int components = 3);
+
 }  // namespace framix::image::testing

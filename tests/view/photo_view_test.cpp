@@ -18,6 +18,10 @@ namespace framix::view {
 namespace {
 
 // The main window headless, with the photo view wired to its controls.
+std::vector<uint8_t> Bytes(const image::Bitmap& bitmap) {
+  return {bitmap.Data(), bitmap.Data() + bitmap.SizeInBytes()};
+}
+
 struct ViewFixture : ::testing::Test {
   ui::Application app;
   platform::FakeServices os;
@@ -67,10 +71,7 @@ struct ViewFixture : ::testing::Test {
 TEST_F(ViewFixture, FitOfA1600x1200PhotoAndTheZoomControls) {
   SetBox(760, 584);
   const std::string path = TempPath("1600.jpg");
-  image::testing::EncodeOptions options;
-  options.width = 1600;
-  options.height = 1200;
-  image::testing::WriteFile(path, image::testing::EncodeJpeg(options, image::testing::TestPicture(1600, 1200, 3)));
+  image::testing::WritePhoto(path, 1600, 1200);
   view.LoadPhoto(path);
 
   EXPECT_EQ(main.Caption(), path);
@@ -268,16 +269,11 @@ TEST_F(ViewFixture, TheViewAveragedDuringTheLoadIsTheOneBuildViewMakes) {
   for (const auto& c : cases) {
     SetBox(c.boxWidth, c.boxHeight);
     const std::string path = TempPath("stream.jpg");
-    image::testing::EncodeOptions options;
-    options.width = c.width;
-    options.height = c.height;
-    image::testing::WriteFile(path, image::testing::EncodeJpeg(options, image::testing::TestPicture(c.width, c.height, 3)));
+    image::testing::WritePhoto(path, c.width, c.height);
     view.LoadPhoto(path);
-    const std::vector<uint8_t> streamed(view.ViewBitmap.Data(), view.ViewBitmap.Data() + view.ViewBitmap.SizeInBytes());
+    const std::vector<uint8_t> streamed = Bytes(view.ViewBitmap);
     view.BuildView();
-    EXPECT_EQ(std::vector<uint8_t>(view.ViewBitmap.Data(), view.ViewBitmap.Data() + view.ViewBitmap.SizeInBytes()),
-              streamed)
-        << c.width << "x" << c.height;
+    EXPECT_EQ(Bytes(view.ViewBitmap), streamed) << c.width << "x" << c.height;
     std::remove(path.c_str());
   }
 }
@@ -285,11 +281,7 @@ TEST_F(ViewFixture, TheViewAveragedDuringTheLoadIsTheOneBuildViewMakes) {
 TEST_F(ViewFixture, GrayscaleAndRepeatedLoads) {
   SetBox(760, 584);
   const std::string path = TempPath("gray.jpg");
-  image::testing::EncodeOptions options;
-  options.width = 300;
-  options.height = 200;
-  options.components = 1;
-  image::testing::WriteFile(path, image::testing::EncodeJpeg(options, image::testing::TestPicture(300, 200, 1)));
+  image::testing::WritePhoto(path, 300, 200, 1);
 
   view.LoadPhoto(path);
   ASSERT_EQ(view.PhotoBitmap.Format(), image::PixelFormat::Pal8);
@@ -300,25 +292,19 @@ TEST_F(ViewFixture, GrayscaleAndRepeatedLoads) {
   EXPECT_EQ(view.ViewBitmap.Format(), image::PixelFormat::Bgr24);
 
   const ViewTransform first = view.Transform;
-  const std::vector<uint8_t> firstPixels(view.ComposedBitmap.Data(),
-                                         view.ComposedBitmap.Data() + view.ComposedBitmap.SizeInBytes());
+  const std::vector<uint8_t> firstPixels = Bytes(view.ComposedBitmap);
   Type("200");
   view.LoadPhoto(path);
   EXPECT_DOUBLE_EQ(view.Transform.Zoom, first.Zoom);
   EXPECT_EQ(view.Transform.ViewWidth, first.ViewWidth);
-  EXPECT_EQ(std::vector<uint8_t>(view.ComposedBitmap.Data(),
-                                 view.ComposedBitmap.Data() + view.ComposedBitmap.SizeInBytes()),
-            firstPixels);
+  EXPECT_EQ(Bytes(view.ComposedBitmap), firstPixels);
   std::remove(path.c_str());
 }
 
 TEST_F(ViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
   SetBox(760, 584);
   const std::string good = TempPath("good.jpg");
-  image::testing::EncodeOptions options;
-  options.width = 64;
-  options.height = 48;
-  image::testing::WriteFile(good, image::testing::EncodeJpeg(options, image::testing::TestPicture(64, 48, 3)));
+  image::testing::WritePhoto(good, 64, 48);
   const std::string text = TempPath("text.jpg");
   image::testing::WriteFile(text, {'h', 'e', 'l', 'l', 'o'});
   const std::string empty = TempPath("empty.jpg");
