@@ -128,11 +128,19 @@ class TfmQvFramix : public ui::Form {
   void ScrollBar2Change();
 
  private:
-  void LoadSettings();
-  void ApplyLanguage();
-  void StartUpdateCheck();
   void Layout();
   void WireEvents();
+
+  // Crop frame and output size (main_window_crop.cpp).
+
+  // Settings file, templates and languages (main_window_templates.cpp).
+  void LoadSettings();
+  void ApplyLanguage();
+
+  // Saving (main_window_save.cpp).
+
+  // Update check and web links (main_window_update.cpp).
+  void StartUpdateCheck();
 
   platform::Services& os_;
 };

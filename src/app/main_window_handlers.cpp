@@ -23,15 +23,6 @@ void TfmQvFramix::FormCreate() {
   Panel3.DoubleBuffered = true;
 }
 
-void TfmQvFramix::LoadSettings() {
-  // The settings file's templates and [Info] values come with the settings work; until
-  // then the template box offers only "Custom".
-  ComboBox1.SetItems({"Custom"});
-  ComboBox1.SetItemIndex(0);
-}
-
-void TfmQvFramix::ApplyLanguage() { OpenWithVerbText = UiLanguage == "ru" ? "Фрамикс" : "Framix"; }
-
 void TfmQvFramix::FormShow() {
   const auto args = SplitCommandLine(os_.process.CommandLine());
   if (const auto photo = CommandLinePhoto(args, os_.files)) {
@@ -39,10 +30,6 @@ void TfmQvFramix::FormShow() {
     View.LoadPhoto(*photo);
   }
   StartUpdateCheck();
-}
-
-void TfmQvFramix::StartUpdateCheck() {
-  // The background update check arrives with the update work.
 }
 
 void TfmQvFramix::FormDestroy() {
@@ -72,25 +59,5 @@ void TfmQvFramix::Button3Click() { View.Button3Click(); }
 void TfmQvFramix::PaintBox2Paint() { View.PaintBox2Paint(); }
 void TfmQvFramix::ScrollBar1Change() { View.ScrollBar1Change(); }
 void TfmQvFramix::ScrollBar2Change() { View.ScrollBar2Change(); }
-
-void TfmQvFramix::chbSaveProporsionClick() {
-  // The lock decides whether the edge-middle handles are drawn.
-  if (View.Frame.Exists) {
-    View.ComposeOverlay();
-    View.RepaintView(false);
-  }
-}
-void TfmQvFramix::chbWithoutScalingClick() {}
-void TfmQvFramix::ComboBox1Change() {}
-void TfmQvFramix::SpeedButton1Click() {}
-void TfmQvFramix::SpeedButton2Click() {}
-void TfmQvFramix::SpeedButton3Click() {}
-void TfmQvFramix::btnSaveClick() {}
-void TfmQvFramix::lAboutLinkClick() {}
-void TfmQvFramix::lNewVerClick() {}
-void TfmQvFramix::btnFeedbackClick() {}
-void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton, ui::ShiftState, int, int) {}
-void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int, int) {}
-void TfmQvFramix::PaintBox2MouseUp(ui::MouseButton, ui::ShiftState, int, int) {}
 
 }  // namespace framix
