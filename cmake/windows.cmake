@@ -21,6 +21,22 @@ if(FRAMIX_BUILD_EXE)
   target_link_libraries(Framix PRIVATE framix_core)
 endif()
 
+# The same program with its web host on a loopback port of this build tree, for the tests
+# that start it: the end-to-end update test serves that port, and no test's program ever
+# reaches the real host. The port comes from the tree's path, so that trees built side by
+# side do not collide. The product above keeps the configured host.
+if(FRAMIX_BUILD_EXE)
+  string(MD5 _tree_hash "${CMAKE_BINARY_DIR}")
+  string(SUBSTRING "${_tree_hash}" 0 4 _tree_hex)
+  math(EXPR FRAMIX_LOOPBACK_PORT "0x${_tree_hex} % 10000 + 20000")
+  add_executable(FramixLoopback WIN32 src/app/win32/winmain.cpp src/app/maker_host.cpp res/framix.rc)
+  target_compile_options(FramixLoopback PRIVATE ${FRAMIX_WARNINGS})
+  target_compile_definitions(FramixLoopback PRIVATE
+                             FRAMIX_MAKER_HOST_OVERRIDE="127.0.0.1:${FRAMIX_LOOPBACK_PORT}")
+  target_link_options(FramixLoopback PRIVATE -municode)
+  target_link_libraries(FramixLoopback PRIVATE framix_core)
+endif()
+
 # Windows tests run under Wine through the emulator wrapper (prefix set up by scripts/setup).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-exec)
 framix_add_gtest_sources()
@@ -31,7 +47,8 @@ target_compile_definitions(framix_win_tests PRIVATE FRAMIX_EXE_NAME="Framix.exe"
 target_link_libraries(framix_win_tests PRIVATE framix_core GTest::gmock GTest::gtest_main)
 set_target_properties(framix_win_tests PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-exec)
 if(FRAMIX_BUILD_EXE)
-  add_dependencies(framix_win_tests Framix)
+  add_dependencies(framix_win_tests Framix FramixLoopback)
+  target_compile_definitions(framix_win_tests PRIVATE FRAMIX_LOOPBACK_PORT=${FRAMIX_LOOPBACK_PORT})
 endif()
 add_test(NAME windows COMMAND framix_win_tests --gtest_brief=1
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

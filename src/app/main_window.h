@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,15 @@
 #include "ui/panel.h"
 #include "ui/status_bar.h"
 #include "ui/track_bar.h"
+#include "update/update_check.h"
+#include "update/update_download.h"
+#include "update/update_settings.h"
 #include "view/photo_view.h"
 
 namespace framix {
+
+class TfmDialog;
+class TForm2;
 
 // The main window: the photo area on the left, the control column on the right, the
 // status bar along the bottom. Its controls are laid out in main_window.cpp; the event
@@ -140,7 +147,20 @@ class TfmQvFramix : public ui::Form {
   // Saving (main_window_save.cpp).
 
   // Update check and web links (main_window_update.cpp).
+ public:
+  // The update dialog and the feedback window, created after this window.
+  TfmDialog* fmDialog = nullptr;
+  TForm2* Form2 = nullptr;
+  std::shared_ptr<update::UpdateSettings> UpdateSettingsStore;
+  update::TUpdateOffer UpdateOffer;
+
+ private:
   void StartUpdateCheck();
+  void ShowUpdateOffer();
+  // Workers reach this window only through calls that check the token on the GUI thread;
+  // it goes when the window does.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  update::DownloadBusyFlag downloadBusy_ = std::make_shared<std::atomic<bool>>(false);
 
   platform::Services& os_;
 };

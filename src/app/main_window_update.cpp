@@ -1,15 +1,63 @@
+#include "app/dialog_window.h"
+#include "app/feedback_window.h"
+#include "app/file_path.h"
 #include "app/main_window.h"
+#include "app/maker_site.h"
+#include "ui/application.h"
 
 // The background update check, the new-version link and the web links of the About group.
 
 namespace framix {
 
 void TfmQvFramix::StartUpdateCheck() {
-  // The background update check arrives with the update work.
+  update::UpdateCheckJob job;
+  job.host = std::string(MakerHost());
+  job.useProxy = MyProxy.UseProxy;
+  job.proxyHost = MyProxy.ProxyHost;
+  job.proxyPort = MyProxy.ProxyPort;
+  job.uiLanguage = UiLanguage;
+  if (const auto store = UpdateSettingsStore) {
+    job.ssid = store->Ssid();
+    job.storeSsid = [store](const std::string& ssid) { store->StoreSsid(ssid); };
+  }
+  job.showUpdateOffer = [this, alive = std::weak_ptr<bool>(alive_)](const std::string& url) {
+    if (alive.expired()) return;  // the window closed while the check ran
+    UpdateOffer.DownloadUrl = url;
+    ShowUpdateOffer();
+  };
+  update::TMyThread::Start(os_.threads, std::move(job));
 }
 
-void TfmQvFramix::lAboutLinkClick() {}
-void TfmQvFramix::lNewVerClick() {}
-void TfmQvFramix::btnFeedbackClick() {}
+void TfmQvFramix::ShowUpdateOffer() {
+  const bool dialogOn = !UpdateSettingsStore || UpdateSettingsStore->ShowUpdateDialog();
+  if (dialogOn && fmDialog) {
+    const int result = fmDialog->ShowModal();
+    if (fmDialog->CheckBox1.Checked() && UpdateSettingsStore)
+      UpdateSettingsStore->StoreShowUpdateDialogOff();
+    if (result == ui::mrYes) {
+      lNewVerClick();
+      return;
+    }
+  }
+  lNewVer.SetVisible(true);
+}
+
+void TfmQvFramix::lNewVerClick() {
+  update::TMyThread2::Start(
+      os_, {UpdateOffer.DownloadUrl, FolderPart(os_.process.ExecutablePath())}, downloadBusy_);
+}
+
+void TfmQvFramix::lAboutLinkClick() {
+  os_.shell.Open(MakerUrl("/of.html?of=d"));
+}
+
+void TfmQvFramix::btnFeedbackClick() {
+  if (!Form2) return;
+  // The browser needs its window before it can navigate; a failed navigation throws and
+  // the window is not shown.
+  App().Realize(*Form2);
+  Form2->WebBrowser1.Navigate(MakerUrl("/feedback/?p=of"));
+  Form2->ShowModal();
+}
 
 }  // namespace framix

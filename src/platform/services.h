@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/dialogs.h"
+#include "platform/download.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/threads.h"
 
 namespace framix::platform {
 
@@ -16,6 +18,8 @@ struct Services {
   Process& process;
   Shell& shell;
   FileDialogs& dialogs;
+  Threads& threads;
+  Downloads& downloads;
 };
 
 }  // namespace framix::platform

@@ -10,6 +10,8 @@ class Shell {
  public:
   virtual ~Shell() = default;
   virtual void Open(const std::string& target) = 0;
+  // Starts a program with a parameter text, shown normally.
+  virtual void Start(const std::string& program, const std::string& parameters) = 0;
 };
 
 }  // namespace framix::platform

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/update_handoff.h"
+#include "app/win32/profile_update_settings.h"
 #include "platform/win32/win32_services.h"
 #include "ui/application.h"
 #include "ui/win32/win32_backend.h"
@@ -25,6 +26,9 @@ int RunNormalStart() {
   app.CreateForm(Form2);
   TfmDialog fmDialog(app);
   app.CreateForm(fmDialog);
+  fmQvFramix.fmDialog = &fmDialog;
+  fmQvFramix.Form2 = &Form2;
+  fmQvFramix.UpdateSettingsStore = ProfileUpdateSettings(fmQvFramix.SettingsFilePath);
 
   fmQvFramix.Show();
   app.Run();
@@ -41,5 +45,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     framix::RunUpdateHandOff(os, framix::SplitCommandLine(os.process.CommandLine()));
     return 0;
   }
-  return framix::RunNormalStart();
+  framix::RunNormalStart();
+  // Update workers may still run: end them with the process before static destructors
+  // could take anything from under them.
+  ExitProcess(0);
 }

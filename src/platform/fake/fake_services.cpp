@@ -1,5 +1,7 @@
 #include "platform/fake/fake_services.h"
 
+#include <fstream>
+
 namespace framix::platform {
 namespace {
 
@@ -62,6 +64,33 @@ bool FakeFiles::CopyFileOver(const std::string& from, const std::string& to) {
   }
   files.insert(to);
   return true;
+}
+
+bool FakeFiles::RemoveFile(const std::string& path) {
+  files.erase(path);
+  return true;
+}
+
+void FakeThreads::RunPending() {
+  while (!pending.empty()) {
+    std::function<void()> body = std::move(pending.front());
+    pending.erase(pending.begin());
+    ++started;
+    try {
+      body();
+    } catch (...) {
+      // A worker's failure ends it silently.
+    }
+  }
+}
+
+bool FakeDownloads::DownloadToFile(const std::string& url, const std::string& path) {
+  requests.emplace_back(url, path);
+  const auto it = content.find(url);
+  if (it == content.end()) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(it->second.data(), static_cast<std::streamsize>(it->second.size()));
+  return static_cast<bool>(out);
 }
 
 bool FakeProcess::PostQuitToWindowOfClass(const std::string& className) {

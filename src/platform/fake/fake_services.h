@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -46,7 +47,10 @@ class FakeFiles final : public Files {
   bool FileExists(const std::string& path) override { return files.count(path) != 0; }
   bool DirectoryExists(const std::string& path) override;
   bool CopyFileOver(const std::string& from, const std::string& to) override;
+  bool RemoveFile(const std::string& path) override;
+  std::string TempFolder() override { return tempFolder; }
 
+  std::string tempFolder = "C:\\users\\me\\Temp\\";
   std::set<std::string> files;
   std::set<std::string> directories;  // compared without a trailing backslash
   std::vector<std::pair<std::string, std::string>> copies;
@@ -70,7 +74,37 @@ class FakeProcess final : public Process {
 class FakeShell final : public Shell {
  public:
   void Open(const std::string& target) override { opened.push_back(target); }
+  void Start(const std::string& program, const std::string& parameters) override {
+    started.emplace_back(program, parameters);
+  }
   std::vector<std::string> opened;
+  std::vector<std::pair<std::string, std::string>> started;  // program, parameters
+};
+
+// Workers wait in a queue until the test runs them, on its own thread, which then also
+// plays the GUI thread: Synchronize runs the call at once.
+class FakeThreads final : public Threads {
+ public:
+  void StartLowered(std::function<void()> body) override { pending.push_back(std::move(body)); }
+  void Synchronize(const std::function<void()>& fn) override {
+    ++synchronized;
+    fn();
+  }
+  // Runs the queued workers, and those they start, as the real threads would end them.
+  void RunPending();
+
+  std::vector<std::function<void()>> pending;
+  int started = 0;
+  int synchronized = 0;
+};
+
+// Serves the addresses the test put in by writing their bytes to the real file; any
+// other address fails, as an unreachable server does.
+class FakeDownloads final : public Downloads {
+ public:
+  bool DownloadToFile(const std::string& url, const std::string& path) override;
+  std::map<std::string, std::string> content;
+  std::vector<std::pair<std::string, std::string>> requests;  // url, path
 };
 
 class FakeFileDialogs final : public FileDialogs {
@@ -92,7 +126,9 @@ struct FakeServices {
   FakeProcess process;
   FakeShell shell;
   FakeFileDialogs dialogs;
-  Services services{registry, files, process, shell, dialogs};
+  FakeThreads threads;
+  FakeDownloads downloads;
+  Services services{registry, files, process, shell, dialogs, threads, downloads};
 };
 
 }  // namespace framix::platform

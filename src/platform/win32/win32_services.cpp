@@ -7,10 +7,12 @@ Files& Win32Files();
 Process& Win32Process();
 Shell& Win32Shell();
 FileDialogs& Win32FileDialogs();
+Threads& Win32Threads();
+Downloads& Win32Downloads();
 
 Services& Win32Services() {
-  static Services services{Win32Registry(), Win32Files(), Win32Process(), Win32Shell(),
-                           Win32FileDialogs()};
+  static Services services{Win32Registry(), Win32Files(),       Win32Process(),  Win32Shell(),
+                           Win32FileDialogs(), Win32Threads(), Win32Downloads()};
   return services;
 }
 

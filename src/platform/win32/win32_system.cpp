@@ -23,6 +23,23 @@ class FilesImpl final : public Files {
   bool CopyFileOver(const std::string& from, const std::string& to) override {
     return CopyFileW(Widen(from).c_str(), Widen(to).c_str(), FALSE) != 0;
   }
+  bool RemoveFile(const std::string& path) override {
+    const std::wstring wide = Widen(path);
+    // DeleteFile refuses read-only files, and unpacked members may carry that attribute.
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(wide.c_str());
+    return GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES;
+  }
+  std::string TempFolder() override {
+    // The reported length includes the terminator while the buffer is too small.
+    std::wstring buffer(MAX_PATH + 1, L'\0');
+    for (;;) {
+      const DWORD n = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+      if (n == 0) return {};
+      if (n < buffer.size()) return Narrow(std::wstring_view(buffer.data(), n));
+      buffer.resize(n + 1);
+    }
+  }
 };
 
 class ProcessImpl final : public Process {
@@ -50,6 +67,10 @@ class ShellImpl final : public Shell {
  public:
   void Open(const std::string& target) override {
     ShellExecuteW(nullptr, L"open", Widen(target).c_str(), L"", L"", SW_SHOW);
+  }
+  void Start(const std::string& program, const std::string& parameters) override {
+    ShellExecuteW(nullptr, L"open", Widen(program).c_str(), Widen(parameters).c_str(), L"",
+                  SW_SHOW);
   }
 };
 

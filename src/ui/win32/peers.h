@@ -4,6 +4,7 @@
 
 #include "ui/control.h"
 #include "ui/form.h"
+#include "ui/panel.h"
 
 namespace framix::ui::win32 {
 
@@ -16,5 +17,6 @@ std::unique_ptr<Peer> MakeEditPeer(Control& control);       // edit, numeric edi
 std::unique_ptr<Peer> MakeListPeer(Control& control);       // combo box, list box
 std::unique_ptr<Peer> MakeRangePeer(Control& control);      // track bar, scroll bar
 std::unique_ptr<Peer> MakePaintBoxPeer(Control& control);
+std::unique_ptr<Peer> MakeWebBrowserPeer(WebBrowser& browser);
 
 }  // namespace framix::ui::win32

@@ -122,28 +122,6 @@ class StatusBarPeer : public WindowPeer {
   StatusBar& bar_;
 };
 
-// Stands where the embedded browser goes and shows the address it was sent to.
-class WebBrowserPeer : public WindowPeer {
- public:
-  explicit WebBrowserPeer(WebBrowser& browser) : WindowPeer(browser), browser_(browser) {
-    Create(L"STATIC", WS_CHILD | SS_LEFT, WS_EX_CLIENTEDGE, ParentWindow());
-  }
-
- protected:
-  void SyncText() override {
-    SetWindowTextW(hwnd_, platform::Widen(browser_.LocationURL()).c_str());
-  }
-  bool Reflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override {
-    if (msg != WM_CTLCOLORSTATIC) return false;
-    SetBkColor(reinterpret_cast<HDC>(wp), RGB(255, 255, 255));
-    result = reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
-    return true;
-  }
-
- private:
-  WebBrowser& browser_;
-};
-
 }  // namespace
 
 std::unique_ptr<Peer> MakeContainerPeer(Control& c) { return std::make_unique<ContainerPeer>(c); }
@@ -151,8 +129,7 @@ std::unique_ptr<Peer> MakeContainerPeer(Control& c) { return std::make_unique<Co
 std::unique_ptr<Peer> MakeStaticPeer(Control& c) {
   switch (c.Kind()) {
     case ControlKind::StatusBar: return std::make_unique<StatusBarPeer>(static_cast<StatusBar&>(c));
-    case ControlKind::WebBrowser:
-      return std::make_unique<WebBrowserPeer>(static_cast<WebBrowser&>(c));
+    case ControlKind::WebBrowser: return MakeWebBrowserPeer(static_cast<WebBrowser&>(c));
     default: return std::make_unique<LabelPeer>(static_cast<Label&>(c));
   }
 }

@@ -6,11 +6,12 @@
 
 namespace {
 
+// The program built for a loopback web host: its update check stays on this machine.
 std::wstring ExeBesideTests() {
   wchar_t self[MAX_PATH];
   DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
   std::wstring path(self, n);
-  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"Framix.exe";
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"FramixLoopback.exe";
 }
 
 // The main window of the given process: other instances may be about as well.

@@ -96,7 +96,8 @@ TEST(UpdateHandOffExe, ClosesTheOldInstanceCopiesOverTheInstallationAndShowsNoWi
   CreateDirectoryW(tempFolder.c_str(), nullptr);
   CreateDirectoryW(installFolder.c_str(), nullptr);
   DeleteFileW((installFolder + L"Framix.exe").c_str());
-  ASSERT_TRUE(CopyFileW((base + L"Framix.exe").c_str(), (tempFolder + L"Framix.exe").c_str(), FALSE));
+  // The loopback build: the installed copy it starts checks for updates on this machine only.
+  ASSERT_TRUE(CopyFileW((base + L"FramixLoopback.exe").c_str(), (tempFolder + L"Framix.exe").c_str(), FALSE));
 
   OldInstance old;
   std::wstring exe = tempFolder + L"Framix.exe";
