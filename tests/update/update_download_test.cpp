@@ -62,7 +62,7 @@ TEST_F(Download, UnpacksAndStartsTheNewExecutableWithTheQuotedFolder) {
   Serve(Archive({{.name = "Framix/"}, {.name = "Framix/Framix.exe", .data = "new"}}));
   Run();
   ASSERT_EQ(fake.downloads.requests.size(), 1u);
-  EXPECT_EQ(fake.downloads.requests[0].second, temp.Join("of.zip"));
+  EXPECT_EQ(fake.downloads.requests[0].second, files.TempFolder() + "of.zip");
   EXPECT_EQ(ziptest::ReadFile(exe), "new") << "the earlier executable is replaced";
   ASSERT_EQ(fake.shell.started.size(), 1u);
   EXPECT_EQ(fake.shell.started[0].first, temp.Text() + "/Framix/Framix.exe");

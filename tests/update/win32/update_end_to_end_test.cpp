@@ -190,13 +190,12 @@ BOOL CALLBACK FindTopLevel(HWND w, LPARAM param) {
 
 // A visible top-level window of the class in another process (or in the given one).
 HWND WaitForWindow(const wchar_t* className, DWORD onlyProcess, DWORD notProcess, DWORD timeoutMs) {
-  for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+  for (DWORD waited = 0;; waited += 50) {
     Found f{className, notProcess, onlyProcess};
     EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&f));
-    if (f.window) return f.window;
+    if (f.window || waited >= timeoutMs) return f.window;
     Sleep(50);
   }
-  return nullptr;
 }
 
 struct ChildSearch {
@@ -219,6 +218,24 @@ HWND ChildWithText(HWND parent, const std::wstring& text) {
       reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
+
+// A job that ends the processes in it, and those they start, when the test is done.
+class ProcessGroup {
+ public:
+  ProcessGroup() : job_(CreateJobObjectW(nullptr, nullptr)) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  }
+  ~ProcessGroup() {
+    TerminateJobObject(job_, 1);
+    CloseHandle(job_);
+  }
+  void Adopt(HANDLE process) { AssignProcessToJobObject(job_, process); }
+
+ private:
+  HANDLE job_;
+};
 
 // Closes every main window of the program that the test's processes left open.
 void CloseInstances() {
@@ -262,12 +279,17 @@ TEST(UpdateEndToEnd, OfferDownloadHandOffAndSsidSentBack) {
   ASSERT_TRUE(server.Listening()) << "port " << port << " is taken";
   ShellUrlRecorder shell(base + L"update e2e opened.txt");
 
+  // Every process of the update (the old instance, the copy it starts from the temporary
+  // folder, the installed copy that one starts) stays in this job, which ends them all.
+  ProcessGroup group;
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION old{};
   std::wstring commandLine = L"\"" + installed + L"\"";
-  ASSERT_TRUE(CreateProcessW(installed.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                             nullptr, nullptr, &si, &old));
+  ASSERT_TRUE(CreateProcessW(installed.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                             CREATE_SUSPENDED, nullptr, nullptr, &si, &old));
+  group.Adopt(old.hProcess);
+  ResumeThread(old.hThread);
 
   HWND dialog = WaitForWindow(L"TfmDialog", old.dwProcessId, 0, 30000);
   EXPECT_NE(dialog, nullptr) << "no update dialog";
