@@ -1,0 +1,82 @@
+// The real worker threads and the call back onto the GUI thread, and the feedback window's
+// browser, under Wine.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/dialog_window.h"
+#include "app/feedback_window.h"
+#include "app/main_window.h"
+#include "app/maker_site.h"
+#include "platform/fake/fake_services.h"
+#include "platform/win32/win32_services.h"
+#include "ui/application.h"
+#include "ui/win32/win32_backend.h"
+
+namespace framix {
+namespace {
+
+TEST(Win32Threads, WorkerRunsLoweredAndCallsBackOnTheGuiThread) {
+  platform::Threads& threads = platform::Win32Services().threads;
+  const DWORD gui = GetCurrentThreadId();
+  std::atomic<bool> done{false};
+  std::atomic<int> priority{0};
+  std::atomic<DWORD> ranOn{0};
+  std::string rethrown;
+  threads.StartLowered([&] {
+    priority = GetThreadPriority(GetCurrentThread());
+    try {
+      threads.Synchronize([&] {
+        ranOn = GetCurrentThreadId();
+        throw std::runtime_error("refused");
+      });
+    } catch (const std::exception& e) {
+      rethrown = e.what();
+    }
+    done = true;
+  });
+  for (int i = 0; i < 500 && !done; ++i) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  }
+  ASSERT_TRUE(done);
+  EXPECT_EQ(priority, THREAD_PRIORITY_BELOW_NORMAL);
+  EXPECT_EQ(ranOn, gui);
+  EXPECT_EQ(rethrown, "refused") << "the GUI call's error comes back to the worker";
+}
+
+TEST(FeedbackWindowWin32, NavigatesOrReportsTheFailureWithoutShowing) {
+  ui::win32::Win32Backend backend;
+  ui::Application app;
+  app.SetBackend(&backend);
+  std::vector<std::string> errors;
+  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
+    errors.push_back(text);
+    return ui::mb::IdOk;
+  };
+  platform::FakeServices os;
+  TfmQvFramix main(app, os.services);
+  app.CreateForm(main);
+  TForm2 form2(app);
+  app.CreateForm(form2);
+  main.Form2 = &form2;
+  app.Realize(form2);
+  // The window closes as soon as its modal loop runs.
+  PostMessageW(ui::win32::WindowOf(form2), WM_CLOSE, 0, 0);
+  main.btnFeedback.UserClick();
+  EXPECT_EQ(form2.WebBrowser1.LocationURL(), MakerUrl("/feedback/?p=of"));
+  if (!errors.empty()) {
+    EXPECT_FALSE(form2.Visible()) << "a failed navigation shows no window";
+  } else {
+    EXPECT_EQ(form2.ModalResult(), ui::mrCancel) << "shown modally and closed";
+  }
+}
+
+}  // namespace
+}  // namespace framix
