@@ -55,7 +55,7 @@ void TfmQvFramix::btnFeedbackClick() {
   if (!Form2) return;
   // The browser needs its window before it can navigate; a failed navigation throws and
   // the window is not shown.
-  App().Realize(*Form2);
+  Form2->App().Realize(*Form2);
   Form2->WebBrowser1.Navigate(MakerUrl("/feedback/?p=of"));
   Form2->ShowModal();
 }

@@ -294,7 +294,9 @@ TEST(UpdateEndToEnd, OfferDownloadHandOffAndSsidSentBack) {
   HWND dialog = WaitForWindow(L"TfmDialog", old.dwProcessId, 0, 30000);
   EXPECT_NE(dialog, nullptr) << "no update dialog";
   if (dialog) {
-    HWND yes = ChildWithText(dialog, L"&Да");
+    // The window shows before all its buttons exist.
+    HWND yes = nullptr;
+    for (int i = 0; i < 200 && !yes; ++i, Sleep(50)) yes = ChildWithText(dialog, L"&Да");
     ASSERT_NE(yes, nullptr);
     PostMessageW(yes, BM_CLICK, 0, 0);
   }
@@ -322,7 +324,9 @@ TEST(UpdateEndToEnd, OfferDownloadHandOffAndSsidSentBack) {
   EXPECT_EQ(ReadAll(installed), newProgram) << "the installed program was replaced";
 
   if (fresh) {
-    HWND link = ChildWithText(fresh, L"Перейти на страничку программы");
+    HWND link = nullptr;
+    for (int i = 0; i < 200 && !link; ++i, Sleep(50))
+      link = ChildWithText(fresh, L"Перейти на страничку программы");
     ASSERT_NE(link, nullptr);
     SendMessageW(GetParent(link), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED),
                  reinterpret_cast<LPARAM>(link));

@@ -51,7 +51,7 @@ TEST(Win32Threads, WorkerRunsLoweredAndCallsBackOnTheGuiThread) {
   EXPECT_EQ(rethrown, "refused") << "the GUI call's error comes back to the worker";
 }
 
-TEST(FeedbackWindowWin32, NavigatesOrReportsTheFailureWithoutShowing) {
+TEST(FeedbackBrowserWin32, NavigatesOrReportsTheFailureWithoutShowing) {
   ui::win32::Win32Backend backend;
   ui::Application app;
   app.SetBackend(&backend);
@@ -60,9 +60,13 @@ TEST(FeedbackWindowWin32, NavigatesOrReportsTheFailureWithoutShowing) {
     errors.push_back(text);
     return ui::mb::IdOk;
   };
+  // The main window stays headless: a real one would register its window class in this
+  // process, where the hand-off test stands in for a running instance with a class of
+  // that name.
+  ui::Application headless;
   platform::FakeServices os;
-  TfmQvFramix main(app, os.services);
-  app.CreateForm(main);
+  TfmQvFramix main(headless, os.services);
+  headless.CreateForm(main);
   TForm2 form2(app);
   app.CreateForm(form2);
   main.Form2 = &form2;
