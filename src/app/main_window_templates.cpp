@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include "i18n/interface_texts.h"
 #include "settings/template_line.h"
 #include "ui/application.h"
@@ -11,6 +13,9 @@ namespace {
 
 constexpr const char* kInfo = "Info";
 constexpr const char* kSizes = "Sizes";
+// Far more templates than anyone adds by hand; a count edited to billions would otherwise
+// keep the start busy reading keys that are not there.
+constexpr int32_t kMaxTemplates = 10000;
 
 }  // namespace
 
@@ -20,7 +25,7 @@ void TfmQvFramix::LoadSettings() {
   InfoSettings.SSID = Settings.ReadString(kInfo, "SSID", "");
   UiLanguage = Settings.ReadString(kInfo, "Lang", "ru");
 
-  const int32_t count = Settings.ReadInteger(kSizes, "SizesCount", 0);
+  const int32_t count = std::min(Settings.ReadInteger(kSizes, "SizesCount", 0), kMaxTemplates);
   TemplateList.clear();
   for (int32_t n = 1; n <= count; ++n) {
     const std::string line = Settings.ReadString(kSizes, "Size" + std::to_string(n), "");

@@ -107,6 +107,14 @@ TEST_F(Templates, AGapInTheSizesIsSkippedAndRenumberedByTheNextSave) {
                    {"Size2", "800|600|false|70|_s|Old form|inch|300"}}));
 }
 
+TEST_F(Templates, AnEditedCountDoesNotHoldUpTheStart) {
+  for (const char* count : {"2147483647", "-1", "many"}) {
+    Sizes({{"SizesCount", count}, {"Size1", "1|1|true|85|_a|One|px|300"}});
+    TfmQvFramix& w = Start();
+    EXPECT_EQ(w.TemplateList.size(), count[0] == '2' ? 1u : 0u) << count;
+  }
+}
+
 TEST_F(Templates, AddWritesTheOptionsAndTheLanguage) {
   TfmQvFramix& w = Start();
   w.SpeedButton2.UserClick();
