@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/shell_integration.h"
+#include "crop/crop_drag.h"
+#include "crop/output_size.h"
 #include "i18n/lang_texts.h"
 #include "platform/services.h"
 #include "settings/info_settings.h"
@@ -134,11 +136,24 @@ class TfmQvFramix : public ui::Form {
   void ScrollBar1Change();
   void ScrollBar2Change();
 
+  // The requested output size (main_window_crop.cpp). OutputSize has no storage of its
+  // own: it is what the option controls hold at the moment it is read.
+  OutputSize CurrentOutputSize() const;
+  // A width or height in the checked unit, in pixels. The DPI field is read only for
+  // inches and centimetres; an emptied one throws ui::ConvertError.
+  int64_t SizeToPixels(double Value);
+  void UpdateSizeFieldsVisibility();
+
  private:
   void Layout();
   void WireEvents();
 
   // Crop frame and output size (main_window_crop.cpp).
+  SizeUnit CheckedUnit() const;
+  RequestedProportion ReadRequestedProportion();
+  CropDrag Drag;
+  // A draw or resize step met an emptied size field; told once, at the release.
+  bool sizeFieldEmptyInDrag_ = false;
 
   // Settings file, templates and languages (main_window_templates.cpp).
   void LoadSettings();

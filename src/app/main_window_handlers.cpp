@@ -24,10 +24,17 @@ void TfmQvFramix::FormCreate() {
 }
 
 void TfmQvFramix::FormShow() {
-  const auto args = SplitCommandLine(os_.process.CommandLine());
-  if (const auto photo = CommandLinePhoto(args, os_.files)) {
-    OpenDialog1.FileName = *photo;
-    View.LoadPhoto(*photo);
+  // The update check starts on every first showing, also when the photo named on the
+  // command line fails to open; that error still reaches the error box afterwards.
+  try {
+    const auto args = SplitCommandLine(os_.process.CommandLine());
+    if (const auto photo = CommandLinePhoto(args, os_.files)) {
+      OpenDialog1.FileName = *photo;
+      View.LoadPhoto(*photo);
+    }
+  } catch (...) {
+    StartUpdateCheck();
+    throw;
   }
   StartUpdateCheck();
 }

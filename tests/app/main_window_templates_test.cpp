@@ -205,6 +205,8 @@ TEST_F(Templates, ApplyingSetsTheControlsAndClicksOnlyWhatChanges) {
   EXPECT_EQ(withoutScalingClicks, 1);
   EXPECT_EQ(proportionClicks, 1);
   EXPECT_EQ(w.ComboBox1.ItemIndex(), 1);
+  EXPECT_FALSE(w.neWidth.Visible()) << "the click handlers hid what plays no part";
+  EXPECT_FALSE(w.Panel4.Visible());
 
   w.ComboBox1.UserSelect(1);  // the same again: nothing changes, nothing is clicked
   EXPECT_EQ(withoutScalingClicks, 1);
@@ -220,6 +222,8 @@ TEST_F(Templates, ApplyingSetsTheControlsAndClicksOnlyWhatChanges) {
   EXPECT_EQ(w.neWidth.Value(), 8.5);
   EXPECT_EQ(withoutScalingClicks, 2);
   EXPECT_EQ(proportionClicks, 2);
+  EXPECT_TRUE(w.neWidth.Visible());
+  EXPECT_TRUE(w.Panel4.Visible());
 
   w.ComboBox1.UserSelect(3);  // an unknown unit leaves the radio buttons
   EXPECT_TRUE(w.rbInchs.Checked());
