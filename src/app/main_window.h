@@ -1,14 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/shell_integration.h"
 #include "crop/crop_drag.h"
 #include "crop/output_size.h"
+#include "i18n/lang_texts.h"
 #include "platform/services.h"
+#include "settings/info_settings.h"
+#include "settings/settings_file.h"
 #include "templates/template_item.h"
+#include "templates/template_options.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/combo_box.h"
@@ -93,10 +98,12 @@ class TfmQvFramix : public ui::Form {
   // The photo, its view and the crop overlay.
   view::PhotoView View;
   TMyProxy MyProxy;
-  std::string SettingsFilePath;
+  // "Framix.ini" beside the executable, opened at creation.
+  settings::SettingsFile Settings;
+  TInfoSettings InfoSettings;
   TTemplateList TemplateList;
   std::string UiLanguage = "ru";
-  std::string OpenWithVerbText;
+  TLangTexts LangTexts;
 
   // Event handlers.
   void FormCreate();
@@ -150,7 +157,13 @@ class TfmQvFramix : public ui::Form {
 
   // Settings file, templates and languages (main_window_templates.cpp).
   void LoadSettings();
+  void SaveSettings();
   void ApplyLanguage();
+  void FillTemplateBox(int index);
+  templates::TemplateOptions OptionControls();
+  // The template the option controls describe, or nothing (and a message saying why)
+  // when a size or pixels-per-inch box holds no number.
+  std::optional<TMyItem> TemplateFromOptions(const std::string& unitWhenNone);
 
   // Saving (main_window_save.cpp).
 

@@ -13,11 +13,11 @@ void TfmQvFramix::FormCreate() {
   const std::string executable = os_.process.ExecutablePath();
   MyProxy = ReadProxySetting(os_.registry);
   SetAcceptFiles(true);
-  SettingsFilePath = FolderPart(executable) + "Framix.ini";
+  Settings = settings::SettingsFile(os_.profile, FolderPart(executable) + "Framix.ini");
   TemplateList.clear();
   LoadSettings();
   ApplyLanguage();
-  RegisterOpenWithVerb(os_.registry, executable, OpenWithVerbText);
+  RegisterOpenWithVerb(os_.registry, executable, LangTexts.OpenWithVerbText);
   // The photo, view and composed bitmaps start empty with the view itself.
   View.Frame.ViewRect = {20, 20, 300, 100};
   Panel3.DoubleBuffered = true;

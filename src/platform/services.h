@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 
@@ -16,6 +17,7 @@ struct Services {
   Process& process;
   Shell& shell;
   FileDialogs& dialogs;
+  Profile& profile;
 };
 
 }  // namespace framix::platform

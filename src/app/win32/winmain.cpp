@@ -27,7 +27,7 @@ int RunNormalStart() {
   app.CreateForm(fmQvFramix);
   TForm2 Form2(app);
   app.CreateForm(Form2);
-  TfmDialog fmDialog(app);
+  TfmDialog fmDialog(app, fmQvFramix.UiLanguage);
   app.CreateForm(fmDialog);
 
   fmQvFramix.Show();

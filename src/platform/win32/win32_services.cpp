@@ -7,10 +7,11 @@ Files& Win32Files();
 Process& Win32Process();
 Shell& Win32Shell();
 FileDialogs& Win32FileDialogs();
+Profile& Win32Profile();
 
 Services& Win32Services() {
   static Services services{Win32Registry(), Win32Files(), Win32Process(), Win32Shell(),
-                           Win32FileDialogs()};
+                           Win32FileDialogs(), Win32Profile()};
   return services;
 }
 
