@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/ascii_case.h"
 #include "net/cookies.h"
 #include "net/errors.h"
 #include "net/http_reply.h"
@@ -35,7 +36,8 @@ struct Outcome {
 void FollowUp(const THttpResponse& response, Outcome& outcome) {
   TCookieJar jar;
   for (const auto& header : response.RawHeaders.Entries()) {
-    if (SameText(header.Name, "Set-Cookie")) jar.Store(header.Value, "www.example.org", "/d/x");
+    if (framix::format::SameTextAscii(header.Name, "Set-Cookie"))
+      jar.Store(header.Value, "www.example.org", "/d/x");
   }
   outcome.cookie = jar.CookieHeader("www.example.org", "/d/x");
   if (response.Location.empty()) return;
