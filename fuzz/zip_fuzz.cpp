@@ -77,13 +77,17 @@ std::set<fs::path> Existing(const std::set<fs::path>& paths) {
   return existing;
 }
 
-// The member paths below `out`, so that a member really named "x.~0" is no leftover.
+// The member paths below `out` and their folders, so that a member really named "x.~0"
+// (or a folder of that name) is no leftover.
 std::set<fs::path> MemberPaths(const framix::ZipArchive& zip, const fs::path& out) {
   std::set<fs::path> paths;
   for (const framix::ZipEntry& entry : zip.Entries()) {
     std::string name = framix::NormaliseMemberName(entry.Name());
     std::replace(name.begin(), name.end(), '\\', '/');
-    paths.insert((out / fs::path(name)).lexically_normal());
+    // The folders a member's name makes are its paths too.
+    for (fs::path path = (out / fs::path(name)).lexically_normal();
+         Within(path, out) && path != out && paths.insert(path).second; path = path.parent_path()) {
+    }
   }
   return paths;
 }
