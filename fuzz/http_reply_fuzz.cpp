@@ -1,14 +1,16 @@
 // Reads the input as the reply to one request, as the client does. The first byte says
 // how it arrives (in pieces of 1 to 64 bytes), whether tight limits apply and whether a
 // redirect is followed. Findings (abort): a result that depends on how the bytes were
-// split, a body larger than what arrived or than the limit, any exception other than the
-// client's own; sanitizer reports and allocations beyond libFuzzer's limit.
+// split, a body larger than what arrived or than its limit (the body's, or the error
+// text's for a failed reply), any exception other than the client's own; sanitizer
+// reports and allocations beyond libFuzzer's limit.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "format/ascii_case.h"
 #include "net/cookies.h"
 #include "net/errors.h"
 #include "net/http_reply.h"
@@ -35,7 +37,8 @@ struct Outcome {
 void FollowUp(const THttpResponse& response, Outcome& outcome) {
   TCookieJar jar;
   for (const auto& header : response.RawHeaders.Entries()) {
-    if (SameText(header.Name, "Set-Cookie")) jar.Store(header.Value, "www.example.org", "/d/x");
+    if (framix::format::SameTextAscii(header.Name, "Set-Cookie"))
+      jar.Store(header.Value, "www.example.org", "/d/x");
   }
   outcome.cookie = jar.CookieHeader("www.example.org", "/d/x");
   if (response.Location.empty()) return;
@@ -89,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.MaxLineLength = 64;
     limits.MaxHeadSize = 512;
     limits.MaxBodySize = 256;
+    limits.MaxErrorBodySize = 128;
   }
   const bool follow = (control & 0x40) != 0;
   const std::size_t step = (control & 0x3F) + 1u;
@@ -97,8 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Outcome pieces = Read(reply, step, limits, follow);
   if (!(whole == pieces)) Finding("the result depends on how the reply was split");
   if (whole.body.size() > reply.size()) Finding("a body larger than the reply");
-  if (limits.MaxBodySize >= 0 && whole.body.size() > static_cast<std::size_t>(limits.MaxBodySize)) {
+  if (whole.body.size() > static_cast<std::size_t>(limits.MaxBodySize)) {
     Finding("a body beyond the limit");
+  }
+  if (!whole.error.empty() &&
+      whole.body.size() > static_cast<std::size_t>(limits.MaxErrorBodySize)) {
+    Finding("an error text beyond its limit");
   }
   return 0;
 }

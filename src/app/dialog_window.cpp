@@ -7,7 +7,8 @@ namespace framix {
 
 using ui::Align;
 
-TfmDialog::TfmDialog(ui::Application& app) : ui::Form(app) {
+TfmDialog::TfmDialog(ui::Application& app, std::string uiLanguage)
+    : ui::Form(app), uiLanguage_(std::move(uiLanguage)) {
   Name = "fmDialog";
   ClassName = "TfmDialog";
   Border = ui::BorderStyle::Dialog;

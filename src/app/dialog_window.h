@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/form.h"
@@ -7,10 +9,11 @@
 
 namespace framix {
 
-// The update dialog: shown modally, it ends with mrYes (6) or mrNo (7).
+// The update dialog: shown modally, it ends with mrYes (6) or mrNo (7). Its creation puts
+// on the texts of the interface language the main window loaded.
 class TfmDialog : public ui::Form {
  public:
-  explicit TfmDialog(ui::Application& app);
+  explicit TfmDialog(ui::Application& app, std::string uiLanguage = "ru");
   ~TfmDialog() override;
 
   ui::Label lDialogText;
@@ -19,6 +22,9 @@ class TfmDialog : public ui::Form {
   ui::Button btnNo;
 
   void FormCreate();
+
+ private:
+  std::string uiLanguage_;
 };
 
 }  // namespace framix

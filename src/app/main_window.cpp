@@ -12,6 +12,7 @@ TfmQvFramix::TfmQvFramix(ui::Application& app, platform::Services& os)
     : ui::Form(app),
       View({*this, Panel1, PaintBox2, ScrollBar1, ScrollBar2, TrackBar1, Edit2, chbSaveProporsion,
             StatusBar1}),
+      Settings(os.profile, ""),
       os_(os) {
   Layout();
   WireEvents();

@@ -2,12 +2,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/shell_integration.h"
+#include "crop/crop_drag.h"
+#include "crop/output_size.h"
+#include "i18n/lang_texts.h"
 #include "platform/services.h"
+#include "settings/info_settings.h"
+#include "settings/settings_file.h"
 #include "templates/template_item.h"
+#include "templates/template_options.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/combo_box.h"
@@ -22,7 +29,6 @@
 #include "ui/track_bar.h"
 #include "update/update_check.h"
 #include "update/update_download.h"
-#include "update/update_settings.h"
 #include "view/photo_view.h"
 
 namespace framix {
@@ -98,10 +104,12 @@ class TfmQvFramix : public ui::Form {
   // The photo, its view and the crop overlay.
   view::PhotoView View;
   TMyProxy MyProxy;
-  std::string SettingsFilePath;
+  // "Framix.ini" beside the executable, opened at creation.
+  settings::SettingsFile Settings;
+  TInfoSettings InfoSettings;
   TTemplateList TemplateList;
   std::string UiLanguage = "ru";
-  std::string OpenWithVerbText;
+  TLangTexts LangTexts;
 
   // Event handlers.
   void FormCreate();
@@ -134,15 +142,34 @@ class TfmQvFramix : public ui::Form {
   void ScrollBar1Change();
   void ScrollBar2Change();
 
+  // The requested output size (main_window_crop.cpp). OutputSize has no storage of its
+  // own: it is what the option controls hold at the moment it is read.
+  OutputSize CurrentOutputSize() const;
+  // A width or height in the checked unit, in pixels. The DPI field is read only for
+  // inches and centimetres; an emptied one throws ui::ConvertError.
+  int64_t SizeToPixels(double Value);
+  void UpdateSizeFieldsVisibility();
+
  private:
   void Layout();
   void WireEvents();
 
   // Crop frame and output size (main_window_crop.cpp).
+  SizeUnit CheckedUnit() const;
+  RequestedProportion ReadRequestedProportion();
+  CropDrag Drag;
+  // A draw or resize step met an emptied size field; told once, at the release.
+  bool sizeFieldEmptyInDrag_ = false;
 
   // Settings file, templates and languages (main_window_templates.cpp).
   void LoadSettings();
+  void SaveSettings();
   void ApplyLanguage();
+  void FillTemplateBox(int index);
+  templates::TemplateOptions OptionControls();
+  // The template the option controls describe, or nothing (and a message saying why)
+  // when a size or pixels-per-inch box holds no number.
+  std::optional<TMyItem> TemplateFromOptions(const std::string& unitWhenNone);
 
   // Saving (main_window_save.cpp).
 
@@ -151,7 +178,6 @@ class TfmQvFramix : public ui::Form {
   // The update dialog and the feedback window, created after this window.
   TfmDialog* fmDialog = nullptr;
   TForm2* Form2 = nullptr;
-  std::shared_ptr<update::UpdateSettings> UpdateSettingsStore;
   update::TUpdateOffer UpdateOffer;
 
  private:

@@ -1,19 +1,94 @@
 #include "app/main_window.h"
 
+#include "crop/frame_hit_test.h"
+
 // The crop frame's mouse handlers and the output-size option handlers.
 
 namespace framix {
 
+SizeUnit TfmQvFramix::CheckedUnit() const {
+  // Exactly one button is checked; were none, the size would be read as pixels.
+  SizeUnit unit = SizeUnit::Pixels;
+  if (rbInchs.Checked()) unit = SizeUnit::Inches;
+  if (rbCentimetre.Checked()) unit = SizeUnit::Centimetres;
+  return unit;
+}
+
+OutputSize TfmQvFramix::CurrentOutputSize() const {
+  return {neWidth.Value(),
+          neHeight.Value(),
+          CheckedUnit(),
+          neDPI.Value(),
+          chbSaveProporsion.Checked(),
+          chbWithoutScaling.Checked()};
+}
+
+int64_t TfmQvFramix::SizeToPixels(double Value) {
+  const SizeUnit unit = CheckedUnit();
+  const double dpi = unit == SizeUnit::Pixels ? 0 : neDPI.AsFloat();
+  return framix::SizeToPixels(Value, unit, dpi);
+}
+
+void TfmQvFramix::UpdateSizeFieldsVisibility() {
+  const SizeFieldsVisibility shown =
+      SizeFieldsVisibilityFor(chbSaveProporsion.Checked(), chbWithoutScaling.Checked());
+  for (ui::Control* c :
+       {static_cast<ui::Control*>(&neWidth), static_cast<ui::Control*>(&neHeight),
+        static_cast<ui::Control*>(&lbWidth), static_cast<ui::Control*>(&lbHeight)}) {
+    c->SetVisible(shown.Sizes);
+  }
+  Panel4.SetVisible(shown.UnitPanel);
+}
+
 void TfmQvFramix::chbSaveProporsionClick() {
-  // The lock decides whether the edge-middle handles are drawn.
+  UpdateSizeFieldsVisibility();
+  // The lock decides whether the edge-middle handles are drawn; the frame stays as it is.
   if (View.Frame.Exists) {
     View.ComposeOverlay();
     View.RepaintView(false);
   }
 }
-void TfmQvFramix::chbWithoutScalingClick() {}
-void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton, ui::ShiftState, int, int) {}
-void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int, int) {}
-void TfmQvFramix::PaintBox2MouseUp(ui::MouseButton, ui::ShiftState, int, int) {}
+
+void TfmQvFramix::chbWithoutScalingClick() {
+  UpdateSizeFieldsVisibility();
+}
+
+RequestedProportion TfmQvFramix::ReadRequestedProportion() {
+  const auto width = neWidth.Value(), height = neHeight.Value();
+  if (!width || !height) {
+    // An error box at every mouse move would keep the user from ever reaching the field:
+    // the step goes on unlocked, and the release tells the user once.
+    sizeFieldEmptyInDrag_ = true;
+    return {};
+  }
+  return {*width, *height, chbSaveProporsion.Checked()};
+}
+
+void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton, ui::ShiftState Shift, int X, int Y) {
+  // Which button went down does not matter; the left one must be among those held.
+  if (!View.PhotoLoaded || !(Shift & ui::ssLeft)) return;
+  Drag.Press(View.Frame, View.Transform, View.PhotoBitmap.Width(), View.PhotoBitmap.Height(),
+             chbSaveProporsion.Checked(), X, Y);
+}
+
+void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int X, int Y) {
+  if (!Drag.ButtonHeld) {
+    PaintBox2.SetCursor(HoverCursor(View.Frame, chbSaveProporsion.Checked(), X, Y));
+    return;
+  }
+  const RequestedProportion proportion =
+      Drag.StepFitsProportion() ? ReadRequestedProportion() : RequestedProportion{};
+  Drag.Step(View.Frame.ViewRect, X, Y, proportion);
+  View.ComposeOverlay();
+  View.RepaintView(false);
+}
+
+void TfmQvFramix::PaintBox2MouseUp(ui::MouseButton, ui::ShiftState, int, int) {
+  Drag.Release(View.Frame, View.Transform, View.PhotoBitmap.Width(), View.PhotoBitmap.Height());
+  if (sizeFieldEmptyInDrag_) {
+    sizeFieldEmptyInDrag_ = false;
+    throw ui::ConvertError();
+  }
+}
 
 }  // namespace framix

@@ -13,21 +13,28 @@ void TfmQvFramix::FormCreate() {
   const std::string executable = os_.process.ExecutablePath();
   MyProxy = ReadProxySetting(os_.registry);
   SetAcceptFiles(true);
-  SettingsFilePath = FolderPart(executable) + "Framix.ini";
+  Settings = settings::SettingsFile(os_.profile, FolderPart(executable) + "Framix.ini");
   TemplateList.clear();
   LoadSettings();
   ApplyLanguage();
-  RegisterOpenWithVerb(os_.registry, executable, OpenWithVerbText);
+  RegisterOpenWithVerb(os_.registry, executable, LangTexts.OpenWithVerbText);
   // The photo, view and composed bitmaps start empty with the view itself.
   View.Frame.ViewRect = {20, 20, 300, 100};
   Panel3.DoubleBuffered = true;
 }
 
 void TfmQvFramix::FormShow() {
-  const auto args = SplitCommandLine(os_.process.CommandLine());
-  if (const auto photo = CommandLinePhoto(args, os_.files)) {
-    OpenDialog1.FileName = *photo;
-    View.LoadPhoto(*photo);
+  // The update check starts on every first showing, also when the photo named on the
+  // command line fails to open; that error still reaches the error box afterwards.
+  try {
+    const auto args = SplitCommandLine(os_.process.CommandLine());
+    if (const auto photo = CommandLinePhoto(args, os_.files)) {
+      OpenDialog1.FileName = *photo;
+      View.LoadPhoto(*photo);
+    }
+  } catch (...) {
+    StartUpdateCheck();
+    throw;
   }
   StartUpdateCheck();
 }

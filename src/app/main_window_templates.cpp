@@ -1,21 +1,151 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+
+#include "i18n/interface_texts.h"
+#include "settings/template_line.h"
+#include "ui/application.h"
+
 // The settings file, the crop templates and the interface language of the main window.
 
 namespace framix {
+namespace {
+
+constexpr const char* kInfo = "Info";
+constexpr const char* kSizes = "Sizes";
+// Far more templates than anyone adds by hand; a count edited to billions would otherwise
+// keep the start busy reading keys that are not there.
+constexpr int32_t kMaxTemplates = 10000;
+
+}  // namespace
 
 void TfmQvFramix::LoadSettings() {
-  // The settings file's templates and [Info] values come with the settings work; until
-  // then the template box offers only "Custom".
-  ComboBox1.SetItems({"Custom"});
-  ComboBox1.SetItemIndex(0);
+  InfoSettings.Croped = Settings.ReadInteger(kInfo, "Croped", 0);
+  InfoSettings.ShowUpdateDialog = Settings.ReadBool(kInfo, "ShowUpdateDialog", true);
+  InfoSettings.SSID = Settings.ReadString(kInfo, "SSID", "");
+  UiLanguage = Settings.ReadString(kInfo, "Lang", "ru");
+
+  const int32_t count = std::min(Settings.ReadInteger(kSizes, "SizesCount", 0), kMaxTemplates);
+  TemplateList.clear();
+  for (int32_t n = 1; n <= count; ++n) {
+    const std::string line = Settings.ReadString(kSizes, "Size" + std::to_string(n), "");
+    if (line.empty()) continue;
+    // A line that does not convert is dropped; the next save leaves it out.
+    if (auto item = settings::ParseTemplateLine(line)) TemplateList.push_back(std::move(*item));
+  }
+  FillTemplateBox(0);
 }
 
-void TfmQvFramix::ApplyLanguage() { OpenWithVerbText = UiLanguage == "ru" ? "Фрамикс" : "Framix"; }
+void TfmQvFramix::SaveSettings() {
+  // The whole section is built first and replaced in one write, so a refused write
+  // leaves the old templates in the file.
+  platform::Profile::Lines lines;
+  lines.reserve(TemplateList.size() + 1);
+  lines.emplace_back("SizesCount", std::to_string(TemplateList.size()));
+  for (size_t i = 0; i < TemplateList.size(); ++i) {
+    lines.emplace_back("Size" + std::to_string(i + 1),
+                       settings::FormatTemplateLine(TemplateList[i]));
+  }
+  Settings.WriteSection(kSizes, lines);
+  Settings.WriteString(kInfo, "Lang", UiLanguage);
+}
 
-void TfmQvFramix::ComboBox1Change() {}
-void TfmQvFramix::SpeedButton1Click() {}
-void TfmQvFramix::SpeedButton2Click() {}
-void TfmQvFramix::SpeedButton3Click() {}
+void TfmQvFramix::ApplyLanguage() {
+  const i18n::InterfaceTexts& t = i18n::TextsFor(UiLanguage);
+  App().Title = t.ApplicationTitle;
+  LangTexts.ErrorSavingText = t.ErrorSaving;
+  LangTexts.OpenWithVerbText = t.OpenWithVerb;
+  LangTexts.SavedWithNameText = t.SavedWithName;
+  btnOpen.SetText(t.btnOpen);
+  gbOptions.SetText(t.gbOptions);
+  chbSaveProporsion.SetText(t.chbSaveProporsion);
+  chbWithoutScaling.SetText(t.chbWithoutScaling);
+  lbWidth.SetText(t.lbWidth);
+  lbHeight.SetText(t.lbHeight);
+  rbPixels.SetText(t.rbPixels);
+  rbInchs.SetText(t.rbInchs);
+  rbCentimetre.SetText(t.rbCentimetre);
+  lDPI.SetText(t.lDPI);
+  lbTemplateName.SetText(t.lbTemplateName);
+  Edit1.SetText(t.Edit1);
+  gbTemplates.SetText(t.gbTemplates);
+  SpeedButton2.SetHint(t.SpeedButton2Hint);
+  SpeedButton1.SetHint(t.SpeedButton1Hint);
+  SpeedButton3.SetHint(t.SpeedButton3Hint);
+  lbCompressionQuality.SetText(t.lbCompressionQuality);
+  lSuffix.SetText(t.lSuffix);
+  if (t.lSuffixHint) {
+    lSuffix.SetShowHint(true);
+    lSuffix.SetHint(t.lSuffixHint);
+  }
+  btnSave.SetText(t.btnSave);
+  gbAbout.SetText(t.gbAbout);
+  lAboutNameL.SetText(t.lAboutNameL);
+  lAboutNameR.SetText(t.lAboutNameR);
+  lAboutVerL.SetText(t.lAboutVerL);
+  lAboutDevL.SetText(t.lAboutDevL);
+  lAboutLink.SetText(t.lAboutLink);
+  if (t.HideAboutLink) lAboutLink.SetVisible(false);
+  btnFeedback.SetText(t.btnFeedback);
+  if (t.HideFeedback) btnFeedback.SetVisible(false);
+  lNewVer.SetText(t.lNewVer);
+
+  LangTexts.NoFrameText = t.NoFrame;
+  LangTexts.SizeTooLargeText = t.SizeTooLarge;
+  LangTexts.CounterNotKeptText = t.CounterNotKept;
+  LangTexts.TemplateNeedsNumbersText = t.TemplateNeedsNumbers;
+}
+
+void TfmQvFramix::FillTemplateBox(int index) {
+  templates::FillTemplateBox(ComboBox1, TemplateList, index);
+}
+
+templates::TemplateOptions TfmQvFramix::OptionControls() {
+  return {neWidth,           neHeight, chbSaveProporsion, seCompressionQuality, eSufix, Edit1,
+          chbWithoutScaling, rbPixels, rbInchs,           rbCentimetre,         neDPI};
+}
+
+std::optional<TMyItem> TfmQvFramix::TemplateFromOptions(const std::string& unitWhenNone) {
+  auto item = templates::ReadTemplate(OptionControls(), unitWhenNone);
+  if (!item)
+    App().ShowMessageBox(LangTexts.TemplateNeedsNumbersText, App().Title,
+                         ui::mb::Ok | ui::mb::IconWarning);
+  return item;
+}
+
+void TfmQvFramix::ComboBox1Change() {
+  const int k = ComboBox1.ItemIndex();
+  if (k <= 0 || k > static_cast<int>(TemplateList.size())) return;  // "Custom" keeps the controls
+  // A copy: a click handler the apply runs must not see the list entry change under it.
+  const TMyItem item = TemplateList[static_cast<size_t>(k - 1)];
+  templates::ApplyTemplate(item, OptionControls());
+}
+
+void TfmQvFramix::SpeedButton2Click() {
+  auto item = TemplateFromOptions("");
+  if (!item) return;
+  TemplateList.push_back(std::move(*item));
+  FillTemplateBox(static_cast<int>(TemplateList.size()));
+  SaveSettings();
+}
+
+void TfmQvFramix::SpeedButton1Click() {
+  const int k = ComboBox1.ItemIndex();
+  if (k <= 0 || k > static_cast<int>(TemplateList.size())) return;
+  TemplateList.erase(TemplateList.begin() + (k - 1));
+  FillTemplateBox(0);
+  SaveSettings();
+}
+
+void TfmQvFramix::SpeedButton3Click() {
+  const int k = ComboBox1.ItemIndex();
+  if (k <= 0 || k > static_cast<int>(TemplateList.size())) return;
+  TMyItem& item = TemplateList[static_cast<size_t>(k - 1)];
+  auto updated = TemplateFromOptions(item.UnitCode);
+  if (!updated) return;
+  // The entry keeps its old text until the box is next rebuilt.
+  item = std::move(*updated);
+  SaveSettings();
+}
 
 }  // namespace framix

@@ -16,10 +16,12 @@ void TfmQvFramix::StartUpdateCheck() {
   job.proxyHost = MyProxy.ProxyHost;
   job.proxyPort = MyProxy.ProxyPort;
   job.uiLanguage = UiLanguage;
-  if (const auto store = UpdateSettingsStore) {
-    job.ssid = store->Ssid();
-    job.storeSsid = [store](const std::string& ssid) { store->StoreSsid(ssid); };
-  }
+  job.ssid = InfoSettings.SSID;
+  // The worker writes through a settings file of its own on the same path, so the write
+  // does not depend on this window still being there.
+  job.storeSsid = [file = Settings](const std::string& ssid) mutable {
+    file.WriteString("Info", "SSID", ssid);
+  };
   job.showUpdateOffer = [this, alive = std::weak_ptr<bool>(alive_)](const std::string& url) {
     if (alive.expired()) return;  // the window closed while the check ran
     UpdateOffer.DownloadUrl = url;
@@ -29,11 +31,10 @@ void TfmQvFramix::StartUpdateCheck() {
 }
 
 void TfmQvFramix::ShowUpdateOffer() {
-  const bool dialogOn = !UpdateSettingsStore || UpdateSettingsStore->ShowUpdateDialog();
-  if (dialogOn && fmDialog) {
+  if (InfoSettings.ShowUpdateDialog && fmDialog) {
     const int result = fmDialog->ShowModal();
-    if (fmDialog->CheckBox1.Checked() && UpdateSettingsStore)
-      UpdateSettingsStore->StoreShowUpdateDialogOff();
+    // A refused write ends the offer here: no download and no link.
+    if (fmDialog->CheckBox1.Checked()) Settings.WriteBool("Info", "ShowUpdateDialog", false);
     if (result == ui::mrYes) {
       lNewVerClick();
       return;

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <new>
+#include <optional>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jerror.h>
@@ -92,6 +93,22 @@ void ParseHeaderBody(State& s, HeaderArgs* args) {
 }
 
 enum class Layout : uint8_t { Gray, Colour, Cmyk };
+
+// How a colour space is decoded; none for layouts the photo view cannot show.
+std::optional<Layout> LayoutOf(const jpeg_decompress_struct* cinfo) {
+  switch (cinfo->jpeg_color_space) {
+    case JCS_GRAYSCALE:
+      return Layout::Gray;
+    case JCS_YCbCr:
+    case JCS_RGB:
+      return Layout::Colour;
+    case JCS_CMYK:
+    case JCS_YCCK:
+      return Layout::Cmyk;
+    default:
+      return std::nullopt;
+  }
+}
 
 struct DecodeArgs {
   Bitmap* bitmap;
@@ -248,9 +265,20 @@ int JpegDecoder::Components() const {
   return state_->header == HeaderState::Parsed ? state_->cinfo.num_components : 0;
 }
 
+void JpegDecoder::CheckHeader() const {
+  const State& s = *state_;
+  if (s.header == HeaderState::Refused) throw s.refusal;
+  if (s.header != HeaderState::Parsed) return;
+  const jpeg_decompress_struct& cinfo = s.cinfo;
+  if (!LayoutOf(&cinfo)) throw Unsupported(std::to_string(cinfo.num_components) + " colour components");
+  const uint64_t width = cinfo.image_width, height = cinfo.image_height;
+  if (width * height > maxPixels_) throw TooManyPixels(width, height, maxPixels_);
+}
+
 void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink) {
   State& s = *state_;
   bitmap.Clear();
+  CheckHeader();
   const HeaderState header = s.header;
   s.header = HeaderState::Used;
   switch (header) {
@@ -270,24 +298,8 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink) {
   }
 
   j_decompress_ptr cinfo = &s.cinfo;
-  Layout layout;
-  switch (cinfo->jpeg_color_space) {
-    case JCS_GRAYSCALE:
-      layout = Layout::Gray;
-      break;
-    case JCS_YCbCr:
-    case JCS_RGB:
-      layout = Layout::Colour;
-      break;
-    case JCS_CMYK:
-    case JCS_YCCK:
-      layout = Layout::Cmyk;
-      break;
-    default:
-      throw Unsupported(std::to_string(cinfo->num_components) + " colour components");
-  }
+  const Layout layout = *LayoutOf(cinfo);
   const uint64_t width = cinfo->image_width, height = cinfo->image_height;
-  if (width * height > maxPixels_) throw TooManyPixels(width, height, maxPixels_);
 
   // libjpeg's own buffers: a progressive or multi-scan file keeps every coefficient of the
   // image, 2 bytes per sample. Enough for three full-resolution components at the pixel

@@ -70,6 +70,12 @@ class JpegDecoder {
   // Refuse photos of more pixels than this, before any pixel memory is taken.
   void SetMaxPixels(uint64_t maxPixels) { maxPixels_ = maxPixels; }
 
+  // Throws the refusals that the header alone decides (unsupported samples, coding or
+  // colour layout, too many pixels, a file too large to read), touching no bitmap, so a
+  // caller can keep what it shows until a decode really starts. Does nothing for a header
+  // that decodes, and for an empty file, whose error only the decode reports.
+  void CheckHeader() const;
+
   // Decodes into bitmap, resizing it (its buffer is reused when large enough). On a throw
   // the bitmap is left empty. Call once per ReadFile / ReadMemory. The sink, if any, hears
   // of each batch of finished rows while they are still in the cache (it must not throw).

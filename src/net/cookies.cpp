@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
+#include "format/ascii_case.h"
 #include "net/header_list.h"
 
 namespace framix::net {
 namespace {
-
-std::string LowerCase(std::string_view s) {
-  std::string lower(s);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -48,7 +41,7 @@ void TCookieJar::Store(std::string_view header, std::string_view host, std::stri
   cookie.Name = Trim(pair.substr(0, equals));
   cookie.Value = Trim(pair.substr(equals + 1));
   if (cookie.Name.empty()) return;
-  cookie.Domain = LowerCase(host);
+  cookie.Domain = format::AsciiLowerCase(host);
   cookie.Path = DefaultPath(path);
 
   bool expired = false;
@@ -61,17 +54,17 @@ void TCookieJar::Store(std::string_view header, std::string_view host, std::stri
     const std::string_view name = Trim(attribute.substr(0, eq));
     const std::string_view value =
         eq == std::string_view::npos ? std::string_view() : Trim(attribute.substr(eq + 1));
-    if (SameText(name, "Domain") && !value.empty()) {
-      std::string domain = LowerCase(value.front() == '.' ? value.substr(1) : value);
+    if (format::SameTextAscii(name, "Domain") && !value.empty()) {
+      std::string domain = format::AsciiLowerCase(value.front() == '.' ? value.substr(1) : value);
       // A host may only set cookies for itself or a domain it belongs to.
       if (!DomainMatches(cookie.Domain, domain)) return;
       cookie.Domain = std::move(domain);
       cookie.HostOnly = false;
-    } else if (SameText(name, "Path") && !value.empty() && value.front() == '/') {
+    } else if (format::SameTextAscii(name, "Path") && !value.empty() && value.front() == '/') {
       cookie.Path = value;
-    } else if (SameText(name, "Secure")) {
+    } else if (format::SameTextAscii(name, "Secure")) {
       cookie.Secure = true;
-    } else if (SameText(name, "Max-Age") && !value.empty()) {
+    } else if (format::SameTextAscii(name, "Max-Age") && !value.empty()) {
       expired = value.front() == '-' || value.find_first_not_of('0') == std::string_view::npos;
     }
   }
@@ -84,7 +77,7 @@ void TCookieJar::Store(std::string_view header, std::string_view host, std::stri
 }
 
 std::string TCookieJar::CookieHeader(std::string_view host, std::string_view path) const {
-  const std::string lowerHost = LowerCase(host);
+  const std::string lowerHost = format::AsciiLowerCase(host);
   std::vector<const TCookie*> matching;
   for (const TCookie& c : cookies_) {
     const bool hostMatches =

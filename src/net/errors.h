@@ -57,7 +57,9 @@ inline constexpr int kWsaEAddrNotAvail = 10049;
 inline constexpr int kWsaEConnAborted = 10053;
 inline constexpr int kWsaEConnReset = 10054;
 inline constexpr int kWsaEShutdown = 10058;
+inline constexpr int kWsaETimedOut = 10060;
 inline constexpr int kWsaHostNotFound = 11001;
+inline constexpr int kWsaTryAgain = 11002;
 
 // The text of a Winsock error number; empty for numbers without one.
 std::string SocketErrorText(int error);

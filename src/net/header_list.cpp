@@ -1,25 +1,15 @@
 #include "net/header_list.h"
 
+#include "format/ascii_case.h"
+
 namespace framix::net {
 namespace {
-
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
 }  // namespace
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -50,7 +40,7 @@ void THeaderList::AddLine(std::string_view line) {
 
 std::string THeaderList::Values(std::string_view name) const {
   for (const auto& entry : entries_) {
-    if (SameText(entry.Name, name)) return entry.Value;
+    if (format::SameTextAscii(entry.Name, name)) return entry.Value;
   }
   return "";
 }

@@ -31,8 +31,6 @@ class THeaderList {
   std::vector<TEntry> entries_;
 };
 
-// Both without regard to ASCII case.
-bool SameText(std::string_view a, std::string_view b);
 // Without the characters up to and including space at both ends (control characters too).
 std::string_view Trim(std::string_view s);
 

@@ -1,10 +1,19 @@
 #include "net/http_client.h"
 
+#include <chrono>
+
+#include "format/ascii_case.h"
 #include "net/errors.h"
 
 namespace framix::net {
 
 std::string THttpClient::Get(const std::string& url) {
+  struct ClearDeadline {
+    TTcpConnection& connection;
+    ~ClearDeadline() { connection.Deadline.reset(); }
+  } clear{*this};
+  Deadline.reset();
+  if (TotalTimeout > 0) Deadline = TClock::now() + std::chrono::milliseconds(TotalTimeout);
   std::string next = url;
   for (int redirects = 0;; ++redirects) {
     try {
@@ -30,7 +39,7 @@ bool THttpClient::Pass(const std::string& url, bool followRedirect, std::string&
   PrepareRequest(url, uri_, Request);
   // No secure-socket handler is ever configured, so https cannot be served; going through
   // a proxy in clear text instead would give away what https was meant to protect.
-  if (SameText(uri_.Protocol, "https")) throw EIOHandlerPropInvalid();
+  if (format::SameTextAscii(uri_.Protocol, "https")) throw EIOHandlerPropInvalid();
   const bool viaProxy = !ProxyParams.ProxyServer.empty();
   const std::string host = viaProxy ? ProxyParams.ProxyServer : uri_.Host;
   const int port = viaProxy ? ProxyParams.ProxyPort : ParsePort(uri_.Port);
@@ -45,11 +54,12 @@ bool THttpClient::Pass(const std::string& url, bool followRedirect, std::string&
   keepAlive_ = false;
   Write(BuildRequest(RequestTarget(uri_, viaProxy), ProtocolVersion, Request, cookie));
 
-  const TReplyLimits limits{MaxLineLength, MaxHeadSize, MaxBodySize};
+  const TReplyLimits limits{MaxLineLength, MaxHeadSize, MaxBodySize, MaxErrorBodySize};
   ReadReplyHead(*this, limits, Response);
   if (AllowCookies) {
     for (const auto& header : Response.RawHeaders.Entries()) {
-      if (SameText(header.Name, "Set-Cookie") || SameText(header.Name, "Set-Cookie2")) {
+      if (format::SameTextAscii(header.Name, "Set-Cookie") ||
+          format::SameTextAscii(header.Name, "Set-Cookie2")) {
         cookies_.Store(header.Value, uri_.Host, uri_.Path + uri_.Document);
       }
     }

@@ -41,8 +41,18 @@ class THttpClient : public TTcpClient {
   bool AllowCookies = true;
   std::size_t MaxLineLength = 16384;
   std::size_t MaxHeadSize = TReplyLimits().MaxHeadSize;
-  // Below 0: no limit. A longer body fails with EReplyTooLarge.
-  std::int64_t MaxBodySize = -1;
+  // The longest body Get returns, in bytes (default kDefaultMaxBodySize, 16 MiB); a
+  // longer one fails with EReplyTooLarge "Reply body too large.". Below 0: no limit.
+  std::int64_t MaxBodySize = kDefaultMaxBodySize;
+  // The longest body of a failed reply read as the protocol error's text, in bytes
+  // (default kDefaultMaxErrorBodySize, 64 KiB); a longer one fails with EReplyTooLarge
+  // "Reply error text too large.". Below 0: no limit.
+  std::int64_t MaxErrorBodySize = kDefaultMaxErrorBodySize;
+  // Time limit of a whole Get in milliseconds: connecting, sending, and reading every
+  // reply including redirects. 0 (the default): none. Running out while connecting fails
+  // with ESocketError 10060, while reading with EReadTimeout. The name lookup is the
+  // system's and is not bounded by it.
+  int TotalTimeout = 0;
 
   TProxyConnectionInfo ProxyParams;
   THttpRequest Request;

@@ -1,8 +1,11 @@
 #include "net/http_reply.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <optional>
 
+#include "format/ascii_case.h"
 #include "net/errors.h"
 
 namespace framix::net {
@@ -12,24 +15,37 @@ namespace {
 constexpr std::size_t kLineOverhead = 32;
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 
-[[noreturn]] void BodyTooLarge() {
-  throw EReplyTooLarge("Reply body too large.");
-}
 [[noreturn]] void HeadTooLarge() {
   throw EReplyTooLarge("Reply headers too large.");
 }
 
-// Whether count more bytes still fit the body limit.
-bool Fits(const std::string& body, std::uint64_t count, const TReplyLimits& limits) {
-  if (limits.MaxBodySize < 0) return true;
-  const auto limit = static_cast<std::uint64_t>(limits.MaxBodySize);
-  return body.size() <= limit && count <= limit - body.size();
+// The rules one body is read by: the limits, and which of the two body caps applies.
+struct BodyRules {
+  const TReplyLimits& limits;
+  std::int64_t maxSize;  // below 0: no limit
+  const char* tooLarge;
+};
+
+BodyRules SuccessBody(const TReplyLimits& limits) {
+  return {limits, limits.MaxBodySize, "Reply body too large."};
+}
+
+BodyRules ErrorBody(const TReplyLimits& limits) {
+  return {limits, limits.MaxErrorBodySize, "Reply error text too large."};
+}
+
+// Throws unless count more bytes still fit the body's cap; checked before anything is
+// taken, so a size the peer merely claims is never allocated.
+void CheckFits(const std::string& body, std::uint64_t count, const BodyRules& rules) {
+  if (rules.maxSize < 0) return;
+  const auto limit = static_cast<std::uint64_t>(rules.maxSize);
+  if (body.size() > limit || count > limit - body.size()) throw EReplyTooLarge(rules.tooLarge);
 }
 
 // Takes up to count bytes; stops early when the peer closes.
-void ReadExact(TTcpConnection& connection, std::uint64_t count, const TReplyLimits& limits,
+void ReadExact(TTcpConnection& connection, std::uint64_t count, const BodyRules& rules,
                std::string& body) {
-  if (!Fits(body, count, limits)) BodyTooLarge();
+  CheckFits(body, count, rules);
   for (;;) {
     const std::string_view pending = connection.Pending();
     const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(count, pending.size()));
@@ -41,10 +57,10 @@ void ReadExact(TTcpConnection& connection, std::uint64_t count, const TReplyLimi
   }
 }
 
-void ReadUntilClose(TTcpConnection& connection, const TReplyLimits& limits, std::string& body) {
+void ReadUntilClose(TTcpConnection& connection, const BodyRules& rules, std::string& body) {
   for (;;) {
     const std::string_view pending = connection.Pending();
-    if (!Fits(body, pending.size(), limits)) BodyTooLarge();
+    CheckFits(body, pending.size(), rules);
     body.append(pending);
     connection.Take(pending.size());
     if (connection.PeerClosed()) return;
@@ -52,8 +68,9 @@ void ReadUntilClose(TTcpConnection& connection, const TReplyLimits& limits, std:
   }
 }
 
-void ReadChunked(TTcpConnection& connection, const THttpResponse& response,
-                 const TReplyLimits& limits, std::string& body) {
+void ReadChunked(TTcpConnection& connection, const THttpResponse& response, const BodyRules& rules,
+                 std::string& body) {
+  const TReplyLimits& limits = rules.limits;
   for (;;) {
     const std::string line = connection.ReadLn(limits.MaxLineLength);
     std::int64_t size = 0;
@@ -61,11 +78,12 @@ void ReadChunked(TTcpConnection& connection, const THttpResponse& response,
       throw EHttpMalformedReply("Invalid chunk size.", response.ResponseCode);
     }
     if (size == 0) break;
-    ReadExact(connection, static_cast<std::uint64_t>(size), limits, body);
+    ReadExact(connection, static_cast<std::uint64_t>(size), rules, body);
     connection.ReadLn(limits.MaxLineLength);  // the line end after the data
   }
-  // Trailer lines up to the empty line, so a kept connection stays in step; a peer that
-  // closes instead has still sent the whole body.
+  // Every trailer line up to the empty line, not just one: otherwise the rest would be
+  // read as the next reply on a kept connection. A peer that closes right after the last
+  // chunk has still sent the whole body, so that is no failure.
   std::size_t trailerSize = 0;
   std::string line;
   while (connection.TryReadLn(line, limits.MaxLineLength) && !line.empty()) {
@@ -74,16 +92,36 @@ void ReadChunked(TTcpConnection& connection, const THttpResponse& response,
   }
 }
 
+void ReadBody(TTcpConnection& connection, const THttpResponse& response, const BodyRules& rules,
+              std::string& body) {
+  if (response.ContentLength > 0) {
+    ReadExact(connection, static_cast<std::uint64_t>(response.ContentLength), rules, body);
+  } else if (response.TransferEncoding.find("chunked") != std::string::npos) {
+    ReadChunked(connection, response, rules, body);
+  } else if (response.ContentLength < 0) {
+    ReadUntilClose(connection, rules, body);
+  }
+}
+
 [[noreturn]] void RaiseProtocolError(TTcpConnection& connection, const THttpResponse& response,
                                      const TReplyLimits& limits) {
-  struct RestoreTimeout {
+  struct RestoreTimeouts {
     TTcpConnection& connection;
-    int saved;
-    ~RestoreTimeout() { connection.ReadTimeout = saved; }
-  } restore{connection, connection.ReadTimeout};
+    int readTimeout;
+    std::optional<TTcpConnection::TClock::time_point> deadline;
+    ~RestoreTimeouts() {
+      connection.ReadTimeout = readTimeout;
+      connection.Deadline = deadline;
+    }
+  } restore{connection, connection.ReadTimeout, connection.Deadline};
+  // One limit for the whole body: a peer that drips a byte now and then must not keep
+  // the request alive.
+  const auto deadline =
+      TTcpConnection::TClock::now() + std::chrono::milliseconds(kProtocolErrorReadTimeout);
   connection.ReadTimeout = kProtocolErrorReadTimeout;
+  connection.Deadline = connection.Deadline ? std::min(*connection.Deadline, deadline) : deadline;
   std::string body;
-  ReadReplyBody(connection, response, limits, body);
+  ReadBody(connection, response, ErrorBody(limits), body);
   throw EHttpProtocolException(response.ResponseText, response.ResponseCode, std::move(body));
 }
 
@@ -183,13 +221,7 @@ void ReadReplyHead(TTcpConnection& connection, const TReplyLimits& limits,
 
 void ReadReplyBody(TTcpConnection& connection, const THttpResponse& response,
                    const TReplyLimits& limits, std::string& body) {
-  if (response.ContentLength > 0) {
-    ReadExact(connection, static_cast<std::uint64_t>(response.ContentLength), limits, body);
-  } else if (response.TransferEncoding.find("chunked") != std::string::npos) {
-    ReadChunked(connection, response, limits, body);
-  } else if (response.ContentLength < 0) {
-    ReadUntilClose(connection, limits, body);
-  }
+  ReadBody(connection, response, SuccessBody(limits), body);
 }
 
 TReplyAction DecideReply(const THttpResponse& response, bool connectionOpen) {
@@ -229,7 +261,8 @@ bool FinishReply(TTcpConnection& connection, const THttpResponse& response,
 bool KeepConnection(const TTcpConnection& connection, const THttpResponse& response) {
   // Bytes beyond the body would be read as the next reply: such a connection is out of step.
   return !connection.PeerClosed() && connection.Pending().empty() &&
-         !SameText(response.Connection, "close") && !SameText(response.ProxyConnection, "close");
+         !format::SameTextAscii(response.Connection, "close") &&
+         !format::SameTextAscii(response.ProxyConnection, "close");
 }
 
 }  // namespace framix::net

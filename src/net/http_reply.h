@@ -22,15 +22,23 @@ struct THttpResponse {
   std::int64_t ContentLength = -1;
 };
 
+// Defaults of the reply limits: far above what an update check gets back, far below what
+// would strain a desktop's memory.
+inline constexpr std::int64_t kDefaultMaxBodySize = std::int64_t{16} << 20;       // 16 MiB
+inline constexpr std::int64_t kDefaultMaxErrorBodySize = std::int64_t{64} << 10;  // 64 KiB
+
 struct TReplyLimits {
   std::size_t MaxLineLength = 16384;
   // Status line and header lines of one reply, each line also counted for its list entry.
   std::size_t MaxHeadSize = 1 << 20;
-  // Below 0: no limit.
-  std::int64_t MaxBodySize = -1;
+  // Body of a successful reply; a longer one fails with EReplyTooLarge. Below 0: no limit.
+  std::int64_t MaxBodySize = kDefaultMaxBodySize;
+  // Body of a failed reply, read as the protocol error's text; a longer one fails with
+  // EReplyTooLarge. Below 0: no limit.
+  std::int64_t MaxErrorBodySize = kDefaultMaxErrorBodySize;
 };
 
-// The read time limit while the body of a failed reply is read for the error text.
+// The time the whole body of a failed reply has to arrive in, read for the error text.
 inline constexpr int kProtocolErrorReadTimeout = 2000;
 
 // The second space-separated token of a status line as a decimal number, or -1.
@@ -59,8 +67,8 @@ TReplyAction DecideReply(const THttpResponse& response, bool connectionOpen);
 
 // Acts on a reply whose head has been read. A redirect, when followRedirect is set and the
 // reply names a Location, has its body read and dropped and returns true. Other failures
-// throw: EHttpProtocolException (after reading the body for its text with the read time
-// limit at kProtocolErrorReadTimeout) or "Undefined situation".
+// throw: EHttpProtocolException (after reading the body for its text, which must arrive
+// whole within kProtocolErrorReadTimeout, else EReadTimeout) or "Undefined situation".
 bool FinishReply(TTcpConnection& connection, const THttpResponse& response,
                  const TReplyLimits& limits, bool followRedirect, std::string& body);
 

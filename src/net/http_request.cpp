@@ -1,5 +1,6 @@
 #include "net/http_request.h"
 
+#include "format/ascii_case.h"
 #include "net/errors.h"
 
 namespace framix::net {
@@ -27,9 +28,9 @@ void PrepareRequest(std::string_view url, TUri& kept, THttpRequest& request) {
              kept.Port == "443") {
     // A URL that names its host without a port means the protocol's port, whatever the
     // previous request used; a relative one keeps any other port.
-    if (SameText(kept.Protocol, "http")) {
+    if (format::SameTextAscii(kept.Protocol, "http")) {
       kept.Port = "80";
-    } else if (SameText(kept.Protocol, "https")) {
+    } else if (format::SameTextAscii(kept.Protocol, "https")) {
       kept.Port = "443";
     } else {
       throw EUnknownProtocol();

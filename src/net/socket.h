@@ -23,7 +23,9 @@ class TSocketHandle {
   virtual ~TSocketHandle() = default;
 
   virtual int Bind(const TIPv4& address, std::uint16_t port) = 0;
-  virtual int Connect(const TIPv4& address, std::uint16_t port) = 0;
+  // Waits at most timeoutMs (0: as long as the system does) for the connection; 10060
+  // when that time runs out. A signal arriving meanwhile does not end the wait.
+  virtual int Connect(const TIPv4& address, std::uint16_t port, int timeoutMs) = 0;
   virtual int Listen() = 0;
   virtual int Accept(std::unique_ptr<TSocketHandle>& peer) = 0;
   virtual int LocalPort(std::uint16_t& port) = 0;
@@ -42,7 +44,9 @@ class TSocketStack {
 
   // Null, with the error number, when no socket can be had.
   virtual std::unique_ptr<TSocketHandle> CreateSocket(int& error) = 0;
-  // The first IPv4 address of a host name.
+  // The first IPv4 address of a host name. Every failure is one of two numbers on every
+  // system: kWsaTryAgain when the resolver failed for now, kWsaHostNotFound otherwise
+  // (unknown name, a name without an IPv4 address, a name the resolver refuses).
   virtual int Resolve(const std::string& name, TIPv4& address) = 0;
 };
 

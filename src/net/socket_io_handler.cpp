@@ -1,12 +1,13 @@
 #include "net/socket_io_handler.h"
 
+#include "format/ascii_case.h"
 #include "net/errors.h"
 #include "net/header_list.h"
 
 namespace framix::net {
 
 std::optional<TIPv4> LiteralAddress(std::string_view host) {
-  if (SameText(host, "localhost")) return TIPv4{127, 0, 0, 1};
+  if (format::SameTextAscii(host, "localhost")) return TIPv4{127, 0, 0, 1};
   TIPv4 address{};
   std::size_t pos = 0;
   for (std::size_t part = 0; part < address.size(); ++part) {
@@ -26,7 +27,7 @@ std::optional<TIPv4> LiteralAddress(std::string_view host) {
   return address;
 }
 
-void TSocketIOHandler::Open(const std::string& host, int port) {
+void TSocketIOHandler::Open(const std::string& host, int port, int connectTimeoutMs) {
   Close();
   int error = 0;
   std::unique_ptr<TSocketHandle> socket = stack_->CreateSocket(error);
@@ -45,7 +46,7 @@ void TSocketIOHandler::Open(const std::string& host, int port) {
   }
   // Windows answers a connect to port 0 with this error; other bad ports mean the same.
   if (port < 1 || port > 65535) throw ESocketError(kWsaEAddrNotAvail);
-  if (const int e = socket->Connect(address, static_cast<std::uint16_t>(port))) {
+  if (const int e = socket->Connect(address, static_cast<std::uint16_t>(port), connectTimeoutMs)) {
     throw ESocketError(e);
   }
   socket_ = std::move(socket);

@@ -22,9 +22,10 @@ class TSocketIOHandler {
   TSocketIOHandler& operator=(const TSocketIOHandler&) = delete;
   ~TSocketIOHandler() { Close(); }
 
-  // Creates a socket, binds it to any local address, resolves host and connects; a
+  // Creates a socket, binds it to any local address, resolves host and connects, waiting
+  // at most connectTimeoutMs for the connection (0: as long as the system does); a
   // failure closes the new socket before it leaves.
-  void Open(const std::string& host, int port);
+  void Open(const std::string& host, int port, int connectTimeoutMs = 0);
   bool IsOpen() const { return socket_ != nullptr; }
   // Shuts the sending side down and closes.
   void Close();

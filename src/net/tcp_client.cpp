@@ -8,7 +8,13 @@ void TTcpClient::Connect() {
   if (!stack_) stack_ = AcquireSocketStack();
   if (!ioHandler_) ioHandler_ = std::make_unique<TSocketIOHandler>(stack_);
   ResetInput();
-  ioHandler_->Open(Host, Port);
+  int timeoutMs = 0;
+  try {
+    timeoutMs = MillisecondsLeft();
+  } catch (const EReadTimeout&) {
+    throw ESocketError(kWsaETimedOut);
+  }
+  ioHandler_->Open(Host, Port, timeoutMs);
 }
 
 void TTcpClient::Disconnect() {
@@ -25,9 +31,9 @@ void TTcpClient::Write(std::string_view data) {
   ioHandler_->Write(data);
 }
 
-bool TTcpClient::Receive(std::string& buffer, bool hasUnread) {
+bool TTcpClient::Receive(std::string& buffer, bool hasUnread, int timeoutMs) {
   if (!ioHandler_) throw ENotConnected();
-  return ioHandler_->Receive(buffer, RecvBufferSize, ReadTimeout, hasUnread);
+  return ioHandler_->Receive(buffer, RecvBufferSize, timeoutMs, hasUnread);
 }
 
 }  // namespace framix::net

@@ -22,6 +22,8 @@ class TTcpClient : public TTcpConnection {
   // Bytes asked of the socket by one receive.
   std::size_t RecvBufferSize = 32768;
 
+  // Connects to Host:Port; with a Deadline set, a connection that is not made by then
+  // fails with ESocketError 10060. The name lookup is the system's and has no limit.
   void Connect();
   void Disconnect();
   // A socket is open and the reply side can still give bytes.
@@ -30,7 +32,7 @@ class TTcpClient : public TTcpConnection {
   void Write(std::string_view data);
 
  protected:
-  bool Receive(std::string& buffer, bool hasUnread) override;
+  bool Receive(std::string& buffer, bool hasUnread, int timeoutMs) override;
 
  private:
   // Taken on the first connect and held while the client lives.

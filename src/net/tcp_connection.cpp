@@ -1,6 +1,7 @@
 #include "net/tcp_connection.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "net/errors.h"
 
@@ -19,11 +20,22 @@ TLineScan ScanLine(std::string_view data, std::size_t from, std::size_t maxLengt
   return {TLineScan::kLine, length, lf + 1};
 }
 
+int TTcpConnection::MillisecondsLeft() const {
+  if (!Deadline) return 0;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*Deadline - TClock::now()).count();
+  if (left <= 0) throw EReadTimeout();
+  return static_cast<int>(std::min<decltype(left)>(left, std::numeric_limits<int>::max()));
+}
+
 void TTcpConnection::ReceiveMore() {
   if (peerClosed_) return;
   buffer_.erase(0, start_);
   start_ = 0;
-  if (!Receive(buffer_, !buffer_.empty())) peerClosed_ = true;
+  int timeout = ReadTimeout;
+  if (const int left = MillisecondsLeft(); left > 0 && (timeout <= 0 || left < timeout)) {
+    timeout = left;
+  }
+  if (!Receive(buffer_, !buffer_.empty(), timeout)) peerClosed_ = true;
 }
 
 bool TTcpConnection::TryReadLn(std::string& line, std::size_t maxLength) {
@@ -61,7 +73,7 @@ void TTcpConnection::ResetInput() {
   peerClosed_ = false;
 }
 
-bool TMemoryConnection::Receive(std::string& buffer, bool /*hasUnread*/) {
+bool TMemoryConnection::Receive(std::string& buffer, bool /*hasUnread*/, int /*timeoutMs*/) {
   if (sent_ == data_.size()) return false;
   const std::size_t count =
       step_ == 0 ? data_.size() - sent_ : std::min(step_, data_.size() - sent_);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,9 +31,17 @@ class TTcpConnection {
   TTcpConnection& operator=(const TTcpConnection&) = delete;
   virtual ~TTcpConnection() = default;
 
+  using TClock = std::chrono::steady_clock;
+
   // How long one receive waits for data, in milliseconds; 0 waits as long as the
   // connection lives.
   int ReadTimeout = 0;
+  // No wait for bytes (nor, in a client, for a connection) goes past this point: a read
+  // that would wait longer fails with EReadTimeout. Unset: only ReadTimeout limits.
+  std::optional<TClock::time_point> Deadline;
+  // Milliseconds left until Deadline (at least 1), or 0 when none is set. Throws
+  // EReadTimeout once it has passed.
+  int MillisecondsLeft() const;
 
   std::string_view Pending() const { return std::string_view(buffer_).substr(start_); }
   void Take(std::size_t count) { start_ += count; }
@@ -49,9 +59,10 @@ class TTcpConnection {
   std::string ReadLn(std::size_t maxLength);
 
  protected:
-  // Appends the bytes that arrive next (at least one) to buffer; false when the peer has
-  // closed the connection. hasUnread tells whether buffer still holds bytes not taken.
-  virtual bool Receive(std::string& buffer, bool hasUnread) = 0;
+  // Appends the bytes that arrive within timeoutMs (0: no limit; at least one byte) to
+  // buffer; false when the peer has closed the connection. hasUnread tells whether buffer
+  // still holds bytes not taken.
+  virtual bool Receive(std::string& buffer, bool hasUnread, int timeoutMs) = 0;
   // Forgets everything received: a new connection starts empty.
   void ResetInput();
 
@@ -68,7 +79,7 @@ class TMemoryConnection final : public TTcpConnection {
   TMemoryConnection(std::string_view data, std::size_t step) : data_(data), step_(step) {}
 
  protected:
-  bool Receive(std::string& buffer, bool hasUnread) override;
+  bool Receive(std::string& buffer, bool hasUnread, int timeoutMs) override;
 
  private:
   std::string data_;

@@ -4,6 +4,7 @@
 #include "platform/download.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/threads.h"
@@ -18,6 +19,7 @@ struct Services {
   Process& process;
   Shell& shell;
   FileDialogs& dialogs;
+  Profile& profile;
   Threads& threads;
   Downloads& downloads;
 };

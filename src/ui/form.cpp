@@ -80,8 +80,10 @@ void Form::Show() {
   } else {
     Control::SetVisible(true);
   }
-  if (first) Fire(OnResize);  // the first layout
-  Fire(OnShow);
+  // Form events run from code here, often before the message loop: an error they let
+  // through goes to the error box, as from any other handler, and the window stays.
+  if (first) app_.Dispatch([&] { Fire(OnResize); });  // the first layout
+  app_.Dispatch([&] { Fire(OnShow); });
 }
 
 void Form::Hide() { Control::SetVisible(false); }

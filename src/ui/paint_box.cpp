@@ -41,7 +41,6 @@ void PaintBox::Draw(int x, int y, const image::Bitmap& bitmap) {
       out[2] = p.red;
     }
   }
-  Present();
 }
 
 void PaintBox::FillRect(const Rect& r, Color color) {
@@ -57,7 +56,6 @@ void PaintBox::FillRect(const Rect& r, Color color) {
       out[2] = red;
     }
   }
-  Present();
 }
 
 void PaintBox::Present() {

@@ -8,9 +8,10 @@
 namespace framix::ui {
 
 // An owner-drawn area. Drawing goes to a back buffer of the box's size (a top-down BGR24
-// DIB) and is put on the screen at once, in one piece; OnPaint runs when the window system
-// asks for the box to be repainted (Invalidate, an uncovered window), and what it draws
-// is presented when it returns. A detached OnPaint leaves the buffer as it is.
+// DIB) and reaches the screen only through Present, in one piece, so a repaint made of
+// several drawing steps never shows half done; OnPaint runs when the window system asks
+// for the box to be repainted (Invalidate, an uncovered window), and what it draws is
+// presented when it returns. A detached OnPaint leaves the buffer as it is.
 // While the left button is held the box captures the mouse, so moves and the release
 // arrive even outside it.
 // Event contract: OnMouseDown/Move/Up run only for the user's mouse; OnPaint runs for
@@ -26,7 +27,7 @@ class PaintBox : public Control {
 
   void SetBounds(const Rect& r) override;
 
-  // The back buffer; draw into it directly and call Present(), or use Draw and FillRect.
+  // The back buffer; draw into it directly or with Draw and FillRect, then call Present().
   image::Bitmap& Canvas() { return buffer_; }
   const image::Bitmap& Canvas() const { return buffer_; }
   // Copies a bitmap (BGR24 or Pal8) with its top-left corner at x, y, clipped to the box.

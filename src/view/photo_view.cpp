@@ -50,6 +50,9 @@ void PhotoView::LoadPhoto(const std::string& path) {
   // Files that cannot be opened or are no JPEG are ignored, as they always were; the photo
   // shown stays loaded and usable.
   if (!decoder.ReadFile(path)) return;
+  // What the header alone refuses (too many pixels, 12-bit, lossless …) leaves the photo
+  // being worked on as it is; the error box says why the new file was not opened.
+  decoder.CheckHeader();
 
   // The pixels go straight into the photo's buffer, reused from the last load, so a big
   // photo does not pay for fresh pages every time. A file that fails only while its pixels
@@ -323,21 +326,26 @@ void PhotoView::DrawComposed() {
 }
 
 void PhotoView::FormResize() {
-  ui::Detached off(c_.PaintBox2.OnPaint);
   ui::PaintBox& box = c_.PaintBox2;
-  box.SetWidth(std::max(0, c_.form.ClientWidth() - c_.Panel1.Width() - 17));
-  box.SetHeight(std::max(0, c_.form.ClientHeight() - c_.StatusBar1.Height() - 17));
-  try {
-    c_.ScrollBar1.SetTop(box.Height());
-    c_.ScrollBar1.SetWidth(box.Width());
-    c_.ScrollBar2.SetLeft(box.Width());
-    c_.ScrollBar2.SetHeight(box.Height());
-  } catch (const std::exception&) {
-    // Placing the bars may fail while the window is being torn down; the zoom is
-    // re-applied regardless.
+  {
+    ui::Detached off(box.OnPaint);
+    box.SetWidth(std::max(0, c_.form.ClientWidth() - c_.Panel1.Width() - 17));
+    box.SetHeight(std::max(0, c_.form.ClientHeight() - c_.StatusBar1.Height() - 17));
+    try {
+      c_.ScrollBar1.SetTop(box.Height());
+      c_.ScrollBar1.SetWidth(box.Width());
+      c_.ScrollBar2.SetLeft(box.Width());
+      c_.ScrollBar2.SetHeight(box.Height());
+    } catch (const std::exception&) {
+      // Placing the bars may fail while the window is being torn down; the zoom is
+      // re-applied regardless.
+    }
+    FlagScope resizing(ResizeInProgress);
+    ApplyZoom(false);
   }
-  FlagScope resizing(ResizeInProgress);
-  ApplyZoom(false);
+  // Nothing was drawn during the layout; a parent that clips its children does not repaint
+  // the box by itself.
+  box.Invalidate();
 }
 
 void PhotoView::SetPercentText(double percent) { c_.Edit2.SetText(format::FormatGeneral(percent)); }

@@ -13,11 +13,16 @@ void FitToBox(ViewTransform& t, int photoWidth, int photoHeight, int boxWidth, i
   if (static_cast<double>(boxWidth) / boxHeight > w / h) {
     t.ViewHeight = boxHeight;
     t.ViewWidth = static_cast<int32_t>(std::max<int64_t>(1, Round(w / h * boxHeight)));
+    t.Zoom = t.ViewWidth / w;
+    // The zoom comes from the rounded width, which lets the height overshoot the box by
+    // a pixel. For a photo only a few pixels wide the rounding (and the one-pixel minimum)
+    // would multiply the zoom instead: there the height, which bounds the fit, decides.
+    if (Round(h * t.Zoom) > boxHeight + 1) t.Zoom = boxHeight / h;
   } else {
     t.ViewWidth = boxWidth;
     t.ViewHeight = static_cast<int32_t>(std::max<int64_t>(1, Round(h / w * boxWidth)));
+    t.Zoom = t.ViewWidth / w;
   }
-  t.Zoom = t.ViewWidth / w;
   t.ViewLeft = 0;
   t.ViewTop = 0;
   t.ViewCenterX = w / 2;

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "zip/zip_error.h"
@@ -13,9 +14,14 @@
 namespace framix {
 namespace {
 
-constexpr uint16_t kStored = 0;
-constexpr uint16_t kDeflated = 8;
 constexpr size_t kCopyPiece = 65536;
+
+// Where a member's bytes lie in the archive: its local header and its data.
+struct DataRange {
+  uint64_t begin;
+  uint64_t end;
+  size_t entry;
+};
 
 // Member paths are normalised to "\"; the platform may want another separator.
 std::string ToPlatformPath(std::string path) {
@@ -113,7 +119,35 @@ bool ZipArchive::ShouldWrite(const std::string& destination) {
          OverwriteAction == TOverwriteAction::oaOverwriteAll;
 }
 
+void ZipArchive::CheckMemberLayout(const std::string& targetFolder) const {
+  std::vector<DataRange> ranges;
+  uint64_t total = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const ZipEntry& entry = entries_[i];
+    const TCentralDirectoryFile& record = entry.CentralDirectory;
+    if (!entry.IsFolder()) total += record.UncompressedSize;
+    // A member without its header writes nothing (or fails), whatever it points at.
+    if (entry.LocalHeader.Signature != kLocalFileSignature) continue;
+    const uint64_t begin = record.LocalHeaderOffset;
+    const uint64_t end = begin + kLocalFileSize + entry.LocalHeader.FileNameLength +
+                         entry.LocalHeader.ExtraFieldLength + record.CompressedSize;
+    ranges.push_back({begin, end, i});
+  }
+  // Stable: of members sharing a header, the later one in the directory is named.
+  std::stable_sort(ranges.begin(), ranges.end(),
+                   [](const DataRange& a, const DataRange& b) { return a.begin < b.begin; });
+  for (size_t i = 1; i < ranges.size(); ++i) {
+    if (ranges[i].begin < ranges[i - 1].end) {
+      throw ZipError(zip_text::OverlappingMembers(entries_[ranges[i].entry].Name()));
+    }
+  }
+  if (total > MaxUnpackedSize) throw ZipError(zip_text::TooLargeToUnpack(total, MaxUnpackedSize));
+  const std::optional<uint64_t> free = zipfs::FreeSpace(targetFolder);
+  if (free && total > *free) throw ZipError(zip_text::NotEnoughSpace(total, *free));
+}
+
 void ZipArchive::ExtractAll(const std::string& targetFolder) {
+  CheckMemberLayout(targetFolder);
   std::vector<MemberPath> paths;
   paths.reserve(entries_.size());
   for (const ZipEntry& entry : entries_) {
@@ -155,7 +189,7 @@ void ZipArchive::ExtractToFile(const ZipEntry& entry, const std::string& destina
 void ZipArchive::ExtractToStream(const ZipEntry& entry, const ZipOutputStream& output) {
   const TCentralDirectoryFile& record = entry.CentralDirectory;
   const uint16_t method = record.CompressionMethod;
-  if ((method != kStored && method != kDeflated) || entry.IsEncrypted()) {
+  if ((method != kMethodStored && method != kMethodDeflated) || entry.IsEncrypted()) {
     throw ZipError(zip_text::CannotProcessFile(entry.Name()));
   }
   uLong crc = crc32(0, nullptr, 0);
@@ -165,7 +199,7 @@ void ZipArchive::ExtractToStream(const ZipEntry& entry, const ZipOutputStream& o
   };
 
   TLocalFile local;
-  if (!ReadLocalHeader(reader_, record.LocalHeaderOffset, local, false)) {
+  if (!ReadLocalHeader(reader_, record.LocalHeaderOffset, local, TLocalHeaderParts::kFixedOnly)) {
     if (record.UncompressedSize != 0) throw ZipError(zip_text::LocalHeaderMissing(entry.Name()));
   } else {
     const uint64_t data = uint64_t{record.LocalHeaderOffset} + kLocalFileSize +
@@ -173,7 +207,7 @@ void ZipArchive::ExtractToStream(const ZipEntry& entry, const ZipOutputStream& o
     if (!reader_.Contains(data, record.CompressedSize)) {
       throw ZipError(zip_text::kStreamReadError);
     }
-    if (method == kStored) {
+    if (method == kMethodStored) {
       if (record.UncompressedSize > record.CompressedSize) {
         throw ZipError(zip_text::kStreamReadError);
       }

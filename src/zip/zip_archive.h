@@ -25,6 +25,9 @@ using ZipOutputStream = std::function<void(const uint8_t* data, size_t size)>;
 // are ZipError exceptions; an archive that is not one is no failure (IsZipFile false).
 class ZipArchive {
  public:
+  // Default of MaxUnpackedSize: far above any update, far below what fills a disk.
+  static constexpr uint64_t kDefaultMaxUnpackedSize = uint64_t{1} << 30;  // 1 GiB
+
   ZipArchive();
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;
@@ -35,9 +38,12 @@ class ZipArchive {
   void Close();
 
   // Writes every member below `targetFolder` (with or without a trailing separator),
-  // creating folders as needed. Refuses the whole archive, before writing anything,
-  // when a member name would lead outside the folder. Stops at the first member that
-  // fails; that member leaves no file.
+  // creating folders as needed. Refuses the whole archive, before writing anything, when
+  // a member name would lead outside the folder, when two members share a local header
+  // or overlap in their data (a small archive could otherwise write the same bytes over
+  // and over), or when the sizes the members declare add up to more than
+  // MaxUnpackedSize or than the free space of the target's volume. Stops at the first
+  // member that fails; that member leaves no file.
   void ExtractAll(const std::string& targetFolder);
   // Creates the folder of a folder entry, or writes the member to `destination`, which
   // is replaced only once the member's CRC-32 has matched.
@@ -46,8 +52,13 @@ class ZipArchive {
   // output holds whatever came before a failure.
   void ExtractToStream(const ZipEntry& entry, const ZipOutputStream& output);
 
-  // How existing destination files are treated; files that do not exist are written.
+  // How existing destination files are treated. Files that do not exist yet are written
+  // whatever the action: the skip actions keep existing files, they do not make
+  // ExtractAll a silent no-op.
   TOverwriteAction OverwriteAction = TOverwriteAction::oaSkip;
+  // Upper bound of the uncompressed sizes of all members together, in bytes; default
+  // kDefaultMaxUnpackedSize.
+  uint64_t MaxUnpackedSize = kDefaultMaxUnpackedSize;
   // Unpacked files get read-only, hidden and system from the archive, and archive.
   bool ApplyAtributes = true;
   // Asked before an existing file is replaced unless the action is one of the "All"
@@ -67,6 +78,8 @@ class ZipArchive {
 
  private:
   bool ShouldWrite(const std::string& destination);
+  // Throws unless the members' data ranges are disjoint and their total size fits.
+  void CheckMemberLayout(const std::string& targetFolder) const;
 
   std::unique_ptr<zipfs::File> file_;
   ZipReader reader_;

@@ -130,7 +130,7 @@ bool ReadEndRecord(const ZipReader& reader, uint64_t position, TEndOfCentralDir&
 }
 
 bool ReadLocalHeader(const ZipReader& reader, uint64_t offset, TLocalFile& header,
-                     bool withStrings) {
+                     TLocalHeaderParts parts) {
   std::array<uint8_t, kLocalFileSize> b;
   if (!reader.Read(offset, b.size(), b.data())) return false;
   if (Le32(&b[local::kSignature]) != kLocalFileSignature) return false;
@@ -147,7 +147,7 @@ bool ReadLocalHeader(const ZipReader& reader, uint64_t offset, TLocalFile& heade
   h.FileNameLength = Le16(&b[local::kNameLength]);
   h.ExtraFieldLength = Le16(&b[local::kExtraLength]);
   const uint64_t namePos = offset + b.size();
-  if (!withStrings) {
+  if (parts == TLocalHeaderParts::kFixedOnly) {
     if (!reader.Contains(namePos, uint64_t{h.FileNameLength} + h.ExtraFieldLength)) return false;
   } else if (!reader.ReadString(namePos, h.FileNameLength, h.FileName) ||
              !reader.ReadString(namePos + h.FileNameLength, h.ExtraFieldLength, h.ExtraField)) {
@@ -173,7 +173,7 @@ bool ReadCentralDirectory(const ZipReader& reader, const TEndOfCentralDir& endRe
     // Without the strings: a hostile directory may point every entry at one header with
     // a long name, and the copies would outgrow the archive many times over.
     if (!ReadLocalHeader(reader, entry.CentralDirectory.LocalHeaderOffset, entry.LocalHeader,
-                         false)) {
+                         TLocalHeaderParts::kFixedOnly)) {
       entry.LocalHeader = TLocalFile();
       damaged = true;
     }
@@ -189,7 +189,7 @@ bool RebuildFromLocalHeaders(const ZipReader& reader, ZipEntryList& entries,
   uint64_t directorySize = 0;
   for (;;) {
     TLocalFile header;
-    if (!ReadLocalHeader(reader, pos, header, true)) break;
+    if (!ReadLocalHeader(reader, pos, header, TLocalHeaderParts::kWithStrings)) break;
     // Sizes after the data (bit 3) leave nothing here to skip by; guessing the end
     // would read member data as headers.
     if ((header.Flags & kFlagDataDescriptor) != 0) break;

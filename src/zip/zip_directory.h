@@ -15,10 +15,13 @@ std::optional<uint64_t> FindEndOfCentralDir(const ZipReader& reader);
 
 bool ReadEndRecord(const ZipReader& reader, uint64_t position, TEndOfCentralDir& record);
 
+enum class TLocalHeaderParts { kFixedOnly, kWithStrings };
+
 // Reads the header at `offset` without its data, its name and extra field only when
-// asked; false when it is unreadable or does not carry the local signature.
+// asked (with kFixedOnly they are only checked to lie inside the archive); false when it
+// is unreadable or does not carry the local signature.
 bool ReadLocalHeader(const ZipReader& reader, uint64_t offset, TLocalFile& header,
-                     bool withStrings);
+                     TLocalHeaderParts parts);
 
 using ZipOpenHook = std::function<void(int index, int count)>;
 

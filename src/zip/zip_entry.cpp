@@ -5,7 +5,8 @@
 namespace framix {
 
 std::string ZipEntry::Name() const {
-  return DecodeMemberName(CentralDirectory.FileName, CentralDirectory.Flags);
+  return DecodeMemberName(CentralDirectory.FileName, CentralDirectory.Flags,
+                          CentralDirectory.ExtraField);
 }
 
 DosDateTime ZipEntry::ModificationDateTime() const {
@@ -31,8 +32,8 @@ bool ZipEntry::IsFolder() const {
 
 TCompressionType ZipEntry::CompressionLevel() const {
   const uint16_t method = CentralDirectory.CompressionMethod;
-  if (method != 8 && method != 9) return TCompressionType::ctUnknown;
-  switch (CentralDirectory.Flags & 0x06) {
+  if (method != kMethodDeflated && method != kMethodDeflate64) return TCompressionType::ctUnknown;
+  switch (CentralDirectory.Flags & kFlagLevelBits) {
     case 0:
       return TCompressionType::ctNormal;
     case 2:

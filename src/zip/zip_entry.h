@@ -77,7 +77,14 @@ struct DosDateTime {
   int Second = 0;
 };
 
+inline constexpr uint16_t kMethodStored = 0;
+inline constexpr uint16_t kMethodDeflated = 8;
+inline constexpr uint16_t kMethodDeflate64 = 9;
+
+inline constexpr uint16_t kExtraUnicodePath = 0x7075;  // Info-ZIP's UTF-8 name
+
 inline constexpr uint16_t kFlagEncrypted = 0x0001;
+inline constexpr uint16_t kFlagLevelBits = 0x0006;
 inline constexpr uint16_t kFlagDataDescriptor = 0x0008;
 inline constexpr uint16_t kFlagUtf8Name = 0x0800;
 

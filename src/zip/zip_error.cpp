@@ -35,4 +35,18 @@ std::string CrcMismatch(const std::string& memberName) {
   return "CRC error in file: " + memberName;
 }
 
+std::string OverlappingMembers(const std::string& memberName) {
+  return "Archive members overlap at file: " + memberName;
+}
+
+std::string TooLargeToUnpack(uint64_t total, uint64_t limit) {
+  return "Archive unpacks to " + std::to_string(total) + " bytes, more than the limit of " +
+         std::to_string(limit) + " bytes";
+}
+
+std::string NotEnoughSpace(uint64_t total, uint64_t free) {
+  return "Not enough disk space to unpack " + std::to_string(total) + " bytes (" +
+         std::to_string(free) + " bytes free)";
+}
+
 }  // namespace framix::zip_text

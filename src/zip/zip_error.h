@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,9 @@ std::string UnsafeMemberName(const std::string& memberName);
 std::string LocalHeaderMissing(const std::string& memberName);
 std::string DataTooShort(const std::string& memberName);
 std::string CrcMismatch(const std::string& memberName);
+std::string OverlappingMembers(const std::string& memberName);
+std::string TooLargeToUnpack(uint64_t total, uint64_t limit);
+std::string NotEnoughSpace(uint64_t total, uint64_t free);
 
 inline constexpr const char* kInflateError = "Error";
 inline constexpr const char* kStreamReadError = "Stream read error";

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The few file-system services the ZIP reader needs, with a Win32 implementation
@@ -50,6 +51,10 @@ void CreateFolders(const std::string& path);
 bool RenameOver(const std::string& from, const std::string& to, std::string& error);
 
 void RemoveFile(const std::string& path);
+
+// Bytes the current user may still write on the volume of `path`, or of its nearest
+// existing parent when `path` does not exist yet; nothing when the system cannot say.
+std::optional<uint64_t> FreeSpace(const std::string& path);
 
 // Sets the archive attribute plus read-only, hidden and system as bits 0-2 of
 // `dosAttributes` say; natively only read-only has a meaning.

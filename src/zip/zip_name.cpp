@@ -1,6 +1,12 @@
 #include "zip/zip_name.h"
 
+#include <zlib.h>
+
 #include <array>
+
+#include "format/ascii_case.h"
+#include "zip/zip_entry.h"
+#include "zip/zip_reader.h"
 
 namespace framix {
 namespace {
@@ -80,15 +86,12 @@ bool IsDotsComponent(std::string_view component) {
 
 // Windows opens the device for these names whatever folder or extension goes with them.
 bool IsDeviceName(std::string_view component) {
-  std::string base(component.substr(0, component.find('.')));
+  std::string base = format::AsciiLowerCase(component.substr(0, component.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+  for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"}) {
     if (base == device) return true;
   }
-  if (base.size() < 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0)) {
+  if (base.size() < 4 || (base.compare(0, 3, "com") != 0 && base.compare(0, 3, "lpt") != 0)) {
     return false;
   }
   const std::string_view number = std::string_view(base).substr(3);
@@ -96,10 +99,7 @@ bool IsDeviceName(std::string_view component) {
          number == "\u00B2" || number == "\u00B3";
 }
 
-}  // namespace
-
-std::string DecodeMemberName(std::string_view raw, uint16_t flags) {
-  if ((flags & 0x0800) != 0 || IsValidUtf8(raw)) return std::string(raw);
+std::string DecodeCp866(std::string_view raw) {
   std::string out;
   out.reserve(raw.size() * 3);
   for (char c : raw) {
@@ -107,6 +107,36 @@ std::string DecodeMemberName(std::string_view raw, uint16_t flags) {
     AppendUtf8(out, byte < 0x80 ? byte : kCp866High[byte - 0x80]);
   }
   return out;
+}
+
+}  // namespace
+
+std::optional<std::string> UnicodePathField(std::string_view extraField, std::string_view raw) {
+  constexpr size_t kBlockHeader = 4;  // id, size
+  constexpr size_t kFieldStart = 5;   // version, CRC-32 of the raw name
+  size_t pos = 0;
+  while (extraField.size() - pos >= kBlockHeader) {
+    const auto* block = reinterpret_cast<const uint8_t*>(extraField.data() + pos);
+    const uint16_t id = Le16(block);
+    const size_t size = Le16(block + 2);
+    pos += kBlockHeader;
+    if (size > extraField.size() - pos) break;
+    if (id == kExtraUnicodePath && size >= kFieldStart && block[kBlockHeader] == 1) {
+      const uLong crc =
+          crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(raw.data()), raw.size());
+      const std::string_view name = extraField.substr(pos + kFieldStart, size - kFieldStart);
+      // A name changed by a tool that did not know the field no longer matches its CRC.
+      if (Le32(block + kBlockHeader + 1) == crc && IsValidUtf8(name)) return std::string(name);
+    }
+    pos += size;
+  }
+  return std::nullopt;
+}
+
+std::string DecodeMemberName(std::string_view raw, uint16_t flags, std::string_view extraField) {
+  if ((flags & kFlagUtf8Name) != 0 && IsValidUtf8(raw)) return std::string(raw);
+  if (auto unicode = UnicodePathField(extraField, raw)) return *std::move(unicode);
+  return DecodeCp866(raw);
 }
 
 std::string NormaliseMemberName(std::string_view name) {

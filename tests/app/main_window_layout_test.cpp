@@ -112,7 +112,8 @@ TEST(MainWindowLayout, TextsBoundsAndParents) {
       {"SpeedButton2", "gbTemplates", {8, 40, 23, 22}, "+"},
       {"SpeedButton1", "gbTemplates", {33, 40, 23, 22}, "-"},
       {"SpeedButton3", "gbTemplates", {58, 40, 23, 22}, "U"},
-      {"btnSave", "Panel2", {8, 408, 193, 25}, "Сохранить обрезаную) фотографию"},
+      // The language's text, which creation puts over the layout's "обрезаную".
+      {"btnSave", "Panel2", {8, 408, 193, 25}, "Сохранить обрезанную) фотографию"},
       {"gbAbout", "Panel2", {0, 439, 206, 160}, "О программе"},
       {"lAboutNameR", "gbAbout", {82, 18, 85, 13}, "Фрамикс"},
       {"Label19", "gbAbout", {82, 36, 19, 13}, "1.1"},
@@ -201,8 +202,9 @@ TEST(UpdateDialog, LayoutAndModalResults) {
   EXPECT_EQ(d.lDialogText.Text(), "Найдено обновление. Скачать и обновить сейчас?");
   EXPECT_EQ(d.CheckBox1.Text(), "Не показывать это сообщение");
   EXPECT_FALSE(d.CheckBox1.Checked());
-  EXPECT_EQ(d.btnYes.Text(), "&Да");
-  EXPECT_EQ(d.btnNo.Text(), "&Нет");
+  // Creation puts the language's texts over the layout's "&Да" and "&Нет".
+  EXPECT_EQ(d.btnYes.Text(), "Да");
+  EXPECT_EQ(d.btnNo.Text(), "Нет");
   EXPECT_EQ(d.btnYes.Bounds(), (ui::Rect{102, 78, 75, 25}));
   EXPECT_EQ(d.btnNo.Bounds(), (ui::Rect{190, 78, 75, 25}));
   EXPECT_FALSE(d.btnYes.Glyph().Empty());

@@ -54,7 +54,7 @@ TEST_F(Lifecycle, CreationSetsUpTheWindowInOrder) {
   EXPECT_EQ(w.MyProxy.ProxyHost, "proxy.local");
   EXPECT_EQ(w.MyProxy.ProxyPort, 3128);
   EXPECT_TRUE(w.AcceptFiles());
-  EXPECT_EQ(w.SettingsFilePath, "C:\\Програмы\\Framix\\Framix.ini");
+  EXPECT_EQ(w.Settings.Path(), "C:\\Програмы\\Framix\\Framix.ini");
   EXPECT_TRUE(w.TemplateList.empty());
   EXPECT_EQ(w.ComboBox1.Items(), std::vector<std::string>{"Custom"});
   // The verb is registered after the language is applied: it carries the language's text.

@@ -2,7 +2,7 @@
 // the home-page link and the feedback window.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <optional>
 
 #include "app/dialog_window.h"
 #include "app/feedback_window.h"
@@ -16,20 +16,7 @@
 namespace framix {
 namespace {
 
-class FakeUpdateSettings final : public update::UpdateSettings {
- public:
-  std::string Ssid() override { return ssid; }
-  bool ShowUpdateDialog() override { return showDialog; }
-  void StoreSsid(const std::string& s) override { ssid = s; }
-  void StoreShowUpdateDialogOff() override {
-    if (refuse) throw std::runtime_error("Unable to write to C:\\Framix\\Framix.ini");
-    ++dialogOffWrites;
-  }
-  std::string ssid = "s0";
-  bool showDialog = true;
-  bool refuse = false;
-  int dialogOffWrites = 0;
-};
+constexpr char kIni[] = "C:\\Program Files\\Framix\\Framix.ini";
 
 constexpr char kOffer[] = "http://h.example/of.zip;7;s1";
 
@@ -43,12 +30,14 @@ struct Harness {
   std::unique_ptr<TfmQvFramix> main;
   TForm2 form2{app};
   TfmDialog dialog{app};
-  std::shared_ptr<FakeUpdateSettings> settings = std::make_shared<FakeUpdateSettings>();
   std::vector<std::string> modal;  // the windows shown modally, in order
   std::function<void(ui::Form&)> user = [](ui::Form& f) { f.SetModalResult(ui::mrNo); };
 
-  Harness() {
+  explicit Harness(const std::string& showUpdateDialog = "") {
     os.process.executablePath = "C:\\Program Files\\Framix\\Framix.exe";
+    os.profile.Set(kIni, "Info", "SSID", "s0");
+    if (!showUpdateDialog.empty())
+      os.profile.Set(kIni, "Info", "ShowUpdateDialog", showUpdateDialog);
     app.OnModal = [this](ui::Form& f) {
       modal.push_back(f.Name);
       user(f);
@@ -59,7 +48,6 @@ struct Harness {
     app.CreateForm(dialog);
     main->fmDialog = &dialog;
     main->Form2 = &form2;
-    main->UpdateSettingsStore = settings;
   }
   ~Harness() {
     main.reset();
@@ -78,6 +66,9 @@ struct Harness {
     request = server.Requests().at(0);
   }
   std::string request;
+  std::optional<std::string> Stored(const std::string& key) const {
+    return os.profile.Get(kIni, "Info", key);
+  }
 };
 
 struct MainWindowUpdate : ::testing::Test, Harness {};
@@ -88,11 +79,11 @@ TEST_F(MainWindowUpdate, YesStartsTheDownloadAndKeepsTheLinkHidden) {
   ShowAndCheck(Ok(kOffer));
   EXPECT_EQ(request.substr(0, request.find("\r\n")),
             "GET /_tools/updater2.php?sid=86387&r=6&ssid=s0 HTTP/1.1");
-  EXPECT_EQ(settings->ssid, "s1&l=en");
+  EXPECT_EQ(Stored("SSID"), "s1&l=en");
   EXPECT_EQ(modal, std::vector<std::string>{"fmDialog"});
   EXPECT_EQ(main->UpdateOffer.DownloadUrl, "http://h.example/of.zip");
   EXPECT_FALSE(main->lNewVer.Visible());
-  EXPECT_EQ(settings->dialogOffWrites, 0);
+  EXPECT_EQ(Stored("ShowUpdateDialog"), std::nullopt);
 
   ASSERT_EQ(os.threads.pending.size(), 1u) << "the download worker";
   os.threads.RunPending();
@@ -105,21 +96,20 @@ TEST_F(MainWindowUpdate, YesStartsTheDownloadAndKeepsTheLinkHidden) {
 TEST(MainWindowUpdateDialog, AnswersAndSwitch) {
   struct Case {
     const char* name;
-    bool dialogOn;
+    const char* showUpdateDialog;  // in the settings file at start
     bool tick;
     int result;  // how the dialog closes
     bool dialogShown;
-    int dialogOffWrites;
+    std::optional<std::string> written;
   };
   const Case cases[] = {
-      {"No", true, false, ui::mrNo, true, 0},
-      {"No with the box ticked", true, true, ui::mrNo, true, 1},
-      {"the close box", true, false, ui::mrCancel, true, 0},
-      {"dialog switched off", false, false, ui::mrNo, false, 0},
+      {"No", "", false, ui::mrNo, true, std::nullopt},
+      {"No with the box ticked", "", true, ui::mrNo, true, "0"},
+      {"the close box", "1", false, ui::mrCancel, true, "1"},
+      {"dialog switched off", "0", false, ui::mrNo, false, "0"},
   };
   for (const Case& c : cases) {
-    Harness h;
-    h.settings->showDialog = c.dialogOn;
+    Harness h(c.showUpdateDialog);
     h.user = [&](ui::Form& f) {
       if (c.tick) h.dialog.CheckBox1.SetChecked(true);
       f.SetModalResult(c.result);
@@ -127,7 +117,7 @@ TEST(MainWindowUpdateDialog, AnswersAndSwitch) {
     h.ShowAndCheck(Ok(kOffer));
     EXPECT_EQ(h.modal.size(), c.dialogShown ? 1u : 0u) << c.name;
     EXPECT_TRUE(h.main->lNewVer.Visible()) << c.name;
-    EXPECT_EQ(h.settings->dialogOffWrites, c.dialogOffWrites) << c.name;
+    EXPECT_EQ(h.Stored("ShowUpdateDialog"), c.written) << c.name;
     EXPECT_TRUE(h.os.threads.pending.empty()) << c.name << ": no download";
 
     h.main->lNewVer.UserClick();
@@ -136,8 +126,8 @@ TEST(MainWindowUpdateDialog, AnswersAndSwitch) {
 }
 
 TEST_F(MainWindowUpdate, RefusedDialogWriteLeavesTheLinkHiddenAndStartsNothing) {
-  settings->refuse = true;
   user = [&](ui::Form& f) {
+    os.profile.SetReadOnly(kIni, true);
     dialog.CheckBox1.SetChecked(true);
     f.SetModalResult(ui::mrYes);
   };
@@ -154,7 +144,7 @@ TEST_F(MainWindowUpdate, ACheckThatEndsAfterTheWindowClosedTouchesNothing) {
   os.threads.RunPending();
   EXPECT_TRUE(modal.empty());
   EXPECT_EQ(os.threads.synchronized, 1);
-  EXPECT_EQ(settings->ssid, "s1&l=ru") << "the SSID is still kept";
+  EXPECT_EQ(Stored("SSID"), "s1&l=ru") << "the SSID is still kept";
 }
 
 TEST_F(MainWindowUpdate, HomePageLinkAndFeedbackWindow) {

@@ -205,21 +205,91 @@ TEST(HttpClient, RedirectMaximumEndsALoop) {
   EXPECT_EQ(server.Requests().size(), 3u);
 }
 
-TEST(HttpClient, ErrorBodyThatNeverComesTimesOutAfterTwoSeconds) {
-  TScriptedConnection silent{{"HTTP/1.1 404 Not Found\r\nContent-Length: 10\r\n\r\nabc"}, false};
-  TLoopbackServer server({silent});
-  const auto start = std::chrono::steady_clock::now();
-  const Result result = Fetch(server.Url("/"), [](THttpClient& c) { c.ReadTimeout = 0; });
-  const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(result.error, "EReadTimeout: Read Timeout");
-  EXPECT_GE(waited, std::chrono::milliseconds(1900));
-  EXPECT_LT(waited, std::chrono::milliseconds(8000));
+// The whole error body has 2 s to arrive: one that never comes, and one dripping a byte
+// every 400 ms that would be whole after 4 s.
+TEST(HttpClient, ErrorBodyMustArriveWithinTwoSeconds) {
+  const std::string head = "HTTP/1.1 404 Not Found\r\nContent-Length: 10\r\n\r\n";
+  struct Case {
+    const char* name;
+    TScriptedConnection connection;
+  };
+  const Case cases[] = {
+      {"silent", {{head + "abc"}, false}},
+      {"dripping", {{head}, false, "abcdefghij", 400}},
+  };
+  for (const auto& c : cases) {
+    TLoopbackServer server({c.connection});
+    const auto start = std::chrono::steady_clock::now();
+    const Result result =
+        Fetch(server.Url("/"), [](THttpClient& client) { client.ReadTimeout = 0; });
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(result.error, "EReadTimeout: Read Timeout") << c.name;
+    EXPECT_GE(waited, std::chrono::milliseconds(1900)) << c.name;
+    EXPECT_LT(waited, std::chrono::milliseconds(3800)) << c.name;
+  }
+}
+
+// With nothing but the defaults, a peer that sends without end meets a cap: the body's,
+// or the smaller one of a failed reply's text.
+TEST(HttpClient, EndlessBodyStopsAtTheDefaultCap) {
+  struct Case {
+    const char* head;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"HTTP/1.0 200 OK\r\n\r\n", "EReplyTooLarge: Reply body too large."},
+      {"HTTP/1.0 404 Not Found\r\n\r\n", "EReplyTooLarge: Reply error text too large."},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffff\r\n",
+       "EReplyTooLarge: Reply body too large."},
+  };
+  for (const auto& c : cases) {
+    TScriptedConnection endless{{c.head}};
+    endless.Endless = true;
+    TLoopbackServer server({endless});
+    THttpClient client;
+    EXPECT_EQ(client.MaxBodySize, 16 << 20);
+    EXPECT_EQ(client.MaxErrorBodySize, 64 << 10);
+    std::string error;
+    try {
+      client.Get(server.Url("/"));
+    } catch (const ENetException& e) {
+      error = Describe(e);
+    }
+    EXPECT_EQ(error, c.error) << c.head;
+  }
 }
 
 TEST(HttpClient, BodyLimit) {
   TLoopbackServer server({{{"HTTP/1.0 200 OK\r\n\r\n" + std::string(100000, 'z')}}});
   const Result result = Fetch(server.Url("/"), [](THttpClient& c) { c.MaxBodySize = 4096; });
   EXPECT_EQ(result.error, "EReplyTooLarge: Reply body too large.");
+}
+
+TEST(HttpClient, TotalTimeoutBoundsTheWholeRequest) {
+  // A server that takes the request and never answers.
+  TLoopbackServer silent({{{""}, false}});
+  const auto start = std::chrono::steady_clock::now();
+  const Result result = Fetch(silent.Url("/"), [](THttpClient& c) {
+    c.ReadTimeout = 0;
+    c.TotalTimeout = 1000;
+  });
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(result.error, "EReadTimeout: Read Timeout");
+  EXPECT_GE(waited, std::chrono::milliseconds(900));
+  EXPECT_LT(waited, std::chrono::milliseconds(8000));
+
+  // Within the limit, connecting (with its own wait) and reading work as without one;
+  // the limit is per Get, not kept for the next.
+  TLoopbackServer server({{{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+                            "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}}});
+  THttpClient client;
+  client.TotalTimeout = 5000;
+  EXPECT_EQ(client.Get(server.Url("/a")), "ok");
+  EXPECT_EQ(client.Get(server.Url("/b")), "ok");
+  EXPECT_FALSE(client.Deadline.has_value());
+  const Result refused = Fetch("http://127.0.0.1:" + std::to_string(testing::UnusedPort()) + "/",
+                               [](THttpClient& c) { c.TotalTimeout = 5000; });
+  EXPECT_EQ(refused.error, "ESocketError: Socket Error # 10061\r\nConnection refused.");
 }
 
 TEST(HttpClient, Defaults) {
@@ -233,6 +303,7 @@ TEST(HttpClient, Defaults) {
   EXPECT_EQ(client.HTTPOptions, hoForceEncodeParams);
   EXPECT_EQ(client.ReadTimeout, 0);
   EXPECT_EQ(client.MaxLineLength, 16384u);
+  EXPECT_EQ(client.TotalTimeout, 0);
   EXPECT_EQ(client.RecvBufferSize, 32768u);
   EXPECT_EQ(client.ProxyParams.ProxyServer, "");
   EXPECT_EQ(client.ProxyParams.ProxyPort, 0);
@@ -240,20 +311,6 @@ TEST(HttpClient, Defaults) {
   EXPECT_EQ(client.Request.UserAgent, "Mozilla/3.0 (compatible; Framix)");
   EXPECT_EQ(client.Request.ContentType, "text/html");
   EXPECT_EQ(client.Request.ContentLength, -1);
-}
-
-TEST(SocketErrorText, Table) {
-  const std::pair<int, const char*> cases[] = {
-      {10035, "Operation would block. "},
-      {10053, "Software caused connection abort."},
-      {10061, "Connection refused."},
-      {10066, "Directory not empty"},
-      {11001, "Host not found."},
-      {10067, ""},
-      {0, ""},
-  };
-  for (const auto& [error, text] : cases) EXPECT_EQ(SocketErrorText(error), text) << error;
-  EXPECT_STREQ(ESocketError(11002).what(), "Socket Error # 11002\r\n");
 }
 
 }  // namespace

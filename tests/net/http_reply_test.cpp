@@ -149,9 +149,9 @@ TEST(ReadReply, Table) {
       {"Content-Length beyond 64 bits",
        "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775808\r\n\r\nabc",
        {200, "", "EHttpMalformedReply: Invalid Content-Length."}},
-      {"Content-Length at 64 bits, short",
+      {"Content-Length at 64 bits: over the default cap before a byte is taken",
        "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775807\r\n\r\nabc",
-       {200, "abc", ""}},
+       {200, "", "EReplyTooLarge: Reply body too large."}},
       {"chunk size beyond 64 bits",
        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n8000000000000000\r\nabc",
        {200, "", "EHttpMalformedReply: Invalid chunk size."}},
@@ -168,6 +168,7 @@ TEST(ReadReply, Table) {
 TEST(ReadReply, Limits) {
   TReplyLimits limits;
   limits.MaxBodySize = 4;
+  limits.MaxErrorBodySize = 3;
   limits.MaxHeadSize = 200;
   const char* tooLarge = "EReplyTooLarge: Reply body too large.";
   const ReplyCase cases[] = {
@@ -184,7 +185,12 @@ TEST(ReadReply, Limits) {
       {"huge chunk size",
        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffffffffffff\r\nabc",
        {200, "", tooLarge}},
-      {"error body over the limit", "HTTP/1.1 500 Oops\r\n\r\nabcde", {500, "", tooLarge}},
+      {"error text at its limit",
+       "HTTP/1.1 500 Oops\r\n\r\nabc",
+       {500, "abc", "EHttpProtocolException: HTTP/1.1 500 Oops"}},
+      {"error text over its limit",
+       "HTTP/1.1 500 Oops\r\n\r\nabcd",
+       {500, "", "EReplyTooLarge: Reply error text too large."}},
       {"headers within the limit", "HTTP/1.1 200 OK\r\n" + Repeat("a\n", 5) + "\n", {200, "", ""}},
       {"headers over the limit",
        "HTTP/1.1 200 OK\r\n" + Repeat("a\n", 6) + "\n",

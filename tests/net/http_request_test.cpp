@@ -79,7 +79,8 @@ TEST(PrepareRequest, PortRulesAndKeptUri) {
   PrepareRequest("/c.php", kept, request);
   EXPECT_EQ(RequestTarget(kept, false), "/c.php");
 
-  // A URL naming its host without a port gets the protocol's port back.
+  // A URL naming its host without a port gets the protocol's port back (see
+  // HttpChoices.Table for why a kept 8080 does not stay).
   PrepareRequest("http://other/x", kept, request);
   EXPECT_EQ(kept.Port, "80");
   EXPECT_EQ(request.Host, "other");

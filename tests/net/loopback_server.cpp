@@ -1,6 +1,8 @@
 #include "loopback_server.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <string_view>
 
 namespace framix::net::testing {
 namespace {
@@ -29,13 +31,27 @@ bool ReadRequest(TSocketHandle& peer, std::string& request) {
   return true;
 }
 
-void SendAll(TSocketHandle& peer, const std::string& bytes) {
+// False once the client has gone.
+bool SendAll(TSocketHandle& peer, std::string_view bytes) {
   std::size_t offset = 0;
   while (offset < bytes.size()) {
     std::size_t sent = 0;
-    if (peer.Send(bytes.data() + offset, bytes.size() - offset, sent) != 0) return;
+    if (peer.Send(bytes.data() + offset, bytes.size() - offset, sent) != 0) return false;
     offset += sent;
   }
+  return true;
+}
+
+bool SendTail(TSocketHandle& peer, const TScriptedConnection& connection) {
+  for (const char c : connection.Drip) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(connection.DripIntervalMs));
+    if (!SendAll(peer, std::string_view(&c, 1))) return false;
+  }
+  const std::string filler(65536, 'x');
+  while (connection.Endless) {
+    if (!SendAll(peer, filler)) return false;
+  }
+  return true;
 }
 
 void WaitForClose(TSocketHandle& peer) {
@@ -64,7 +80,7 @@ TLoopbackServer::~TLoopbackServer() {
     // Wakes an accept that waits for a client which never came.
     int error = 0;
     if (auto poke = stack_->CreateSocket(error)) {
-      poke->Connect(kLoopback, static_cast<std::uint16_t>(port_));
+      poke->Connect(kLoopback, static_cast<std::uint16_t>(port_), 0);
     }
     thread_.join();
   }
@@ -101,6 +117,7 @@ void TLoopbackServer::Run() {
       requests_.push_back(request);
       SendAll(*peer, reply);
     }
+    if (open) open = SendTail(*peer, connection);
     if (open && !connection.CloseAfterReplies) WaitForClose(*peer);
     peer->Close();
   }

@@ -15,6 +15,11 @@ struct TScriptedConnection {
   std::vector<std::string> Replies;
   // After the last reply: close at once, or first wait until the client closes.
   bool CloseAfterReplies = true;
+  // After the last reply, these bytes one at a time with DripIntervalMs between them.
+  std::string Drip{};
+  int DripIntervalMs = 0;
+  // After the last reply (and any drip), bytes without end until the client goes.
+  bool Endless = false;
 };
 
 // An HTTP server on 127.0.0.1 in a thread, over the same socket layer as the client, so

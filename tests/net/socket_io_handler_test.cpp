@@ -32,7 +32,7 @@ class FakeSocket final : public TSocketHandle {
   // Like the real handles: released means closed.
   ~FakeSocket() override { Close(); }
   int Bind(const TIPv4&, std::uint16_t) override { return s_.bindError; }
-  int Connect(const TIPv4& address, std::uint16_t port) override {
+  int Connect(const TIPv4& address, std::uint16_t port, int) override {
     s_.connectedTo = address;
     s_.connectedPort = port;
     return s_.connectError;

@@ -23,12 +23,16 @@ image::Bitmap Solid(int w, int h, uint8_t blue, uint8_t green, uint8_t red) {
   return b;
 }
 
-TEST(PaintBoxDrawing, GoesStraightToTheScreenClipped) {
+// Drawing stays in the back buffer, clipped to it, until Present puts it on the screen.
+TEST(PaintBoxDrawing, ClipsToTheBufferAndWaitsForPresent) {
   PaintBox box;
   box.SetBounds({0, 0, 10, 8});
   const int before = box.PresentCount();
   box.Draw(6, -2, Solid(8, 5, 1, 2, 3));
-  EXPECT_EQ(box.PresentCount(), before + 1) << "presented at once, in one piece";
+  box.FillRect({0, 7, 3, 1}, clRed);
+  EXPECT_EQ(box.PresentCount(), before) << "nothing reaches the screen half drawn";
+  box.Present();
+  EXPECT_EQ(box.PresentCount(), before + 1);
   EXPECT_EQ(PixelAt(box.Canvas(), 6, 0), (std::array<uint8_t, 3>{1, 2, 3}));
   EXPECT_EQ(PixelAt(box.Canvas(), 9, 2), (std::array<uint8_t, 3>{1, 2, 3}));
   EXPECT_EQ(PixelAt(box.Canvas(), 9, 3), (std::array<uint8_t, 3>{0xF0, 0xF0, 0xF0}))

@@ -45,8 +45,8 @@ struct Download : ::testing::Test {
   ziptest::TempFolder temp;
   DiskFiles files{temp.Text() + "/"};
   platform::FakeServices fake;
-  platform::Services os{fake.registry, files,        fake.process,  fake.shell,
-                        fake.dialogs,  fake.threads, fake.downloads};
+  platform::Services os{fake.registry, files,        fake.process, fake.shell,
+                        fake.dialogs,  fake.profile, fake.threads, fake.downloads};
   std::string exe = temp.Join("Framix/Framix.exe");
 
   void Run(const std::string& url = kUrl) {

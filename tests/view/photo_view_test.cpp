@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -147,11 +148,30 @@ TEST_F(ViewFixture, TinyAndThinPhotosFit) {
   EXPECT_EQ(main.Edit2.Text(), "4640");
   EXPECT_EQ(main.TrackBar1.Position(), 30) << "above every level the slider stays";
 
+  // Photos whose short side rounds below one view pixel: the fit takes the zoom from the
+  // side that bounds it, so the whole photo is shown in a one-pixel strip.
+  struct Case {
+    int width, height;
+    double zoom;
+    int viewWidth, viewHeight;
+  };
+  const Case cases[] = {
+      {1, 2000, 584.0 / 2000, 1, 584},
+      {3, 5000, 584.0 / 5000, 1, 584},
+      {2000, 1, 760.0 / 2000, 760, 1},
+      {1, 1000, 584.0 / 1000, 1, 584},  // 0.58 rounds up to 1 pixel, a zoom of 1 from the width
+  };
   SetBox(760, 584);
-  SetPhoto(1, 2000);
-  EXPECT_GE(view.Transform.ViewWidth, 1);
-  EXPECT_GT(view.Transform.Zoom, 0);
-  EXPECT_FALSE(view.ViewBitmap.Empty());
+  for (const Case& c : cases) {
+    SetPhoto(c.width, c.height);
+    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+    EXPECT_DOUBLE_EQ(view.Transform.Zoom, c.zoom) << name;
+    EXPECT_EQ(view.Transform.ViewWidth, c.viewWidth) << name;
+    EXPECT_EQ(view.Transform.ViewHeight, c.viewHeight) << name;
+    EXPECT_FALSE(main.ScrollBar1.Enabled()) << name;
+    EXPECT_FALSE(main.ScrollBar2.Enabled()) << name;
+    EXPECT_FALSE(view.ViewBitmap.Empty()) << name;
+  }
 }
 
 TEST_F(ViewFixture, FittedPhotoWhoseHeightRoundsUpGetsAVerticalBarWithoutPageSize) {
@@ -194,6 +214,58 @@ TEST_F(ViewFixture, ResizeLaysOutTheBoxAndKeepsTheZoom) {
   main.SetClientSize(10, 10);  // refused below the minimum size; a minimised window has none
   main.PaintBox2.SetBounds({0, 0, 0, 0});
   view.ApplyZoom(false);
+}
+
+// The framework does not repaint the box after the layout by itself (a parent that clips
+// its children leaves it alone): the resize has to ask for it.
+TEST_F(ViewFixture, ResizeRepaintsTheView) {
+  main.SetClientSize(1000, 700);
+  const std::string path = TempPath("resize.jpg");
+  image::testing::WritePhoto(path, 1600, 1200);
+  view.LoadPhoto(path);
+  int paints = 0;
+  auto paint = main.PaintBox2.OnPaint;
+  main.PaintBox2.OnPaint = [&] {
+    ++paints;
+    paint();
+  };
+  main.SetClientSize(900, 640);
+  EXPECT_GE(paints, 1);
+  const image::Bitmap& canvas = main.PaintBox2.Canvas();
+  const int cx = canvas.Width() / 2, cy = canvas.Height() / 2;
+  const image::Bitmap& composed = view.ComposedBitmap;
+  const int ox = view.Transform.ViewOffsetX, oy = view.Transform.ViewOffsetY;
+  for (int c = 0; c < 3; ++c)
+    EXPECT_EQ(canvas.Row(cy)[3 * cx + c], composed.Row(cy - oy)[3 * (cx - ox) + c]) << "channel " << c;
+  std::remove(path.c_str());
+}
+
+// Every repaint reaches the screen once: the back buffer is presented after it is complete,
+// never a bare background in between.
+TEST_F(ViewFixture, OnePresentPerRepaint) {
+  SetBox(760, 584);
+  const std::string path = TempPath("present.jpg");
+  image::testing::WritePhoto(path, 1600, 1200);
+  ui::PaintBox& box = main.PaintBox2;
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"load", [&] { view.LoadPhoto(path); }},
+      {"repaint", [&] { view.RepaintView(false); }},
+      {"repaint after clearing", [&] { view.RepaintView(true); }},
+      {"zoom in", [&] { Type("100"); }},
+      {"scroll", [&] { main.ScrollBar1.UserScroll(ui::ScrollCode::LineDown); }},
+      {"zoom out", [&] { Type("10"); }},
+      {"paint request", [&] { box.Invalidate(); }},
+  };
+  for (const Step& step : steps) {
+    const int before = box.PresentCount();
+    step.run();
+    EXPECT_EQ(box.PresentCount() - before, 1) << step.name;
+  }
+  std::remove(path.c_str());
 }
 
 TEST_F(ViewFixture, ScrollingToTheRightEndAtFullSize) {
@@ -345,6 +417,66 @@ TEST_F(ViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
   EXPECT_TRUE(view.PhotoLoaded);
   EXPECT_EQ(main.Caption(), good);
   for (const auto& p : {good, text, empty}) std::remove(p.c_str());
+}
+
+// A file the header already refuses never touches the photo being worked on: caption,
+// status, frame and pixels stay, and the error says why the new file was not opened.
+TEST_F(ViewFixture, AHeaderRefusalKeepsThePhotoBeingWorkedOn) {
+  SetBox(760, 584);
+  const std::string good = TempPath("kept.jpg");
+  image::testing::WritePhoto(good, 64, 48);
+  image::testing::EncodeOptions o;
+  o.width = 8, o.height = 8;
+  const auto valid = image::testing::EncodeJpeg(o, image::testing::TestPicture(8, 8, 3));
+  const size_t sof = image::testing::FindMarker(valid, 0xC0);
+  ASSERT_NE(sof, std::string::npos);
+  auto huge = valid;
+  huge[sof + 3] = 0xFF, huge[sof + 4] = 0xDC, huge[sof + 5] = 0xFF, huge[sof + 6] = 0xDC;
+  auto twelveBit = valid;
+  twelveBit[sof + 2] = 12;
+  auto lossless = valid;
+  lossless[sof - 1] = 0xC3;
+  image::testing::EncodeOptions two = o;
+  two.components = 2;
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* says;
+  } cases[] = {
+      {"65500 x 65500", huge, "65500 x 65500"},
+      {"12-bit", twelveBit, "12-bit"},
+      {"lossless", lossless, "lossless"},
+      {"two components", image::testing::EncodeJpeg(two, image::testing::TestPicture(8, 8, 2)),
+       "2 colour components"},
+  };
+
+  view.LoadPhoto(good);
+  view.Frame.Exists = true;
+  view.Frame.PhotoRect = {4, 5, 30, 40};
+  view.BuildView();
+  const auto photo = Bytes(view.PhotoBitmap);
+  const auto composed = Bytes(view.ComposedBitmap);
+  const auto canvas = Bytes(main.PaintBox2.Canvas());
+  for (const auto& c : cases) {
+    const std::string path = TempPath("refused.jpg");
+    image::testing::WriteFile(path, c.bytes);
+    try {
+      view.LoadPhoto(path);
+      ADD_FAILURE() << c.name << " loads";
+    } catch (const image::JpegError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.name << ": " << e.what();
+    }
+    EXPECT_TRUE(view.PhotoLoaded) << c.name;
+    EXPECT_EQ(main.Caption(), good) << c.name;
+    EXPECT_EQ(main.StatusBar1.Panels()[0].text, " 64x48") << c.name;
+    EXPECT_TRUE(view.Frame.Exists) << c.name;
+    EXPECT_EQ(view.Frame.PhotoRect.Right, 30) << c.name;
+    EXPECT_EQ(Bytes(view.PhotoBitmap), photo) << c.name;
+    EXPECT_EQ(Bytes(view.ComposedBitmap), composed) << c.name;
+    EXPECT_EQ(Bytes(main.PaintBox2.Canvas()), canvas) << c.name;
+    std::remove(path.c_str());
+  }
+  std::remove(good.c_str());
 }
 
 }  // namespace

@@ -19,7 +19,10 @@ TEST(ZoomMath, FitExamples) {
       {1600, 1200, 760, 584, 760, 570, 0.475, 0, 7, "47.5"},
       {10, 10, 673, 464, 464, 464, 46.4, 104, 0, "4640"},
       {1001, 1500, 673, 464, 310, 464, 310.0 / 1001, 181, 0, "30.97"},
-      {1, 2000, 760, 584, 1, 584, 1.0, 379, 0, "100"},  // would round to no pixel
+      // Only a pixel or so wide: the height bounds the fit and gives the zoom.
+      {1, 2000, 760, 584, 1, 584, 0.292, 379, 0, "29.2"},  // the width would round to none
+      {3, 5000, 760, 584, 1, 584, 0.1168, 379, 0, "11.68"},
+      {1, 1000, 760, 584, 1, 584, 0.584, 379, 0, "58.4"},  // the width rounds up to a pixel
   };
   for (const auto& c : cases) {
     ViewTransform t;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "zip/zip_error.h"
+#include "zip/zip_file_system.h"
 #include "zip/zip_test_support.h"
 
 namespace framix {
@@ -155,12 +156,18 @@ TEST(ZipArchive, EverydayMembers) {
 // and Wine then cannot put non-ASCII names on the disk at all.
 TEST(ZipArchive, CyrillicNames) {
   Unpacking u(Archive({
-      {.name = "Фото/кот.txt", .data = "utf-8", .flags = 0x0800},
+      {.name = "Фото/кот.txt", .data = "utf-8", .flags = kFlagUtf8Name},
       {.name = "\x8F\xA0\xAF\xAA\xA0/\xE4\xA0\xA9\xAB.txt", .data = "cp866"},
+      {.name = "\xE1\xAE\xAA.txt", .data = "juice"},
+      {.name = "Яма/рак.txt",
+       .data = "unicode path",
+       .centralExtra = ziptest::UnicodePathExtra("Яма/рак.txt", "Яма/рак.txt")},
   }));
   ASSERT_EQ(u.Extract(), "");
   EXPECT_EQ(ReadFile(u.Out("Фото/кот.txt")), "utf-8");
   EXPECT_EQ(ReadFile(u.Out("Папка/файл.txt")), "cp866");
+  EXPECT_EQ(ReadFile(u.Out("сок.txt")), "juice");
+  EXPECT_EQ(ReadFile(u.Out("Яма/рак.txt")), "unicode path");
 }
 
 TEST(ZipArchive, ReadOnlyMemberStaysReadOnlyAndBlocksTheNextExtraction) {
@@ -253,9 +260,6 @@ TEST(ZipArchive, MemberFailures) {
       {"stored data shorter than its size",
        {.data = data, .rawData = data.substr(0, 1000), .uncompressedSize = 3000},
        "Stream read error"},
-      {"data running past the archive",
-       {.data = data, .compressedSize = 0x7FFFFFFF},
-       "Stream read error"},
       {"stored, CRC mismatch", {.data = data, .crc = 1234}, "CRC error in file: bad.bin"},
       {"deflated, CRC mismatch",
        {.data = data, .method = 8, .crc = 1234},
@@ -263,8 +267,8 @@ TEST(ZipArchive, MemberFailures) {
       {"deflated, declared size smaller than the data",
        {.data = data, .method = 8, .uncompressedSize = 100},
        "CRC error in file: bad.bin"},
-      {"deflated, 4 GiB declared in a tiny archive",
-       {.data = data, .method = 8, .uncompressedSize = 0xFFFFFFFF},
+      {"deflated, nearly 1 GiB declared in a tiny archive",
+       {.data = data, .method = 8, .uncompressedSize = 0x3FFF0000},
        "Unexpected end of data in file: bad.bin"},
       {"deflated data cut short",
        {.data = data, .method = 8, .rawData = deflated.substr(0, 500)},
@@ -285,6 +289,75 @@ TEST(ZipArchive, MemberFailures) {
     EXPECT_THAT(u.temp.List(), ElementsAre("of.zip", "out/", "out/bad.bin", "out/first.txt"))
         << c.name;
   }
+}
+
+TEST(ZipArchive, DataRunningPastTheArchive) {
+  Unpacking u(Archive({{.name = "first.txt", .data = "1"},
+                       {.name = "bad.bin", .data = Bytes(3000, 5), .compressedSize = 0x7FFFFFFF}}));
+  EXPECT_EQ(u.Extract(), "Stream read error");
+  EXPECT_THAT(u.temp.List(), ElementsAre("of.zip", "out/", "out/first.txt"));
+}
+
+// Archives that would write far more than they hold are refused whole, before a folder
+// or file is made.
+TEST(ZipArchive, RefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    std::vector<Member> members;
+    uint64_t limit;
+    std::string error;
+  };
+  const std::string big = Bytes(50000, 11);
+  std::vector<Member> shared = {{.name = "dir/big.bin", .data = big}};
+  for (int i = 1; i < 20; ++i) {
+    shared.push_back(
+        {.name = "copy" + std::to_string(i) + ".bin", .data = big, .localHeaderOffset = 0});
+  }
+  // A member whose header and data lie inside the stored data of another.
+  const std::string inner = Archive({{.name = "inner.bin", .data = big}}, {.directory = false});
+  const uint32_t innerOffset = 30 + 9 + 10;  // header and name of outer.bin, 10 bytes in
+  const std::vector<Member> overlapping = {
+      {.name = "outer.bin", .data = Filler(10) + inner + Filler(10)},
+      {.name = "inner.bin", .data = big, .localHeaderOffset = innerOffset}};
+  // Enough members of 4 GiB each, in a few bytes of deflate data, to pass the free space.
+  const std::optional<uint64_t> free = zipfs::FreeSpace(fs::temp_directory_path().string());
+  ASSERT_TRUE(free.has_value());
+  std::vector<Member> filling;
+  for (uint64_t i = 0; i < *free / 0xFFFFFFFF + 2; ++i) {
+    filling.push_back(
+        {.name = std::to_string(i), .data = "x", .method = 8, .uncompressedSize = 0xFFFFFFFF});
+  }
+  const uint64_t fillingTotal = filling.size() * uint64_t{0xFFFFFFFF};
+  const uint64_t kDefault = ZipArchive::kDefaultMaxUnpackedSize;
+  const Case cases[] = {
+      {"20 records sharing one local header", shared, kDefault,
+       "Archive members overlap at file: copy1.bin"},
+      {"a member inside another's data", overlapping, kDefault,
+       "Archive members overlap at file: inner.bin"},
+      {"over a set limit",
+       {{.name = "a/1.bin", .data = Bytes(3000, 1)}, {.name = "2.bin", .data = Bytes(3000, 2)}},
+       5999,
+       "Archive unpacks to 6000 bytes, more than the limit of 5999 bytes"},
+      {"4 GiB declared in a tiny archive, over the default limit",
+       {{.name = "a.txt", .data = "1"},
+        {.name = "b.bin", .data = "x", .method = 8, .uncompressedSize = 0xFFFFFFFF}},
+       kDefault,
+       "Archive unpacks to 4294967296 bytes, more than the limit of 1073741824 bytes"},
+      {"more than the free space", filling, ~uint64_t{0},
+       "Not enough disk space to unpack " + std::to_string(fillingTotal) + " bytes ("},
+  };
+  for (const Case& c : cases) {
+    Unpacking u(Archive(c.members));
+    u.zip.MaxUnpackedSize = c.limit;
+    EXPECT_THAT(u.Extract(), StartsWith(c.error)) << c.name;
+    EXPECT_THAT(u.temp.List(), ElementsAre("of.zip", "out/")) << c.name;
+  }
+  // Within the limit, and with every member in its own place, the same archives unpack.
+  Unpacking u(Archive(
+      {{.name = "a/1.bin", .data = Bytes(3000, 1)}, {.name = "2.bin", .data = Bytes(3000, 2)}}));
+  u.zip.MaxUnpackedSize = 6000;
+  EXPECT_EQ(u.Extract(), "");
+  EXPECT_EQ(ReadFile(u.Out("a/1.bin")), Bytes(3000, 1));
 }
 
 TEST(ZipArchive, FolderThatCannotBeCreatedFailsTheFileInIt) {
@@ -310,6 +383,9 @@ TEST(ZipArchive, ClimbingNamesRefuseTheWholeArchive) {
   EXPECT_FALSE(fs::exists(fs::path("/framix-evil.txt")));
 }
 
+// The skip actions keep files that exist; files that do not exist yet are written under
+// every action (a literal "skip does not write" would make the default ExtractAll a
+// silent no-op that reports success).
 TEST(ZipArchive, OverwriteActions) {
   struct Case {
     const char* name;

@@ -47,6 +47,15 @@ std::string RawDeflate(const std::string& data, int level) {
   return out;
 }
 
+std::string UnicodePathExtra(const std::string& raw, const std::string& utf8) {
+  std::string field;
+  Put16(field, 0x7075);
+  Put16(field, static_cast<uint32_t>(5 + utf8.size()));
+  field += '\x01';
+  Put32(field, Crc(raw));
+  return field + utf8;
+}
+
 std::string Archive(const std::vector<Member>& members, const Layout& layout) {
   std::string out;
   std::string directory;
@@ -83,13 +92,14 @@ std::string Archive(const std::vector<Member>& members, const Layout& layout) {
     Put32(directory, compressed);
     Put32(directory, uncompressed);
     Put16(directory, static_cast<uint32_t>(m.name.size()));
-    Put16(directory, 0);
+    Put16(directory, static_cast<uint32_t>(m.centralExtra.size()));
     Put16(directory, 0);
     Put16(directory, 0);
     Put16(directory, 0);
     Put32(directory, m.externalAttributes);
     Put32(directory, m.localHeaderOffset.value_or(offset));
     directory += m.name;
+    directory += m.centralExtra;
   }
   if (!layout.directory) return out;
   const auto directoryOffset = static_cast<uint32_t>(out.size());

@@ -17,6 +17,7 @@ struct Member {
   uint16_t flags = 0;
   uint32_t externalAttributes = 0x20;
   std::string localExtra{};
+  std::string centralExtra{};
   std::optional<std::string> rawData{};  // the member's data as it goes into the archive
   std::optional<uint32_t> crc{};
   std::optional<uint32_t> compressedSize{};
@@ -33,6 +34,9 @@ struct Layout {
 };
 
 std::string RawDeflate(const std::string& data, int level = 6);
+// An Info-ZIP Unicode Path extra field giving `utf8` as the name of a member whose raw
+// name is `raw`.
+std::string UnicodePathExtra(const std::string& raw, const std::string& utf8);
 std::string Archive(const std::vector<Member>& members, const Layout& layout = {});
 std::string Bytes(size_t size, uint32_t seed);  // pseudo-random
 std::string Filler(size_t size);                // holds no 'P'

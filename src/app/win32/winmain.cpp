@@ -1,11 +1,14 @@
 #include <windows.h>
 
+#include <exception>
+#include <string>
+
+#include "app/command_line.h"
 #include "app/dialog_window.h"
 #include "app/feedback_window.h"
-#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/update_handoff.h"
-#include "app/win32/profile_update_settings.h"
+#include "platform/win32/wide.h"
 #include "platform/win32/win32_services.h"
 #include "ui/application.h"
 #include "ui/win32/win32_backend.h"
@@ -24,11 +27,10 @@ int RunNormalStart() {
   app.CreateForm(fmQvFramix);
   TForm2 Form2(app);
   app.CreateForm(Form2);
-  TfmDialog fmDialog(app);
+  TfmDialog fmDialog(app, fmQvFramix.UiLanguage);
   app.CreateForm(fmDialog);
   fmQvFramix.fmDialog = &fmDialog;
   fmQvFramix.Form2 = &Form2;
-  fmQvFramix.UpdateSettingsStore = ProfileUpdateSettings(fmQvFramix.SettingsFilePath);
 
   fmQvFramix.Show();
   app.Run();
@@ -37,15 +39,34 @@ int RunNormalStart() {
 
 }  // namespace framix
 
+namespace {
+
+// The last line of defence: every handler has its own error box, so only a failure of the
+// program's own start-up or shutdown arrives here. It is shown, and the process ends
+// cleanly instead of vanishing.
+int ReportFatal(const char* message) {
+  const std::wstring text = framix::platform::Widen(message);
+  MessageBoxW(nullptr, text.c_str(), L"Framix", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  return 1;
+}
+
+}  // namespace
+
 // A copy started from a path containing "Temp" is a downloaded update handing over to the
 // installed program; every other start is the usual one. Both end with exit code 0.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  framix::platform::Services& os = framix::platform::Win32Services();
-  if (framix::IsUpdateHandOffStart(os.process.ExecutablePath())) {
-    framix::RunUpdateHandOff(os, framix::SplitCommandLine(os.process.CommandLine()));
-    return 0;
+  try {
+    framix::platform::Services& os = framix::platform::Win32Services();
+    if (framix::IsUpdateHandOffStart(os.process.ExecutablePath())) {
+      framix::RunUpdateHandOff(os, framix::SplitCommandLine(os.process.CommandLine()));
+      return 0;
+    }
+    framix::RunNormalStart();
+  } catch (const std::exception& e) {
+    return ReportFatal(e.what());
+  } catch (...) {
+    return ReportFatal("Unknown error");
   }
-  framix::RunNormalStart();
   // Update workers may still run: end them with the process before static destructors
   // could take anything from under them.
   ExitProcess(0);

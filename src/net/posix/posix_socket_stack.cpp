@@ -1,11 +1,13 @@
 #include <arpa/inet.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "net/errors.h"
@@ -67,12 +69,18 @@ class PosixSocket final : public TSocketHandle {
     return ::bind(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : LastError();
   }
 
-  int Connect(const TIPv4& address, std::uint16_t port) override {
+  // Non-blocking with a wait for writability: a blocking connect that a signal interrupts
+  // cannot be called again (it answers EALREADY), and a time limit needs the wait anyway.
+  int Connect(const TIPv4& address, std::uint16_t port, int timeoutMs) override {
     const sockaddr_in a = MakeAddress(address, port);
-    for (;;) {
-      if (::connect(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) return 0;
-      if (errno != EINTR) return LastError();
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) != 0) return LastError();
+    int error = 0;
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+      error = (errno == EINPROGRESS || errno == EINTR) ? WaitConnected(timeoutMs) : LastError();
     }
+    if (::fcntl(fd_, F_SETFL, flags) != 0 && error == 0) error = LastError();
+    return error;
   }
 
   int Listen() override { return ::listen(fd_, SOMAXCONN) == 0 ? 0 : LastError(); }
@@ -128,6 +136,28 @@ class PosixSocket final : public TSocketHandle {
     }
   }
 
+  int WaitConnected(int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      int wait = -1;
+      if (timeoutMs > 0) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) return kWsaETimedOut;
+        wait = static_cast<int>(left);
+      }
+      pollfd p{fd_, POLLOUT, 0};
+      const int ready = ::poll(&p, 1, wait);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready < 0) return LastError();
+      if (ready == 0) return kWsaETimedOut;
+      int result = 0;
+      socklen_t size = sizeof result;
+      if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &result, &size) != 0) return LastError();
+      return result == 0 ? 0 : WinsockError(result);
+    }
+  }
+
   void Close() override {
     if (fd_ < 0) return;
     ::shutdown(fd_, SHUT_WR);
@@ -159,8 +189,7 @@ class PosixSocketStack final : public TSocketStack {
     const int result = ::getaddrinfo(name.c_str(), nullptr, &hints, &found);
     if (result != 0 || found == nullptr) {
       if (found) ::freeaddrinfo(found);
-      // Winsock's WSATRY_AGAIN for a temporary failure; everything else is "not found".
-      return result == EAI_AGAIN ? 11002 : kWsaHostNotFound;
+      return result == EAI_AGAIN ? kWsaTryAgain : kWsaHostNotFound;
     }
     sockaddr_in a{};
     std::memcpy(&a, found->ai_addr, sizeof a);

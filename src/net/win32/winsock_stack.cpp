@@ -1,7 +1,10 @@
-// winsock2.h must come before windows.h.
-#include <windows.h>
+// winsock2.h first: windows.h would otherwise bring in the old winsock.h, unless
+// WIN32_LEAN_AND_MEAN happens to be defined.
+// clang-format off
 #include <winsock2.h>
+#include <windows.h>
 #include <ws2tcpip.h>
+// clang-format on
 
 #include <climits>
 #include <cstring>
@@ -51,6 +54,8 @@ class WinsockApi {
     Find("send", sendFn);
     Find("recv", recvFn);
     Find("select", selectFn);
+    Find("ioctlsocket", ioctlsocketFn);
+    Find("getsockopt", getsockoptFn);
     Find("shutdown", shutdownFn);
     Find("closesocket", closesocketFn);
     Find("GetAddrInfoW", getAddrInfoFn);
@@ -73,6 +78,8 @@ class WinsockApi {
   decltype(&::send) sendFn = nullptr;
   decltype(&::recv) recvFn = nullptr;
   decltype(&::select) selectFn = nullptr;
+  decltype(&::ioctlsocket) ioctlsocketFn = nullptr;
+  decltype(&::getsockopt) getsockoptFn = nullptr;
   decltype(&::shutdown) shutdownFn = nullptr;
   decltype(&::closesocket) closesocketFn = nullptr;
   decltype(&::GetAddrInfoW) getAddrInfoFn = nullptr;
@@ -113,9 +120,20 @@ class WinsockSocket final : public TSocketHandle {
     return Check(api_->bindFn(s_, reinterpret_cast<const sockaddr*>(&a), sizeof a));
   }
 
-  int Connect(const TIPv4& address, std::uint16_t port) override {
+  int Connect(const TIPv4& address, std::uint16_t port, int timeoutMs) override {
     const sockaddr_in a = MakeAddress(address, port);
-    return Check(api_->connectFn(s_, reinterpret_cast<const sockaddr*>(&a), sizeof a));
+    if (timeoutMs <= 0) {
+      return Check(api_->connectFn(s_, reinterpret_cast<const sockaddr*>(&a), sizeof a));
+    }
+    u_long nonBlocking = 1;
+    if (api_->ioctlsocketFn(s_, FIONBIO, &nonBlocking) == SOCKET_ERROR) return api_->lastError();
+    int error = Check(api_->connectFn(s_, reinterpret_cast<const sockaddr*>(&a), sizeof a));
+    if (error == WSAEWOULDBLOCK) error = WaitConnected(timeoutMs);
+    nonBlocking = 0;
+    if (api_->ioctlsocketFn(s_, FIONBIO, &nonBlocking) == SOCKET_ERROR && error == 0) {
+      error = api_->lastError();
+    }
+    return error;
   }
 
   int Listen() override { return Check(api_->listenFn(s_, SOMAXCONN)); }
@@ -173,6 +191,25 @@ class WinsockSocket final : public TSocketHandle {
  private:
   int Check(int result) const { return result == SOCKET_ERROR ? api_->lastError() : 0; }
 
+  // A refused connection shows in the exception set, not the writable one.
+  int WaitConnected(int timeoutMs) {
+    fd_set writable;
+    writable.fd_count = 1;
+    writable.fd_array[0] = s_;
+    fd_set failed = writable;
+    timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    const int ready = api_->selectFn(0, nullptr, &writable, &failed, &limit);
+    if (ready == SOCKET_ERROR) return api_->lastError();
+    if (ready == 0) return kWsaETimedOut;
+    int result = 0;
+    int size = sizeof result;
+    if (api_->getsockoptFn(s_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&result), &size) ==
+        SOCKET_ERROR) {
+      return api_->lastError();
+    }
+    return result;
+  }
+
   Api api_;
   SOCKET s_;
 };
@@ -200,7 +237,9 @@ class WinsockStack final : public TSocketStack {
     const int result = api_->getAddrInfoFn(wide.c_str(), nullptr, &hints, &found);
     if (result != 0 || found == nullptr) {
       if (found) api_->freeAddrInfoFn(found);
-      return result != 0 ? result : kWsaHostNotFound;
+      // Windows tells more cases apart (11004 for a name without an IPv4 address, which
+      // has no text); they all mean the same to the client, as on every other system.
+      return result == WSATRY_AGAIN ? kWsaTryAgain : kWsaHostNotFound;
     }
     sockaddr_in a{};
     std::memcpy(&a, found->ai_addr, sizeof a);

@@ -100,3 +100,117 @@ bool FakeProcess::PostQuitToWindowOfClass(const std::string& className) {
 }
 
 }  // namespace framix::platform
+
+namespace framix::platform {
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The real functions see at most this many characters (not bytes) of a value.
+std::string CutToMaxLength(const std::string& utf8) {
+  size_t characters = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+    if (characters++ == Profile::kMaxValueLength) return utf8.substr(0, i);
+  }
+  return utf8;
+}
+
+}  // namespace
+
+FakeProfile::IniSection* FakeProfile::Find(IniFile& file, const std::string& section) {
+  for (auto& s : file) {
+    if (SameName(s.name, section)) return &s;
+  }
+  return nullptr;
+}
+
+void FakeProfile::Put(IniFile& file, const std::string& section, const std::string& key,
+                      const std::string& value) {
+  IniSection* s = Find(file, section);
+  if (!s) s = &file.emplace_back(IniSection{section, {}});
+  for (auto& [k, v] : s->lines) {
+    if (SameName(k, key)) {
+      v = value;
+      return;
+    }
+  }
+  s->lines.emplace_back(key, value);
+}
+
+std::string FakeProfile::ReadString(const std::string& path, const std::string& section,
+                                    const std::string& key, const std::string& fallback) {
+  const auto value = Get(path, section, key);
+  return value ? CutToMaxLength(*value) : fallback;
+}
+
+bool FakeProfile::WriteString(const std::string& path, const std::string& section,
+                              const std::string& key, const std::string& value) {
+  std::lock_guard lock(mutex_);
+  if (readOnly_.count(path)) return false;
+  Put(files_[path], section, key, value);
+  return true;
+}
+
+bool FakeProfile::WriteSection(const std::string& path, const std::string& section, const Lines& lines) {
+  std::lock_guard lock(mutex_);
+  if (readOnly_.count(path)) return false;
+  IniFile& file = files_[path];
+  if (IniSection* s = Find(file, section)) {
+    s->lines.clear();
+  } else {
+    file.push_back(IniSection{section, {}});
+  }
+  for (const auto& [k, v] : lines) Put(file, section, k, v);
+  return true;
+}
+
+void FakeProfile::Set(const std::string& path, const std::string& section, const std::string& key,
+                      const std::string& value) {
+  std::lock_guard lock(mutex_);
+  Put(files_[path], section, key, value);
+}
+
+std::optional<std::string> FakeProfile::Get(const std::string& path, const std::string& section,
+                                            const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  const auto file = files_.find(path);
+  if (file == files_.end()) return std::nullopt;
+  for (const auto& s : file->second) {
+    if (!SameName(s.name, section)) continue;
+    for (const auto& [k, v] : s.lines) {
+      if (SameName(k, key)) return v;
+    }
+  }
+  return std::nullopt;
+}
+
+Profile::Lines FakeProfile::Section(const std::string& path, const std::string& section) const {
+  std::lock_guard lock(mutex_);
+  const auto file = files_.find(path);
+  if (file == files_.end()) return {};
+  for (const auto& s : file->second) {
+    if (SameName(s.name, section)) return s.lines;
+  }
+  return {};
+}
+
+bool FakeProfile::FileExists(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return files_.count(path) != 0;
+}
+
+void FakeProfile::SetReadOnly(const std::string& path, bool readOnly) {
+  std::lock_guard lock(mutex_);
+  if (readOnly) readOnly_.insert(path);
+  else readOnly_.erase(path);
+}
+
+}  // namespace framix::platform

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -120,15 +121,53 @@ class FakeFileDialogs final : public FileDialogs {
   std::vector<std::string> initialNames;
 };
 
+// An in-memory INI store: one entry per path, sections and keys in the order written,
+// names compared without regard to ASCII case. Safe from several threads, as the real
+// profile functions are.
+class FakeProfile final : public Profile {
+ public:
+  std::string ReadString(const std::string& path, const std::string& section,
+                         const std::string& key, const std::string& fallback) override;
+  bool WriteString(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value) override;
+  bool WriteSection(const std::string& path, const std::string& section,
+                    const Lines& lines) override;
+
+  // For tests: put a value in as a person editing the file would, and look at the file.
+  void Set(const std::string& path, const std::string& section, const std::string& key,
+           const std::string& value);
+  std::optional<std::string> Get(const std::string& path, const std::string& section,
+                                 const std::string& key) const;
+  Lines Section(const std::string& path, const std::string& section) const;
+  bool FileExists(const std::string& path) const;
+  // Writes to these paths are refused, as in a read-only folder.
+  void SetReadOnly(const std::string& path, bool readOnly);
+
+ private:
+  struct IniSection {
+    std::string name;
+    Lines lines;
+  };
+  using IniFile = std::vector<IniSection>;
+  IniSection* Find(IniFile& file, const std::string& section);
+  void Put(IniFile& file, const std::string& section, const std::string& key,
+           const std::string& value);
+
+  mutable std::mutex mutex_;
+  std::map<std::string, IniFile> files_;
+  std::set<std::string> readOnly_;
+};
+
 struct FakeServices {
   FakeRegistry registry;
   FakeFiles files;
   FakeProcess process;
   FakeShell shell;
   FakeFileDialogs dialogs;
+  FakeProfile profile;
   FakeThreads threads;
   FakeDownloads downloads;
-  Services services{registry, files, process, shell, dialogs, threads, downloads};
+  Services services{registry, files, process, shell, dialogs, profile, threads, downloads};
 };
 
 }  // namespace framix::platform

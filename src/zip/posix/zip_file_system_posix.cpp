@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "zip/zip_entry.h"
 #include "zip/zip_file_system.h"
 
 namespace framix::zipfs {
@@ -134,8 +136,26 @@ void RemoveFile(const std::string& path) {
   unlink(path.c_str());
 }
 
+std::optional<uint64_t> FreeSpace(const std::string& path) {
+  std::string existing = path.empty() ? "." : path;
+  for (;;) {
+    struct statvfs vfs;
+    if (statvfs(existing.c_str(), &vfs) == 0) {
+      return static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);
+    }
+    if (errno != ENOENT) return std::nullopt;
+    while (!existing.empty() && existing.back() == '/') existing.pop_back();
+    const size_t slash = existing.rfind('/');
+    if (slash == std::string::npos) {
+      existing = ".";
+    } else {
+      existing.resize(slash == 0 ? 1 : slash);
+    }
+  }
+}
+
 bool ApplyFileAttributes(const std::string& path, uint32_t dosAttributes) {
-  if ((dosAttributes & 0x01) == 0) return true;
+  if ((dosAttributes & kAttrReadOnly) == 0) return true;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return false;
   return chmod(path.c_str(), st.st_mode & ~static_cast<mode_t>(0222)) == 0;

@@ -11,7 +11,8 @@ std::string ErrorText(DWORD code) {
   const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text = n > 0 ? platform::Narrow(std::wstring_view(buffer, n)) : "Error " + std::to_string(code);
+  std::string text =
+      n > 0 ? platform::Narrow(std::wstring_view(buffer, n)) : "Error " + std::to_string(code);
   LocalFree(buffer);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
   return text;
@@ -43,8 +44,9 @@ Lookup LookUpFile(const std::string& path) {
 bool File::OpenExisting(const std::string& path, bool forWriting, std::string& error) {
   Close();
   const DWORD access = GENERIC_READ | (forWriting ? GENERIC_WRITE : 0);
-  const HANDLE h = CreateFileW(platform::Widen(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h =
+      CreateFileW(platform::Widen(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = ErrorText(GetLastError());
     return false;
@@ -135,6 +137,24 @@ bool RenameOver(const std::string& from, const std::string& to, std::string& err
 
 void RemoveFile(const std::string& path) {
   DeleteFileW(platform::Widen(path).c_str());
+}
+
+std::optional<uint64_t> FreeSpace(const std::string& path) {
+  std::wstring existing = platform::Widen(path.empty() ? "." : path);
+  for (;;) {
+    ULARGE_INTEGER available;
+    if (GetDiskFreeSpaceExW(existing.c_str(), &available, nullptr, nullptr)) {
+      return available.QuadPart;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return std::nullopt;
+    while (!existing.empty() && (existing.back() == L'\\' || existing.back() == L'/')) {
+      existing.pop_back();
+    }
+    const size_t slash = existing.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return std::nullopt;
+    existing.resize(slash + 1);
+  }
 }
 
 bool ApplyFileAttributes(const std::string& path, uint32_t dosAttributes) {

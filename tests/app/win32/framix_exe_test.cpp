@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "image/jpeg_fixtures.h"
+#include "platform/win32/wide.h"
 
 namespace {
 
@@ -47,6 +51,71 @@ TEST(FramixExe, StartsShowsMainWindowAndExitsCleanlyWhenClosed) {
   EXPECT_EQ(exitCode, 0u);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+}
+
+// The message box a process shows: a dialog of the standard class, owned by that process.
+HWND WaitForMessageBox(DWORD processId, DWORD timeoutMs) {
+  return WaitForWindow(L"#32770", processId, timeoutMs);
+}
+
+std::wstring MessageBoxText(HWND box) {
+  wchar_t text[512] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 512);  // the static control holding the message
+  return text;
+}
+
+// A damaged photo named on the command line, as "Open with" passes it: the error box
+// appears over the main window, and after it the program runs on and closes normally.
+TEST(FramixExe, ADamagedPhotoOnTheCommandLineShowsAnErrorAndKeepsRunning) {
+  using namespace framix::image::testing;
+  EncodeOptions o;
+  o.width = 8, o.height = 8;
+  std::vector<uint8_t> huge = EncodeJpeg(o, TestPicture(8, 8, 3));
+  const size_t sof = FindMarker(huge, 0xC0);
+  ASSERT_NE(sof, std::string::npos);
+  huge[sof + 3] = 0xFF, huge[sof + 4] = 0xDC, huge[sof + 5] = 0xFF, huge[sof + 6] = 0xDC;
+
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const struct {
+    const wchar_t* name;
+    std::vector<uint8_t> bytes;
+    const wchar_t* says;
+  } cases[] = {
+      {L"framix empty.jpg", {}, L"JPEG error #"},
+      {L"framix huge.jpg", huge, L"65500 x 65500"},
+  };
+  for (const auto& c : cases) {
+    const std::wstring photo = std::wstring(temp) + c.name;
+    WriteFile(framix::platform::Narrow(photo), c.bytes);
+    const std::wstring exe = ExeBesideTests();
+    std::wstring commandLine = L"\"" + exe + L"\" \"" + photo + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &si, &pi))
+        << GetLastError();
+
+    HWND box = WaitForMessageBox(pi.dwProcessId, 20000);
+    ASSERT_NE(box, nullptr) << c.name << ": no error box";
+    EXPECT_NE(MessageBoxText(box).find(c.says), std::wstring::npos)
+        << framix::platform::Narrow(MessageBoxText(box));
+    HWND main = WaitForWindow(L"TfmQvFramix", pi.dwProcessId, 5000);
+    EXPECT_NE(main, nullptr) << "the main window stays";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 500), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the program ended after the error box";
+
+    if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(pi.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u) << framix::platform::Narrow(c.name);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    DeleteFileW(photo.c_str());
+  }
 }
 
 }  // namespace

@@ -275,7 +275,7 @@ TEST(UpdateDialogWin32, ModalResultsFromButtonAndKeys) {
     EXPECT_FALSE(IsWindowVisible(WindowOf(d))) << c.name;
     EXPECT_TRUE(IsWindowEnabled(WindowOf(*w.main))) << c.name;
   }
-  EXPECT_EQ(TextOf(WindowOf(d.btnYes)), L"&Да");
+  EXPECT_EQ(TextOf(WindowOf(d.btnYes)), L"Да");
   EXPECT_EQ(TextOf(WindowOf(d)), L"Обновление");
   RECT client;
   GetClientRect(WindowOf(d), &client);

@@ -1,0 +1,33 @@
+#include "crop/output_size.h"
+
+#include <limits>
+
+#include "format/number_format.h"
+
+namespace framix {
+
+// Sizes in centimetres have always been divided in the x87 80-bit format; a toolchain with
+// a narrower long double would round some sizes differently.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the 80-bit extended type");
+
+int64_t SizeToPixels(double value, SizeUnit unit, double dpi) {
+  switch (unit) {
+    case SizeUnit::Pixels:
+      return format::Round(value);
+    case SizeUnit::Inches:
+      return format::Round(value * dpi);
+    case SizeUnit::Centimetres: {
+      const double inches = static_cast<double>(static_cast<long double>(value) / 2.54L);
+      return format::Round(inches * dpi);
+    }
+  }
+  return 0;
+}
+
+SizeFieldsVisibility SizeFieldsVisibilityFor(bool keepProportions, bool withoutScaling) {
+  // With the lock on the width and height still give the frame its proportion.
+  return {keepProportions || !withoutScaling, !withoutScaling};
+}
+
+}  // namespace framix

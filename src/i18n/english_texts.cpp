@@ -1,0 +1,56 @@
+#include "i18n/interface_texts.h"
+
+namespace framix::i18n {
+
+const InterfaceTexts kEnglishTexts = {
+    .ApplicationTitle = "Qvx Framix",
+    .ErrorSaving = "Error saving",
+    .OpenWithVerb = "Framix",
+    .SavedWithName = "Saved with name",
+    .btnOpen = "Open Photo",
+    .gbOptions = "Cropping options",
+    .chbSaveProporsion = "Constrain proportion",
+    .chbWithoutScaling = "Without scaling",
+    .lbWidth = "Width",
+    .lbHeight = "Height",
+    .rbPixels = "pixels",
+    .rbInchs = "Inches",
+    .rbCentimetre = "Cm",
+    .lDPI = "DPI",
+    .lbTemplateName = "Template name",
+    .Edit1 = "Template #0",
+    .gbTemplates = "Templates",
+    .SpeedButton2Hint = "Add in templates",
+    .SpeedButton1Hint = "Remove from templates",
+    .SpeedButton3Hint = "Save changes in template",
+    .lbCompressionQuality = "Compression Quality (JPEG)",
+    .lSuffix = "File name suffix",
+    .lSuffixHint = "Suffix in the name of the output file",
+    .btnSave = "Save croped photo",
+    .gbAbout = "About",
+    .lAboutNameL = "Name:",
+    .lAboutNameR = "Qvx Framix",
+    .lAboutVerL = "Version:",
+    .lAboutDevL = "Developer:",
+    .lAboutLink = "Go to the \"Qvx Framix\" webpage",
+    .HideAboutLink = true,
+    .btnFeedback = "Feedback",
+    .HideFeedback = true,
+    .lNewVer = "New version is available. Update.",
+
+    .lDialogText = "Found new version. Download and update now?",
+    .DialogCaption = "Updating",
+    .CheckBox1 = "Do not show this message again",
+    .btnYes = "Yes",
+    .btnNo = "No",
+
+    .NoFrame = "Draw a frame on the photo first.",
+    .SizeTooLarge = "A photo of this size cannot be saved: the size is zero or too large.",
+    .CounterNotKept =
+        "The photo was saved, but the count of saved photos could not be written to the settings "
+        "file.",
+    .TemplateNeedsNumbers =
+        "To add or change a template, the width, height and DPI boxes must hold numbers.",
+};
+
+}  // namespace framix::i18n

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+namespace framix::i18n {
+
+// Every text of one interface language. A language is one constant of this record; the
+// fields follow the order in which the windows put them on their controls.
+struct InterfaceTexts {
+  // Main window and application, in ApplyLanguage's order.
+  const char* ApplicationTitle;
+  const char* ErrorSaving;
+  const char* OpenWithVerb;
+  const char* SavedWithName;
+  const char* btnOpen;
+  const char* gbOptions;
+  const char* chbSaveProporsion;
+  const char* chbWithoutScaling;
+  const char* lbWidth;
+  const char* lbHeight;
+  const char* rbPixels;
+  const char* rbInchs;
+  const char* rbCentimetre;
+  const char* lDPI;
+  const char* lbTemplateName;
+  const char* Edit1;
+  const char* gbTemplates;
+  const char* SpeedButton2Hint;
+  const char* SpeedButton1Hint;
+  const char* SpeedButton3Hint;
+  const char* lbCompressionQuality;
+  const char* lSuffix;
+  const char* lSuffixHint;  // nullptr: the label keeps having no hint
+  const char* btnSave;
+  const char* gbAbout;
+  const char* lAboutNameL;
+  const char* lAboutNameR;
+  const char* lAboutVerL;
+  const char* lAboutDevL;
+  const char* lAboutLink;
+  bool HideAboutLink;  // the home page is Russian only
+  const char* btnFeedback;
+  bool HideFeedback;
+  const char* lNewVer;
+
+  // Update dialog, in its creation order.
+  const char* lDialogText;
+  const char* DialogCaption;
+  const char* CheckBox1;
+  const char* btnYes;
+  const char* btnNo;
+
+  // Messages of the program's own that no control shows.
+  const char* NoFrame;
+  const char* SizeTooLarge;
+  const char* CounterNotKept;
+  const char* TemplateNeedsNumbers;
+};
+
+extern const InterfaceTexts kRussianTexts;
+extern const InterfaceTexts kEnglishTexts;
+
+// Exactly "ru" is Russian; every other code, "RU" and "ru-RU" included, is English.
+const InterfaceTexts& TextsFor(const std::string& uiLanguage);
+
+}  // namespace framix::i18n

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace framix {
+
+// The language-dependent texts that no control shows, set by ApplyLanguage.
+struct TLangTexts {
+  std::string ErrorSavingText;     // saving the cropped photo failed
+  std::string OpenWithVerbText;    // the open-with verb's name in Explorer
+  std::string SavedWithNameText;   // start of the message after a save: "<text> - <file name>"
+  std::string NoFrameText;         // saving before a frame was drawn on this photo
+  std::string SizeTooLargeText;    // the requested output size is zero or too large to save
+  std::string CounterNotKeptText;  // the photo was saved but the counter could not be written
+  std::string TemplateNeedsNumbersText;  // "+" or "U" with a size or DPI box holding no number
+};
+
+}  // namespace framix

@@ -1,0 +1,58 @@
+#include "i18n/interface_texts.h"
+
+namespace framix::i18n {
+
+const InterfaceTexts kRussianTexts = {
+    .ApplicationTitle = "Фрамикс",
+    .ErrorSaving = "Ошибка при сохранении",
+    .OpenWithVerb = "Фрамикс",
+    .SavedWithName = "Сохранено под именем",
+    .btnOpen = "Открыть фотографию",
+    .gbOptions = "Параметры обрезки",
+    .chbSaveProporsion = "Сохранять пропорции",
+    .chbWithoutScaling = "Без масштабирования",
+    .lbWidth = "Ширина",
+    .lbHeight = "Высота",
+    .rbPixels = "Пиксели",
+    .rbInchs = "Дюймы",
+    .rbCentimetre = "См",
+    .lDPI = "Пикс/дюйм",
+    .lbTemplateName = "Название",
+    .Edit1 = "Шаблон №0",
+    .gbTemplates = "Шаблоны",
+    .SpeedButton2Hint = "Добавить в шаблоны",
+    .SpeedButton1Hint = "Удалить из шаблонов",
+    .SpeedButton3Hint = "Сохранить изменения",
+    .lbCompressionQuality = "Качество компресии JPEG",
+    .lSuffix = "Суфикс имени рез. файла",
+    .lSuffixHint = nullptr,
+    .btnSave = "Сохранить обрезанную) фотографию",
+    .gbAbout = "О программе",
+    .lAboutNameL = "Название:",
+    .lAboutNameR = "Фрамикс",
+    .lAboutVerL = "Версия:",
+    .lAboutDevL = "Разработчик:",
+    .lAboutLink = "Перейти на страничку программы",
+    .HideAboutLink = false,
+    .btnFeedback = "Обратная связь",
+    .HideFeedback = false,
+    .lNewVer = "Доступна новая версия. Обновить.",
+
+    .lDialogText = "Найдено обновление. Скачать и обновить сейчас?",
+    .DialogCaption = "Обновление",
+    .CheckBox1 = "Не показывать это сообщение",
+    .btnYes = "Да",
+    .btnNo = "Нет",
+
+    .NoFrame = "Сначала выделите рамкой часть фотографии.",
+    .SizeTooLarge =
+        "Фотографию такого размера сохранить нельзя: размер нулевой или слишком большой.",
+    .CounterNotKept =
+        "Фотография сохранена, но счётчик сохранённых фотографий не удалось записать в файл "
+        "настроек.",
+    .TemplateNeedsNumbers =
+        "Чтобы добавить или изменить шаблон, в полях ширины, высоты и «Пикс/дюйм» должны быть "
+        "числа.",
+};
+
+}  // namespace framix::i18n

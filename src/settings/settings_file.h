@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/profile.h"
+
+namespace framix::settings {
+
+// A write the system refused; the message names the file.
+class SettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Access to the settings file through the profile functions. Nothing is cached: every
+// read and write is one call that goes to the file, so a second SettingsFile on the same
+// path (the update check's, on its own thread) sees and keeps the same values.
+//
+// Integers are written in decimal and read also in hexadecimal (0x, 0X or $); booleans
+// are written as 1 or 0 and read as integers. A missing key, or a value of the wrong
+// kind, gives the fallback. Every write that the system refuses throws SettingsError
+// "Unable to write to <path>".
+class SettingsFile {
+ public:
+  SettingsFile(platform::Profile& profile, std::string path)
+      : profile_(&profile), path_(std::move(path)) {}
+
+  const std::string& Path() const { return path_; }
+
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& fallback) const;
+  int32_t ReadInteger(const std::string& section, const std::string& key, int32_t fallback) const;
+  bool ReadBool(const std::string& section, const std::string& key, bool fallback) const;
+
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+  void WriteBool(const std::string& section, const std::string& key, bool value);
+  // Replaces the section's lines in one write, so a refused write leaves the old ones.
+  void WriteSection(const std::string& section, const platform::Profile::Lines& lines);
+
+ private:
+  [[noreturn]] void ThrowUnableToWrite() const;
+
+  platform::Profile* profile_;
+  std::string path_;
+};
+
+// An integer as the settings file writes it (decimal) or a person may (hexadecimal led by
+// 0x, 0X or $), with an optional sign; nothing when the text is no 32-bit integer.
+std::optional<int32_t> ParseInteger(std::string_view text);
+
+}  // namespace framix::settings

@@ -1,0 +1,287 @@
+// The main window's settings file and template box, over the in-memory profile.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/main_window.h"
+#include "format/number_format.h"
+#include "platform/fake/fake_services.h"
+#include "ui/application.h"
+
+namespace framix {
+namespace {
+
+using Lines = platform::Profile::Lines;
+
+struct Templates : ::testing::Test {
+  ui::Application app;
+  platform::FakeServices os;
+  std::unique_ptr<TfmQvFramix> main;
+  const std::string ini = "C:\\Framix\\Framix.ini";
+  std::vector<std::string> boxes;
+  int withoutScalingClicks = 0;
+  int proportionClicks = 0;
+
+  void SetUp() override {
+    os.process.executablePath = "C:\\Framix\\Framix.exe";
+    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
+      boxes.push_back(text);
+      return ui::mb::IdOk;
+    };
+  }
+  TfmQvFramix& Start() {
+    main = std::make_unique<TfmQvFramix>(app, os.services);
+    app.CreateForm(*main);
+    main->Show();
+    // Count the option handlers' runs and still run them.
+    auto countWithoutScaling = main->chbWithoutScaling.OnClick;
+    main->chbWithoutScaling.OnClick = [this, countWithoutScaling] {
+      ++withoutScalingClicks;
+      countWithoutScaling();
+    };
+    auto countProportion = main->chbSaveProporsion.OnClick;
+    main->chbSaveProporsion.OnClick = [this, countProportion] {
+      ++proportionClicks;
+      countProportion();
+    };
+    return *main;
+  }
+  void Sizes(const Lines& lines) {
+    for (const auto& [key, value] : lines) os.profile.Set(ini, "Sizes", key, value);
+  }
+};
+
+TEST_F(Templates, WithoutAFileTheDefaultsHoldAndNothingIsWritten) {
+  TfmQvFramix& w = Start();
+  EXPECT_EQ(w.UiLanguage, "ru");
+  EXPECT_EQ(w.InfoSettings.Croped, 0);
+  EXPECT_TRUE(w.InfoSettings.ShowUpdateDialog);
+  EXPECT_EQ(w.InfoSettings.SSID, "");
+  EXPECT_TRUE(w.TemplateList.empty());
+  EXPECT_EQ(w.ComboBox1.Items(), std::vector<std::string>{"Custom"});
+  EXPECT_EQ(w.ComboBox1.ItemIndex(), 0);
+  EXPECT_EQ(w.btnOpen.Text(), "Открыть фотографию");
+  main.reset();
+  EXPECT_FALSE(os.profile.FileExists(ini));
+}
+
+TEST_F(Templates, InfoValuesLoadWithTheirDefaults) {
+  struct Case {
+    const char* showUpdateDialog;
+    bool shown;
+  };
+  for (const Case& c : {Case{"0", false}, Case{"1", true}, Case{"-7", true}, Case{"$0", false},
+                        Case{"off", true}}) {
+    os.profile.Set(ini, "Info", "ShowUpdateDialog", c.showUpdateDialog);
+    os.profile.Set(ini, "Info", "Croped", "41");
+    os.profile.Set(ini, "Info", "SSID", "abc&l=en");
+    os.profile.Set(ini, "Info", "Lang", "en");
+    TfmQvFramix& w = Start();
+    EXPECT_EQ(w.InfoSettings.ShowUpdateDialog, c.shown) << c.showUpdateDialog;
+    EXPECT_EQ(w.InfoSettings.Croped, 41);
+    EXPECT_EQ(w.InfoSettings.SSID, "abc&l=en");
+    EXPECT_EQ(w.UiLanguage, "en");
+  }
+}
+
+TEST_F(Templates, AGapInTheSizesIsSkippedAndRenumberedByTheNextSave) {
+  Sizes({{"SizesCount", "4"},
+         {"Size1", "1920|1080|true|85|_croped|Full HD|px|300"},
+         {"Size3", "800,600,false,70,_s,Old form,inch"},
+         {"Size4", "not a template"}});
+  TfmQvFramix& w = Start();
+  ASSERT_EQ(w.TemplateList.size(), 2u);
+  EXPECT_EQ(w.TemplateList[1].Dpi, 300) << "the older form has no pixels per inch";
+  EXPECT_EQ(w.ComboBox1.Items(), (std::vector<std::string>{"Custom", "Full HD (1920x1080px)",
+                                                           "Old form (800x600inch)"}));
+  EXPECT_EQ(w.ComboBox1.ItemIndex(), 0);
+
+  w.ComboBox1.UserSelect(1);
+  w.SpeedButton3.UserClick();
+  EXPECT_EQ(os.profile.Section(ini, "Sizes"),
+            (Lines{{"SizesCount", "2"},
+                   {"Size1", "1920|1080|true|85|_croped|Full HD|px|300"},
+                   {"Size2", "800|600|false|70|_s|Old form|inch|300"}}));
+}
+
+TEST_F(Templates, AnEditedCountDoesNotHoldUpTheStart) {
+  for (const char* count : {"2147483647", "-1", "many"}) {
+    Sizes({{"SizesCount", count}, {"Size1", "1|1|true|85|_a|One|px|300"}});
+    TfmQvFramix& w = Start();
+    EXPECT_EQ(w.TemplateList.size(), count[0] == '2' ? 1u : 0u) << count;
+  }
+}
+
+TEST_F(Templates, AddWritesTheOptionsAndTheLanguage) {
+  TfmQvFramix& w = Start();
+  w.SpeedButton2.UserClick();
+  EXPECT_EQ(os.profile.Section(ini, "Sizes"),
+            (Lines{{"SizesCount", "1"}, {"Size1", "1920|1080|true|85|_croped|Шаблон №0|px|300"}}));
+  EXPECT_EQ(os.profile.Get(ini, "Info", "Lang"), "ru") << "a file without Lang gets it";
+  EXPECT_EQ(w.ComboBox1.Items(), (std::vector<std::string>{"Custom", "Шаблон №0 (1920x1080px)"}));
+  EXPECT_EQ(w.ComboBox1.ItemIndex(), 1);
+
+  w.SpeedButton2.UserClick();
+  ASSERT_EQ(w.TemplateList.size(), 2u);
+  EXPECT_EQ(os.profile.Get(ini, "Sizes", "Size2"), os.profile.Get(ini, "Sizes", "Size1"));
+  EXPECT_EQ(w.ComboBox1.ItemIndex(), 2);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Templates, NumbersFollowTheLocalesSeparator) {
+  const char saved = format::DecimalSeparator();
+  format::SetDecimalSeparator(',');
+  TfmQvFramix& w = Start();
+  w.rbCentimetre.UserClick();
+  w.neWidth.UserType("3,5");
+  w.neHeight.UserType("4.5");  // a typed point stands for the locale's comma
+  w.Edit1.UserType("Passport");
+  w.SpeedButton2.UserClick();
+  EXPECT_EQ(w.ComboBox1.Items().back(), "Passport (3,5x4,5cm)");
+  EXPECT_EQ(os.profile.Get(ini, "Sizes", "Size1"), "3,5|4,5|true|85|_croped|Passport|cm|300");
+  format::SetDecimalSeparator(saved);
+
+  // The same file read under a point locale still has its template.
+  TfmQvFramix& again = Start();
+  ASSERT_EQ(again.TemplateList.size(), 1u);
+  EXPECT_EQ(again.ComboBox1.Items().back(), "Passport (3.5x4.5cm)");
+}
+
+TEST_F(Templates, UpdateKeepsTheEntryTextUntilTheNextRebuild) {
+  TfmQvFramix& w = Start();
+  w.SpeedButton2.UserClick();
+  w.Edit1.UserType("Renamed");
+  w.neWidth.UserType("640");
+  w.SpeedButton3.UserClick();
+  EXPECT_EQ(w.ComboBox1.Items()[1], "Шаблон №0 (1920x1080px)");
+  EXPECT_EQ(w.TemplateList[0].Name, "Renamed");
+  EXPECT_EQ(os.profile.Get(ini, "Sizes", "Size1"), "640|1080|true|85|_croped|Renamed|px|300");
+
+  w.SpeedButton2.UserClick();  // a rebuild shows the new text
+  EXPECT_EQ(w.ComboBox1.Items()[1], "Renamed (640x1080px)");
+
+  w.ComboBox1.UserSelect(1);
+  w.SpeedButton1.UserClick();
+  EXPECT_EQ(w.ComboBox1.ItemIndex(), 0);
+  EXPECT_EQ(w.ComboBox1.Items().size(), 2u);
+  EXPECT_EQ(w.Edit1.Text(), "Renamed") << "the controls keep their values";
+  EXPECT_EQ(os.profile.Section(ini, "Sizes"),
+            (Lines{{"SizesCount", "1"}, {"Size1", "640|1080|true|85|_croped|Renamed|px|300"}}));
+}
+
+TEST_F(Templates, RemoveAndUpdateDoNothingWithCustomSelected) {
+  TfmQvFramix& w = Start();
+  w.SpeedButton1.UserClick();
+  w.SpeedButton3.UserClick();
+  EXPECT_FALSE(os.profile.FileExists(ini)) << "no templates: nothing to save";
+  w.SpeedButton2.UserClick();
+  w.ComboBox1.UserSelect(0);
+  w.Edit1.UserType("changed");
+  w.SpeedButton3.UserClick();
+  w.SpeedButton1.UserClick();
+  EXPECT_EQ(w.TemplateList.size(), 1u);
+  EXPECT_EQ(w.TemplateList[0].Name, "Шаблон №0");
+}
+
+TEST_F(Templates, ApplyingSetsTheControlsAndClicksOnlyWhatChanges) {
+  Sizes({{"SizesCount", "3"},
+         {"Size1", "4|3|false|60|_a|Any size|au|72"},
+         {"Size2", "8,5|11|true|95|_l|Letter|inch|600"},
+         {"Size3", "5|5|true|90|_q|Odd unit|mm|150"}});
+  TfmQvFramix& w = Start();
+  w.ComboBox1.UserSelect(1);
+  EXPECT_TRUE(w.chbWithoutScaling.Checked());
+  EXPECT_TRUE(w.rbPixels.Checked());
+  EXPECT_FALSE(w.chbSaveProporsion.Checked());
+  EXPECT_EQ(w.neWidth.Value(), 4);
+  EXPECT_EQ(w.neHeight.Value(), 3);
+  EXPECT_EQ(w.seCompressionQuality.Value(), 60);
+  EXPECT_EQ(w.eSufix.Text(), "_a");
+  EXPECT_EQ(w.Edit1.Text(), "Any size");
+  EXPECT_EQ(w.neDPI.Value(), 72);
+  EXPECT_EQ(withoutScalingClicks, 1);
+  EXPECT_EQ(proportionClicks, 1);
+  EXPECT_EQ(w.ComboBox1.ItemIndex(), 1);
+  EXPECT_FALSE(w.neWidth.Visible()) << "the click handlers hid what plays no part";
+  EXPECT_FALSE(w.Panel4.Visible());
+
+  w.ComboBox1.UserSelect(1);  // the same again: nothing changes, nothing is clicked
+  EXPECT_EQ(withoutScalingClicks, 1);
+  EXPECT_EQ(proportionClicks, 1);
+
+  w.SpeedButton3.UserClick();
+  EXPECT_EQ(os.profile.Get(ini, "Sizes", "Size1"), "4|3|false|60|_a|Any size|au|72")
+      << "U keeps \"au\"";
+
+  w.ComboBox1.UserSelect(2);
+  EXPECT_FALSE(w.chbWithoutScaling.Checked());
+  EXPECT_TRUE(w.rbInchs.Checked());
+  EXPECT_EQ(w.neWidth.Value(), 8.5);
+  EXPECT_EQ(withoutScalingClicks, 2);
+  EXPECT_EQ(proportionClicks, 2);
+  EXPECT_TRUE(w.neWidth.Visible());
+  EXPECT_TRUE(w.Panel4.Visible());
+
+  w.ComboBox1.UserSelect(3);  // an unknown unit leaves the radio buttons
+  EXPECT_TRUE(w.rbInchs.Checked());
+  EXPECT_EQ(w.neDPI.Value(), 150);
+  EXPECT_EQ(withoutScalingClicks, 2);
+  EXPECT_EQ(proportionClicks, 2);
+
+  w.Edit1.UserType("typed");
+  w.ComboBox1.UserSelect(0);
+  EXPECT_EQ(w.Edit1.Text(), "typed") << "Custom leaves the controls";
+}
+
+TEST_F(Templates, ABoxWithoutANumberAddsOrChangesNothing) {
+  TfmQvFramix& w = Start();
+  w.SpeedButton2.UserClick();
+  const auto saved = os.profile.Section(ini, "Sizes");
+  for (ui::NumericEdit* box : {&w.neWidth, &w.neHeight, &w.neDPI}) {
+    const std::string text = box->Text();
+    box->UserType("");
+    w.SpeedButton2.UserClick();
+    w.SpeedButton3.UserClick();
+    box->UserType(text);
+  }
+  EXPECT_EQ(w.TemplateList.size(), 1u);
+  EXPECT_EQ(os.profile.Section(ini, "Sizes"), saved);
+  ASSERT_EQ(boxes.size(), 6u);
+  EXPECT_EQ(boxes[0], w.LangTexts.TemplateNeedsNumbersText);
+}
+
+TEST_F(Templates, ARefusedWriteShowsTheErrorAndKeepsTheOldFile) {
+  Sizes({{"SizesCount", "1"}, {"Size1", "1|1|true|85|_a|Kept|px|300"}});
+  os.profile.SetReadOnly(ini, true);
+  TfmQvFramix& w = Start();
+  w.SpeedButton2.UserClick();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Unable to write to C:\\Framix\\Framix.ini");
+  EXPECT_EQ(w.TemplateList.size(), 2u) << "the template stays in memory";
+  EXPECT_EQ(w.ComboBox1.Items().size(), 3u) << "and in the box";
+  EXPECT_EQ(w.ComboBox1.ItemIndex(), 2);
+
+  w.ComboBox1.UserSelect(1);
+  w.SpeedButton1.UserClick();
+  EXPECT_EQ(os.profile.Section(ini, "Sizes"),
+            (Lines{{"SizesCount", "1"}, {"Size1", "1|1|true|85|_a|Kept|px|300"}}))
+      << "the old section is still whole";
+}
+
+TEST_F(Templates, TheUpdateChecksSsidWriteAndATemplateSaveBothLand) {
+  TfmQvFramix& w = Start();
+  std::thread worker([this] {
+    settings::SettingsFile file(os.profile, ini);
+    for (int i = 0; i < 200; ++i) file.WriteString("Info", "SSID", "id" + std::to_string(i));
+  });
+  for (int i = 0; i < 20; ++i) w.SpeedButton2.UserClick();
+  worker.join();
+  EXPECT_EQ(os.profile.Get(ini, "Info", "SSID"), "id199");
+  EXPECT_EQ(os.profile.Get(ini, "Sizes", "SizesCount"), "20");
+}
+
+}  // namespace
+}  // namespace framix

@@ -1,0 +1,154 @@
+// The crop frame driven by real mouse messages on the real paint box: the same drag as a
+// headless run gives the same frame, and the paint box shows the system's size cursors.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "app/main_window.h"
+#include "platform/fake/fake_services.h"
+#include "ui/application.h"
+#include "ui/win32/win32_backend.h"
+
+namespace framix {
+namespace {
+
+using ui::win32::WindowOf;
+
+// A 1600 x 1200 photo fitted into the box: zoom 0.475 with a top margin, so the frame's
+// conversions round and offset.
+void SetPhoto(TfmQvFramix& main) {
+  view::PhotoView& view = main.View;
+  view.PhotoBitmap.Reset(1600, 1200);
+  for (int y = 0; y < 1200; ++y) {
+    uint8_t* row = view.PhotoBitmap.Row(y);
+    for (int i = 0; i < 3 * 1600; ++i) row[i] = static_cast<uint8_t>(i * 5 + y * 3);
+  }
+  view.PhotoLoaded = true;
+  view.ApplyZoom(true);
+  view.RepaintView(true);
+}
+
+enum class Input { Down, Move, Up, RightDown, RightUp };
+struct Event {
+  Input input;
+  int x, y;
+};
+
+// Draw a locked frame towards the upper left, move it beyond the photo's left edge and
+// back, resize it by a corner, and press the right button during a move.
+const std::vector<Event> kDrag = {
+    {Input::Down, 400, 300},    {Input::Move, 300, 250},      {Input::Move, 150, 120},
+    {Input::Up, 150, 120},      {Input::Down, 250, 200},      {Input::Move, -60, 210},
+    {Input::Move, 40, 215},     {Input::Move, 260, 220},      {Input::Up, 260, 220},
+    {Input::Down, 410, 320},    {Input::Move, 700, 700},      {Input::Up, 700, 700},
+    {Input::Down, 300, 300},    {Input::RightDown, 320, 310}, {Input::Move, 330, 290},
+    {Input::RightUp, 330, 290}, {Input::Move, 500, 500},      {Input::Up, 500, 500},
+};
+
+void PlayHeadless(ui::PaintBox& box, const Event& e) {
+  using ui::MouseButton;
+  switch (e.input) {
+    case Input::Down:
+      box.UserMouseDown(MouseButton::Left, ui::ssLeft, e.x, e.y);
+      break;
+    case Input::Move:
+      box.UserMouseMove(ui::ssLeft, e.x, e.y);
+      break;
+    case Input::Up:
+      box.UserMouseUp(MouseButton::Left, ui::ssNone, e.x, e.y);
+      break;
+    case Input::RightDown:
+      box.UserMouseDown(MouseButton::Right, ui::ssLeft | ui::ssRight, e.x, e.y);
+      break;
+    case Input::RightUp:
+      box.UserMouseUp(MouseButton::Right, ui::ssLeft, e.x, e.y);
+      break;
+  }
+}
+
+void PlayMessages(HWND box, const Event& e) {
+  const LPARAM at = MAKELPARAM(e.x, e.y);  // negative coordinates travel as 16-bit values
+  switch (e.input) {
+    case Input::Down:
+      SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      break;
+    case Input::Move:
+      SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, at);
+      break;
+    case Input::Up:
+      SendMessageW(box, WM_LBUTTONUP, 0, at);
+      break;
+    case Input::RightDown:
+      SendMessageW(box, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, at);
+      break;
+    case Input::RightUp:
+      SendMessageW(box, WM_RBUTTONUP, MK_LBUTTON, at);
+      break;
+  }
+}
+
+TEST(CropFrameWin32, RealMouseMessagesDragAsTheHeadlessWindowDoes) {
+  ui::win32::Win32Backend backend;
+  ui::Application app;
+  app.SetBackend(&backend);
+  std::vector<std::string> errors;
+  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
+    errors.push_back(text);
+    return ui::mb::IdOk;
+  };
+  platform::FakeServices os;
+  TfmQvFramix real(app, os.services);
+  app.CreateForm(real);
+  real.Show();
+  SetPhoto(real);
+  HWND box = WindowOf(real.PaintBox2);
+  ASSERT_NE(box, nullptr);
+
+  ui::Application headlessApp;
+  platform::FakeServices headlessOs;
+  TfmQvFramix headless(headlessApp, headlessOs.services);
+  headlessApp.CreateForm(headless);
+  headless.PaintBox2.SetBounds(real.PaintBox2.Bounds());
+  headless.ScrollBar1.SetBounds(real.ScrollBar1.Bounds());
+  headless.ScrollBar2.SetBounds(real.ScrollBar2.Bounds());
+  SetPhoto(headless);
+  ASSERT_EQ(real.View.Transform.Zoom, headless.View.Transform.Zoom);
+  ASSERT_NE(real.View.Transform.ViewOffsetY, 0);
+
+  for (const Event& e : kDrag) {
+    PlayMessages(box, e);
+    PlayHeadless(headless.PaintBox2, e);
+    const auto& r = real.View.Frame.ViewRect;
+    const auto& h = headless.View.Frame.ViewRect;
+    EXPECT_EQ(r, h) << "after the event at " << e.x << "," << e.y << ": " << r.Left << "," << r.Top
+                    << "," << r.Right << "," << r.Bottom;
+  }
+  EXPECT_EQ(GetCapture(), nullptr) << "the release gave the mouse back";
+  EXPECT_TRUE(real.View.Frame.Exists);
+  EXPECT_EQ(real.View.Frame.PhotoRect, headless.View.Frame.PhotoRect);
+  EXPECT_GT(real.View.Frame.PhotoRect.Right, real.View.Frame.PhotoRect.Left);
+  EXPECT_TRUE(errors.empty());
+
+  // Hovering: the control's cursor, and the system cursor the box sets for it.
+  struct Hover {
+    int dx, dy;  // from the frame's top-left corner
+    ui::Cursor cursor;
+    LPCWSTR shape;
+  };
+  const auto& f = real.View.Frame.ViewRect;
+  for (const Hover& h : {Hover{-3, 2, ui::Cursor::SizeNWSE, IDC_SIZENWSE},
+                         Hover{f.Right - f.Left + 2, -1, ui::Cursor::SizeNESW, IDC_SIZENESW},
+                         Hover{20, 20, ui::Cursor::SizeAll, IDC_SIZEALL}}) {
+    SendMessageW(box, WM_MOUSEMOVE, 0, MAKELPARAM(f.Left + h.dx, f.Top + h.dy));
+    EXPECT_EQ(real.PaintBox2.GetCursor(), h.cursor) << h.dx << "," << h.dy;
+    SendMessageW(box, WM_SETCURSOR, reinterpret_cast<WPARAM>(box),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, h.shape)) << h.dx << "," << h.dy;
+  }
+}
+
+}  // namespace
+}  // namespace framix

@@ -1,0 +1,90 @@
+// The real profile functions under Wine: Unicode files, older ANSI files, whole sections.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/win32/wide.h"
+#include "platform/win32/win32_services.h"
+
+namespace framix {
+namespace {
+
+struct Win32ProfileTest : ::testing::Test {
+  platform::Profile& profile = platform::Win32Services().profile;
+  std::string folder;
+  std::string path;
+
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    folder = platform::Narrow(temp) + "framix_profile_test";
+    CreateDirectoryW(platform::Widen(folder).c_str(), nullptr);
+    path = folder + "\\Framix.ini";
+    DeleteFileW(platform::Widen(path).c_str());
+  }
+  void TearDown() override {
+    DeleteFileW(platform::Widen(path).c_str());
+    RemoveDirectoryW(platform::Widen(folder).c_str());
+  }
+  std::string Bytes() const {
+    std::ifstream in(platform::Widen(path).c_str(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void PutBytes(const std::string& bytes) const {
+    std::ofstream(platform::Widen(path).c_str(), std::ios::binary) << bytes;
+  }
+};
+
+TEST_F(Win32ProfileTest, ANewFileIsUnicodeAndKeepsEveryScript) {
+  EXPECT_EQ(profile.ReadString(path, "Info", "Lang", "ru"), "ru")
+      << "a missing file reads as empty";
+  ASSERT_TRUE(profile.WriteString(path, "Sizes", "Size1", "Паспорт 证件照"));
+  EXPECT_EQ(Bytes().substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(profile.ReadString(path, "sizes", "SIZE1", ""), "Паспорт 证件照");
+
+  const std::string longValue(3000, 'x');
+  ASSERT_TRUE(profile.WriteString(path, "Info", "SSID", longValue));
+  EXPECT_EQ(profile.ReadString(path, "Info", "SSID", "").size(),
+            platform::Profile::kMaxValueLength);
+}
+
+TEST_F(Win32ProfileTest, AnOlderAnsiFileIsConvertedOnTheFirstWrite) {
+  // "Caf\xE9" in the Western code page, the Cyrillic "Фото" in the Russian one.
+  const bool russian = GetACP() == 1251;
+  const std::string ansiName = russian ? "\xD4\xEE\xF2\xEE" : "Caf\xE9";
+  const std::string name = russian ? "Фото" : "Café";
+  PutBytes("[Info]\r\nLang=en\r\n[Sizes]\r\nSizesCount=1\r\nSize1=1|1|true|85|_a|" + ansiName +
+           "|px|300\r\n");
+  EXPECT_EQ(profile.ReadString(path, "Sizes", "Size1", ""), "1|1|true|85|_a|" + name + "|px|300");
+
+  ASSERT_TRUE(profile.WriteString(path, "Info", "SSID", "证件照"));
+  EXPECT_EQ(Bytes().substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(profile.ReadString(path, "Sizes", "Size1", ""), "1|1|true|85|_a|" + name + "|px|300");
+  EXPECT_EQ(profile.ReadString(path, "Info", "Lang", ""), "en");
+  EXPECT_EQ(profile.ReadString(path, "Info", "SSID", ""), "证件照");
+  EXPECT_EQ(GetFileAttributesW(platform::Widen(path + ".new").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Win32ProfileTest, ASectionIsReplacedWhole) {
+  ASSERT_TRUE(profile.WriteString(path, "Info", "Lang", "ru"));
+  ASSERT_TRUE(profile.WriteSection(path, "Sizes",
+                                   {{"SizesCount", "2"}, {"Size1", "a=b|c"}, {"Size2", "d"}}));
+  ASSERT_TRUE(profile.WriteSection(path, "Sizes", {{"SizesCount", "1"}, {"Size1", "e"}}));
+  EXPECT_EQ(profile.ReadString(path, "Sizes", "SizesCount", ""), "1");
+  EXPECT_EQ(profile.ReadString(path, "Sizes", "Size1", ""), "e");
+  EXPECT_EQ(profile.ReadString(path, "Sizes", "Size2", "gone"), "gone");
+  EXPECT_EQ(profile.ReadString(path, "Info", "Lang", ""), "ru");
+}
+
+TEST_F(Win32ProfileTest, AWriteIntoAMissingFolderIsRefused) {
+  const std::string nowhere = folder + "\\missing\\Framix.ini";
+  EXPECT_FALSE(profile.WriteString(nowhere, "Info", "Lang", "ru"));
+  EXPECT_FALSE(profile.WriteSection(nowhere, "Sizes", {{"SizesCount", "0"}}));
+}
+
+}  // namespace
+}  // namespace framix
