@@ -21,8 +21,9 @@ namespace {
 struct SettingsWin32 : ::testing::Test {
   ui::Application app;
   platform::FakeServices fakes;
-  platform::Services services{fakes.registry, fakes.files,   fakes.process,
-                              fakes.shell,    fakes.dialogs, platform::Win32Services().profile};
+  platform::Services services{fakes.registry, fakes.files,    fakes.process,
+                              fakes.shell,    fakes.dialogs,  platform::Win32Services().profile,
+                              fakes.threads,  fakes.downloads};
   std::unique_ptr<TfmQvFramix> main;
   std::vector<std::string> boxes;
   std::string folder;

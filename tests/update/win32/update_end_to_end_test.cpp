@@ -296,7 +296,7 @@ TEST(UpdateEndToEnd, OfferDownloadHandOffAndSsidSentBack) {
   if (dialog) {
     // The window shows before all its buttons exist.
     HWND yes = nullptr;
-    for (int i = 0; i < 200 && !yes; ++i, Sleep(50)) yes = ChildWithText(dialog, L"&Да");
+    for (int i = 0; i < 200 && !yes; ++i, Sleep(50)) yes = ChildWithText(dialog, L"Да");
     ASSERT_NE(yes, nullptr);
     PostMessageW(yes, BM_CLICK, 0, 0);
   }
