@@ -146,5 +146,25 @@ TEST_F(Lifecycle, APhotoThatFailsToDecodeShowsTheJpegErrorBox) {
   std::remove(empty.c_str());
 }
 
+// "Open with" on a damaged photo: the showing ends in the error box, not in the caller,
+// and the update check still starts, as on every first showing.
+TEST_F(Lifecycle, ABrokenCommandLinePhotoShowsTheErrorBoxAndTheCheckStillStarts) {
+  std::vector<std::string> boxes;
+  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
+    boxes.push_back(text);
+    return 1;
+  };
+  const std::string empty = ::testing::TempDir() + "framix_broken.jpg";
+  image::testing::WriteFile(empty, {});
+  os.files.files = {empty};
+  os.process.commandLine = "Framix.exe \"" + empty + "\"";
+  TfmQvFramix& w = Start();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("JPEG error #", 0), 0u) << boxes[0];
+  EXPECT_TRUE(w.Visible()) << "the window stays";
+  EXPECT_EQ(os.threads.pending.size(), 1u) << "the update check was started";
+  std::remove(empty.c_str());
+}
+
 }  // namespace
 }  // namespace framix
