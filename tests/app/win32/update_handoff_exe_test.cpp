@@ -25,7 +25,9 @@ class OldInstance {
       wc.lpfnWndProc = DefWindowProcW;
       wc.hInstance = GetModuleHandleW(nullptr);
       wc.lpszClassName = L"TfmQvFramix";
-      RegisterClassW(&wc);
+      // The class may be registered already, by a real main window of this process: then
+      // it is borrowed and left registered.
+      const bool ownsClass = RegisterClassW(&wc) != 0;
       window_ = CreateWindowExW(0, L"TfmQvFramix", L"old", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
                                 nullptr, wc.hInstance, nullptr);
       ready_ = true;
@@ -33,7 +35,7 @@ class OldInstance {
       while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
       gotQuit_ = msg.message == WM_QUIT;
       DestroyWindow(window_);
-      UnregisterClassW(L"TfmQvFramix", wc.hInstance);
+      if (ownsClass) UnregisterClassW(L"TfmQvFramix", wc.hInstance);
     });
     while (!ready_) Sleep(10);
   }
