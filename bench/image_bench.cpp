@@ -3,6 +3,7 @@
 //   framix_bench --make-photo OUT W H SRC      a W x H baseline JPEG made from photo SRC
 //   framix_bench --peak-load FILE              LoadPhoto of FILE once, print the peak memory
 //   framix_bench --decode FILE                 load FILE once
+//   framix_bench --crop-job FILE               open, frame and save FILE once, print the peak memory
 // The photo jobs read their files from FRAMIX_BENCH_JPEGS (paths separated by ':').
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -219,6 +220,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && std::strcmp(argv[1], "--peak-load") == 0) return framix::bench::PeakLoad(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--decode") == 0) return DecodeOnce(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--crop-job") == 0) return framix::bench::CropJob(argv[2]);
   if (const char* list = std::getenv("FRAMIX_BENCH_JPEGS")) {
     std::stringstream paths(list);
     std::string path;
@@ -227,6 +229,7 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(("BM_DecodeJpeg/" + path).c_str(), BM_DecodeJpeg, path)
           ->Unit(benchmark::kMillisecond);
       framix::bench::RegisterLoadPhoto(path);
+      framix::bench::RegisterSaveStep(path);
     }
   }
   benchmark::Initialize(&argc, argv);

@@ -9,39 +9,9 @@
 
 #include <cstdio>
 
-#include "app/main_window.h"
-#include "platform/fake/fake_services.h"
-#include "ui/application.h"
 
 namespace framix::bench {
 namespace {
-
-constexpr int kBoxWidth = 1600, kBoxHeight = 1000;
-
-struct HeadlessWindow {
-  ui::Application app;
-  platform::FakeServices os;
-  TfmQvFramix main{app, os.services};
-  view::PhotoView& view = main.View;
-
-  HeadlessWindow() {
-    app.CreateForm(main);
-    main.PaintBox2.SetBounds({0, 0, kBoxWidth, kBoxHeight});
-    main.ScrollBar1.SetBounds({1, kBoxHeight, kBoxWidth, 17});
-    main.ScrollBar2.SetBounds({kBoxWidth, 1, 17, kBoxHeight});
-  }
-
-  // A synthetic photo with every byte written, fitted into the box.
-  void SetPhoto(int width, int height) {
-    view.PhotoBitmap.Reset(width, height);
-    for (int y = 0; y < height; ++y) {
-      uint8_t* row = view.PhotoBitmap.Row(y);
-      for (size_t i = 0; i < view.PhotoBitmap.Stride(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * 13);
-    }
-    view.PhotoLoaded = true;
-    view.ApplyZoom(true);
-  }
-};
 
 void BM_LoadPhoto(benchmark::State& state, const std::string& path) {
   HeadlessWindow window;  // one window: its photo buffer is reused between loads

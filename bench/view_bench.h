@@ -2,12 +2,51 @@
 
 #include <string>
 
+#include "app/main_window.h"
+#include "platform/fake/fake_services.h"
+#include "ui/application.h"
+
 namespace framix::bench {
+
+inline constexpr int kBoxWidth = 1600, kBoxHeight = 1000;
+
+// The main window without a real screen, its paint box 1600 x 1000 as on a desktop.
+struct HeadlessWindow {
+  ui::Application app;
+  platform::FakeServices os;
+  TfmQvFramix main{app, os.services};
+  view::PhotoView& view = main.View;
+
+  HeadlessWindow() {
+    app.CreateForm(main);
+    main.PaintBox2.SetBounds({0, 0, kBoxWidth, kBoxHeight});
+    main.ScrollBar1.SetBounds({1, kBoxHeight, kBoxWidth, 17});
+    main.ScrollBar2.SetBounds({kBoxWidth, 1, 17, kBoxHeight});
+  }
+
+  // A synthetic photo with every byte written, fitted into the box.
+  void SetPhoto(int width, int height) {
+    view.PhotoBitmap.Reset(width, height);
+    for (int y = 0; y < height; ++y) {
+      uint8_t* row = view.PhotoBitmap.Row(y);
+      for (size_t i = 0; i < view.PhotoBitmap.Stride(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * 13);
+    }
+    view.PhotoLoaded = true;
+    view.ApplyZoom(true);
+  }
+};
 
 // BM_LoadPhoto/<path>: the window's LoadPhoto of one file, again and again.
 void RegisterLoadPhoto(const std::string& path);
 
 // Loads the photo once through the window and prints the process' peak memory.
 int PeakLoad(const char* path);
+
+// BM_SaveStep/<path>: the save button on the loaded photo, again and again.
+void RegisterSaveStep(const std::string& path);
+
+// The whole crop job once, as a user does it: open the photo, frame 2400 x 1350 at
+// (500, 400), save at 1920 x 1080, quality 85 (beside the photo); prints the peak memory.
+int CropJob(const char* path);
 
 }  // namespace framix::bench

@@ -1,9 +1,64 @@
+#include <climits>
+#include <exception>
+
 #include "app/main_window.h"
+#include "output/output_path.h"
+#include "output/save_photo.h"
+#include "output/source_rect.h"
+#include "ui/application.h"
 
 // Saving the framed region as a new JPEG beside the source.
 
 namespace framix {
 
-void TfmQvFramix::btnSaveClick() {}
+void TfmQvFramix::btnSaveClick() {
+  const image::Bitmap& photo = View.PhotoBitmap;
+  if (!View.PhotoLoaded || photo.Empty() || View.ViewBitmap.Empty() || OpenDialog1.FileName.empty())
+    return;
+
+  // The frame may be one drawn on an earlier, larger photo: only what lies on this one counts.
+  const auto source = output::SourceRectOnPhoto(View.Frame.PhotoRect, photo.Width(), photo.Height());
+  if (!source) {
+    App().ShowMessageBox(LangTexts.NoFrameText, App().Title, ui::mb::Ok | ui::mb::IconWarning);
+    return;
+  }
+
+  // With scaling, the requested size whatever the frame's proportion; an emptied size field
+  // throws ui::ConvertError to the error box before anything is written.
+  int64_t width = source->width, height = source->height;
+  if (!chbWithoutScaling.Checked()) {
+    width = SizeToPixels(neWidth.AsFloat());
+    height = SizeToPixels(neHeight.AsFloat());
+  }
+  if (!output::OutputSizeFits(width, height)) {
+    App().ShowMessageBox(LangTexts.SizeTooLargeText, App().Title, ui::mb::Ok | ui::mb::IconWarning);
+    return;
+  }
+
+  const int quality = seCompressionQuality.Value();  // its minimum, 1, when no integer
+  const std::string path =
+      output::OutputPathFor(OpenDialog1.FileName, output::SuffixOrDefault(eSufix.Text()));
+
+  try {
+    ui::WaitCursor wait(App());
+    output::SaveCroppedPhoto(photo, *source, static_cast<int>(width), static_cast<int>(height),
+                             quality, path);
+  } catch (const std::exception&) {
+    // Out of memory, the encoder or the file: the target is as it was, nothing else is left.
+    App().ShowMessageBox(LangTexts.ErrorSavingText, App().Title, ui::mb::Ok | ui::mb::IconError);
+    return;
+  }
+  App().ShowMessageBox(LangTexts.SavedWithNameText + " - " + output::FileNameOf(path), App().Title,
+                       ui::mb::Ok);
+
+  if (InfoSettings.Croped < INT32_MAX) ++InfoSettings.Croped;
+  try {
+    Settings.WriteInteger("Info", "Croped", InfoSettings.Croped);
+  } catch (const settings::SettingsError&) {
+    // The photo is saved; only the count is lost.
+    App().ShowMessageBox(LangTexts.CounterNotKeptText, App().Title,
+                         ui::mb::Ok | ui::mb::IconWarning);
+  }
+}
 
 }  // namespace framix

@@ -72,6 +72,14 @@ void Application::Terminate() {
   if (backend_) backend_->PostQuit();
 }
 
+void Application::BeginWait() {
+  if (waitDepth_++ == 0 && backend_) backend_->SetWaitCursor(true);
+}
+
+void Application::EndWait() {
+  if (waitDepth_ > 0 && --waitDepth_ == 0 && backend_) backend_->SetWaitCursor(false);
+}
+
 void Application::ProcessMessages() {
   if (backend_) backend_->ProcessMessages();
 }

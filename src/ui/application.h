@@ -68,6 +68,11 @@ class Application {
     }
   }
 
+  // The hourglass over the program while a long job runs on the GUI thread; calls nest.
+  void BeginWait();
+  void EndWait();
+  bool Waiting() const { return waitDepth_ > 0; }
+
   // The message loop, until the main window closes.
   void Run();
   void Terminate();
@@ -95,6 +100,19 @@ class Application {
   Form* mainForm_ = nullptr;
   std::vector<Form*> forms_;
   bool terminated_ = false;
+  int waitDepth_ = 0;
+};
+
+// Shows the wait cursor for as long as it lives.
+class WaitCursor {
+ public:
+  explicit WaitCursor(Application& app) : app_(app) { app_.BeginWait(); }
+  ~WaitCursor() { app_.EndWait(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  Application& app_;
 };
 
 }  // namespace framix::ui

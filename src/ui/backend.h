@@ -24,6 +24,8 @@ class Backend {
   // Outer size minus client size for a window of this border.
   virtual void FrameSize(BorderStyle border, int& dx, int& dy) = 0;
   virtual Rect Screen() = 0;
+  // Shows the hourglass over the program's windows, or gives the pointer back.
+  virtual void SetWaitCursor(bool on) { (void)on; }
 };
 
 }  // namespace framix::ui

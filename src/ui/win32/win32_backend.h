@@ -21,6 +21,7 @@ class Win32Backend : public Backend {
   void PostQuit() override;
   void FrameSize(BorderStyle border, int& dx, int& dy) override;
   Rect Screen() override;
+  void SetWaitCursor(bool on) override;
 
  private:
   bool Preprocess(MSG& msg);
@@ -28,6 +29,9 @@ class Win32Backend : public Backend {
 
 // The window of a control that has one, else null.
 HWND WindowOf(const Control& control);
+
+// Whether the application shows the wait cursor now.
+bool WaitCursorShown();
 
 // The user's decimal separator (LOCALE_SDECIMAL), "." when it is not one character.
 char ReadLocaleDecimalSeparator();

@@ -9,6 +9,7 @@
 
 #include "ui/application.h"
 #include "ui/glyphs.h"
+#include "ui/win32/win32_backend.h"
 #include "platform/win32/wide.h"
 
 namespace framix::ui::win32 {
@@ -222,6 +223,11 @@ bool WindowPeer::Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       result = 0;
       return true;
     case WM_SETCURSOR:
+      if (WaitCursorShown()) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        result = TRUE;
+        return true;
+      }
       if (reinterpret_cast<HWND>(wp) != hwnd_ || LOWORD(lp) != HTCLIENT ||
           control_.GetCursor() == Cursor::Default)
         return false;

@@ -1,0 +1,65 @@
+// The save as the window runs it: the button's handler on a loaded photo, and the whole
+// job of a user (open, frame, save) in a fresh process, to set beside vips and ImageMagick
+// doing the same crop, resize and save.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench/view_bench.h"
+
+namespace framix::bench {
+namespace {
+
+// Opens the photo through the open button and frames 2400 x 1350 at (500, 400) for a
+// 1920 x 1080 save at the default quality, 85; message boxes are answered at once.
+bool PrepareJob(HeadlessWindow& window, const std::string& path) {
+  window.app.OnMessageBox = [](const std::string&, const std::string&, unsigned) {
+    return ui::mb::IdOk;
+  };
+  window.os.dialogs.answer = path;
+  window.main.btnOpenClick();
+  if (!window.view.PhotoLoaded) return false;
+  window.view.Frame.PhotoRect = {500, 400, 2899, 1749};
+  window.view.Frame.Exists = true;
+  return window.main.neWidth.AsFloat() == 1920 && window.main.neHeight.AsFloat() == 1080 &&
+         window.main.seCompressionQuality.Value() == 85;
+}
+
+void BM_SaveStep(benchmark::State& state, const std::string& path) {
+  HeadlessWindow window;
+  if (!PrepareJob(window, path)) {
+    state.SkipWithError("not loaded");
+    return;
+  }
+  const int before = window.main.InfoSettings.Croped;
+  for (auto _ : state) window.main.btnSaveClick();
+  if (window.main.InfoSettings.Croped - before != static_cast<int>(state.iterations()))
+    state.SkipWithError("a save failed");
+}
+
+}  // namespace
+
+void RegisterSaveStep(const std::string& path) {
+  benchmark::RegisterBenchmark(("BM_SaveStep/" + path).c_str(), BM_SaveStep, path)
+      ->Unit(benchmark::kMillisecond);
+}
+
+int CropJob(const char* path) {
+  HeadlessWindow window;
+  if (!PrepareJob(window, path)) return std::fprintf(stderr, "not loaded: %s\n", path), 1;
+  window.main.btnSaveClick();
+  if (window.main.InfoSettings.Croped != 1) return std::fprintf(stderr, "not saved\n"), 1;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  struct stat info {};
+  stat(path, &info);
+  std::printf("width %d height %d file_bytes %lld max_rss_bytes %lld\n",
+              window.view.PhotoBitmap.Width(), window.view.PhotoBitmap.Height(),
+              static_cast<long long>(info.st_size), static_cast<long long>(usage.ru_maxrss) * 1024);
+  return 0;
+}
+
+}  // namespace framix::bench

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+#include "image/bitmap.h"
+
+namespace framix::image {
+
+// Where encoded bytes go. Write returns false when it could not keep them (a full disk, a
+// lost network folder); the encoder then stops.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual bool Write(const uint8_t* data, size_t size) = 0;
+};
+
+// Encoding stopped: libjpeg raised an error ("JPEG error #<code>") or the sink refused bytes.
+class JpegEncodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// libjpeg's limit on either side of an image.
+inline constexpr int kMaxJpegSide = 65500;
+
+// Encodes a Bgr24 bitmap as a baseline JFIF 1.01 file: libjpeg's defaults (YCbCr with 2x2
+// chroma subsampling, standard Huffman tables, no resolution unit at 1:1 density, accurate
+// integer DCT), then jpeg_set_quality(quality, force baseline). The rows are handed to the
+// library in place, blue first, which it converts exactly as it would the same pixels given
+// red first, so the file is byte for byte what cjpeg -quality Q -baseline makes of them.
+// quality is brought into 1..100. Throws JpegEncodeError, std::invalid_argument for an
+// empty bitmap, a Pal8 one or one wider or taller than kMaxJpegSide.
+void EncodeJpeg(const Bitmap& bitmap, int quality, ByteSink& sink);
+
+}  // namespace framix::image

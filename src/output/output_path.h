@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace framix::output {
+
+// The suffix field's text, or "_croped" when it is empty. Blanks are a suffix like any other.
+std::string SuffixOrDefault(const std::string& fieldText);
+
+// Where the cropped copy of photoPath is written: the source path with suffix put before the
+// extension of its last component (from that component's last "." on; none when it has no
+// dot). A dot in a folder name is no extension; the folder and the extension's letter case
+// stay as they are. Both separators, "\" and "/", end a folder name.
+std::string OutputPathFor(const std::string& photoPath, const std::string& suffix);
+
+// The last component of a path: what follows its last "\" or "/".
+std::string FileNameOf(const std::string& path);
+
+}  // namespace framix::output

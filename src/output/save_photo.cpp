@@ -1,0 +1,28 @@
+#include "output/save_photo.h"
+
+#include <stdexcept>
+
+#include "image/jpeg_encoder.h"
+#include "output/replacing_file.h"
+
+namespace framix::output {
+
+bool OutputSizeFits(int64_t width, int64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxOutputSide && height <= kMaxOutputSide &&
+         width * height <= kMaxOutputPixels;
+}
+
+void SaveCroppedPhoto(const image::Bitmap& photo, image::SourceRect rect, int width, int height,
+                      int quality, const std::string& path) {
+  if (!OutputSizeFits(width, height))
+    throw std::invalid_argument("SaveCroppedPhoto: no output of this size");
+  ReplacingFile file(path);
+  {
+    image::Bitmap out(width, height);
+    image::AreaResample(photo, rect, out);
+    image::EncodeJpeg(out, quality, file);
+  }
+  file.Commit();
+}
+
+}  // namespace framix::output

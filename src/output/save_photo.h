@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "image/bitmap.h"
+#include "image/resample.h"
+
+namespace framix::output {
+
+// The largest output a save makes: libjpeg's limit each way, and no more pixels than a
+// photo this program opens (a 768 MiB bitmap).
+inline constexpr int64_t kMaxOutputSide = 65500;
+inline constexpr int64_t kMaxOutputPixels = int64_t{1} << 28;
+
+// Whether an output of width x height pixels can be made: at least one pixel each way,
+// within the limits above.
+bool OutputSizeFits(int64_t width, int64_t height);
+
+// One save: rect of the full-resolution photo (Bgr24 or grey Pal8) scaled to width x height
+// by area averaging, exactly copied when the sizes agree, encoded as a baseline JPEG of the
+// given quality and written over path through a temporary beside it. The output bitmap lives
+// only until the encoder has its rows. Throws std::invalid_argument for a size that does not
+// fit, std::bad_alloc, image::JpegEncodeError or WriteError; path is then as it was.
+void SaveCroppedPhoto(const image::Bitmap& photo, image::SourceRect rect, int width, int height,
+                      int quality, const std::string& path);
+
+}  // namespace framix::output

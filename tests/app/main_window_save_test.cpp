@@ -1,0 +1,219 @@
+// The save button on the headless main window: the photo opened through the open button,
+// the frame as the mouse left it, the options as the user set them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "format/number_format.h"
+#include "image/jpeg_decoder.h"
+#include "image/jpeg_encoder.h"
+#include "image/jpeg_fixtures.h"
+#include "output/scratch_folder.h"
+#include "platform/fake/fake_services.h"
+#include "ui/application.h"
+
+namespace framix {
+namespace {
+
+using output::testing::ScratchFolder;
+
+struct MemorySink : image::ByteSink {
+  std::vector<uint8_t> bytes;
+  bool Write(const uint8_t* data, size_t size) override {
+    bytes.insert(bytes.end(), data, data + size);
+    return true;
+  }
+};
+
+struct Save : ::testing::Test {
+  ui::Application app;
+  platform::FakeServices os;
+  std::unique_ptr<TfmQvFramix> main;
+  ScratchFolder dir{"framix-save-window"};
+  const std::string ini = "C:\\Framix\\Framix.ini";
+  std::vector<std::string> boxes;
+  std::vector<std::string> errors;
+  std::string photo;
+
+  void SetUp() override {
+    format::SetDecimalSeparator('.');
+    os.process.executablePath = "C:\\Framix\\Framix.exe";
+    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
+      EXPECT_FALSE(app.Waiting()) << "the wait cursor outlives the save";
+      boxes.push_back(text);
+      return ui::mb::IdOk;
+    };
+    app.OnException = [this](const std::exception& e) { errors.push_back(e.what()); };
+    main = std::make_unique<TfmQvFramix>(app, os.services);
+    app.CreateForm(*main);
+    main->Show();
+    photo = dir / "IMG_0001.JPG";
+    image::testing::WritePhoto(photo, 400, 300);
+    os.dialogs.answer = photo;
+    main->btnOpenClick();
+    ASSERT_TRUE(main->View.PhotoLoaded);
+  }
+
+  void Frame(double l, double t, double r, double b) {
+    main->View.Frame.PhotoRect = {l, t, r, b};
+    main->View.Frame.Exists = true;
+  }
+  void ClickSave() { app.Dispatch([this] { main->btnSaveClick(); }); }
+  image::Bitmap Decode(const std::string& path) {
+    image::JpegDecoder decoder;
+    EXPECT_TRUE(decoder.ReadFile(path)) << path;
+    image::Bitmap b;
+    decoder.Decode(b);
+    return b;
+  }
+  std::string Saved() const { return dir / "IMG_0001_croped.JPG"; }
+};
+
+TEST_F(Save, SavesBesideThePhotoAnnouncesItAndCountsIt) {
+  Frame(100, 50, 299.4, 260.6);  // another proportion than 1920 : 1080
+  ClickSave();
+  EXPECT_EQ(boxes, std::vector<std::string>{"Сохранено под именем - IMG_0001_croped.JPG"});
+  const image::Bitmap first = Decode(Saved());
+  EXPECT_EQ(first.Width(), 1920);
+  EXPECT_EQ(first.Height(), 1080);
+  EXPECT_EQ(os.profile.Get(ini, "Info", "Croped"), "1");
+
+  // Again, smaller: the file is replaced, the count goes on, nothing else is left in the folder.
+  main->neWidth.SetValue(640);
+  main->neHeight.SetValue(480);
+  ClickSave();
+  EXPECT_EQ(Decode(Saved()).Width(), 640);
+  EXPECT_EQ(main->InfoSettings.Croped, 2);
+  EXPECT_EQ(os.profile.Get(ini, "Info", "Croped"), "2");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_croped.JPG"}));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Save, WithoutScalingTheFramedPixelsAreSavedOneToOne) {
+  main->chbWithoutScaling.SetChecked(true);
+  Frame(10.4, 20.6, 109.5, 119.5);  // (10, 21), 101 x 100
+  ClickSave();
+
+  // What the file must hold: those pixels of the photo, encoded at the default quality.
+  const image::Bitmap& p = main->View.PhotoBitmap;
+  image::Bitmap expected(101, 100);
+  for (int y = 0; y < 100; ++y) std::memcpy(expected.Row(y), p.Row(21 + y) + 3 * 10, 3 * 101);
+  MemorySink want;
+  image::EncodeJpeg(expected, 85, want);
+  EXPECT_EQ(ScratchFolder::Read(Saved()), want.bytes);
+}
+
+TEST_F(Save, SuffixAndQualityComeFromTheirBoxes) {
+  main->chbWithoutScaling.SetChecked(true);
+  Frame(0, 0, 63, 47);
+  main->seCompressionQuality.SetText("abc");  // no integer: the box's minimum, 1
+  main->eSufix.SetText("-small");
+  ClickSave();
+  main->seCompressionQuality.SetText("1");
+  main->eSufix.SetText("-one");
+  ClickSave();
+  main->seCompressionQuality.SetText("85");
+  main->eSufix.SetText("");
+  ClickSave();
+  const auto small = ScratchFolder::Read(dir / "IMG_0001-small.JPG");
+  EXPECT_FALSE(small.empty());
+  EXPECT_EQ(small, ScratchFolder::Read(dir / "IMG_0001-one.JPG"));
+  EXPECT_NE(small, ScratchFolder::Read(Saved()));
+  EXPECT_EQ(boxes.back(), "Сохранено под именем - IMG_0001_croped.JPG");
+}
+
+TEST_F(Save, RightAfterStartTheFrameIsTheFirstPixel) {
+  ASSERT_FALSE(main->View.Frame.Exists);
+  main->chbWithoutScaling.SetChecked(true);
+  ClickSave();
+  const image::Bitmap one = Decode(Saved());
+  EXPECT_EQ(one.Width(), 1);
+  EXPECT_EQ(one.Height(), 1);
+  main->chbWithoutScaling.SetChecked(false);
+  ClickSave();
+  EXPECT_EQ(Decode(Saved()).Width(), 1920);
+  EXPECT_EQ(main->InfoSettings.Croped, 2);
+}
+
+TEST_F(Save, RefusalsWriteNothing) {
+  struct Case {
+    const char* what;
+    double frameLeft;
+    std::optional<double> width;
+    bool inches;
+    std::vector<std::string> boxes;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"a frame left from a larger photo, wholly off this one", 500, 1920, false,
+       {"Сначала выделите рамкой часть фотографии."}, {}},
+      {"a width that rounds to no pixel", 0, 0.4, false,
+       {"Фотографию такого размера сохранить нельзя: размер нулевой или слишком большой."}, {}},
+      {"a million inches at 4000 pixels per inch", 0, 1000000, true,
+       {"Фотографию такого размера сохранить нельзя: размер нулевой или слишком большой."}, {}},
+      {"an emptied width field", 0, std::nullopt, false, {},
+       {"Could not convert variant of type (Null) into type (Double)"}},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    errors.clear();
+    Frame(c.frameLeft, 0, c.frameLeft + 50, 50);
+    main->neWidth.SetValue(c.width);
+    main->neDPI.SetValue(4000);
+    (c.inches ? main->rbInchs : main->rbPixels).SetChecked(true);
+    ClickSave();
+    EXPECT_EQ(boxes, c.boxes) << c.what;
+    EXPECT_EQ(errors, c.errors) << c.what;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"IMG_0001.JPG"}) << c.what;
+  }
+  EXPECT_EQ(main->InfoSettings.Croped, 0);
+  EXPECT_FALSE(os.profile.Get(ini, "Info", "Croped"));
+}
+
+TEST_F(Save, AFailedWriteSaysSoAndCountsNothing) {
+  // The name is taken by a folder, which no file replaces.
+  std::filesystem::create_directory(ScratchFolder::Path(Saved()));
+  Frame(0, 0, 99, 99);
+  ClickSave();
+  EXPECT_EQ(boxes, std::vector<std::string>{"Ошибка при сохранении"});
+  EXPECT_EQ(main->InfoSettings.Croped, 0);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_croped.JPG"}));
+  EXPECT_TRUE(std::filesystem::is_directory(ScratchFolder::Path(Saved())));
+}
+
+TEST_F(Save, ACounterThatCannotBeWrittenIsNoFailedSave) {
+  os.profile.SetReadOnly(ini, true);
+  Frame(0, 0, 99, 99);
+  ClickSave();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "Сохранено под именем - IMG_0001_croped.JPG");
+  EXPECT_EQ(boxes[1],
+            "Фотография сохранена, но счётчик сохранённых фотографий не удалось записать в файл "
+            "настроек.");
+  EXPECT_EQ(Decode(Saved()).Width(), 1920);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST(SaveWithoutPhoto, DoesNothing) {
+  ui::Application app;
+  platform::FakeServices os;
+  std::vector<std::string> boxes;
+  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
+    boxes.push_back(text);
+    return ui::mb::IdOk;
+  };
+  TfmQvFramix main(app, os.services);
+  app.CreateForm(main);
+  main.btnSaveClick();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(main.InfoSettings.Croped, 0);
+}
+
+}  // namespace
+}  // namespace framix

@@ -1,0 +1,63 @@
+// The encoder beside libjpeg-turbo's own cjpeg, which must make the same file of the same
+// pixels.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "image/jpeg_encoder.h"
+#include "image/jpeg_fixtures.h"
+
+namespace framix::image {
+namespace {
+
+struct MemorySink : ByteSink {
+  std::vector<uint8_t> bytes;
+  bool Write(const uint8_t* data, size_t size) override {
+    bytes.insert(bytes.end(), data, data + size);
+    return true;
+  }
+};
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(JpegEncoderBesideCjpeg, SameBytesAsCjpegBaselineAtEveryQuality) {
+  const int w = 203, h = 117;
+  const auto rgb = testing::TestPicture(w, h, 3);
+  Bitmap bgr(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c)
+        bgr.Row(y)[3 * x + c] = rgb[3 * (static_cast<size_t>(y) * w + x) + 2 - c];
+
+  const std::string dir = std::filesystem::temp_directory_path() /
+                          ("framix-cjpeg-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string ppm = dir + "/in.ppm", out = dir + "/out.jpg";
+  {
+    std::ofstream f(ppm, std::ios::binary);
+    f << "P6\n" << w << " " << h << "\n255\n";
+    f.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  }
+  for (const int quality : {1, 50, 85, 100}) {
+    const std::string command = "cjpeg -quality " + std::to_string(quality) +
+                                " -baseline -outfile '" + out + "' '" + ppm + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    MemorySink ours;
+    EncodeJpeg(bgr, quality, ours);
+    EXPECT_EQ(ours.bytes, ReadAll(out)) << "quality " << quality;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace framix::image

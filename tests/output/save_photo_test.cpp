@@ -1,0 +1,145 @@
+#include "output/save_photo.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "image/jpeg_decoder.h"
+#include "output/replacing_file.h"
+#include "output/scratch_folder.h"
+
+namespace framix::output {
+namespace {
+
+using image::Bitmap;
+using image::SourceRect;
+using testing::ScratchFolder;
+
+struct Rgb {
+  int r, g, b;
+};
+// The four quarters of the synthetic photo: top left, top right, bottom left, bottom right.
+constexpr std::array<Rgb, 4> kQuarters{{{220, 30, 40}, {30, 200, 60}, {40, 50, 210}, {240, 230, 90}}};
+
+// A 64 x 48 photo of four solid quarters, split at x = 32 and y = 24.
+Bitmap QuarteredPhoto() {
+  Bitmap b(64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const Rgb& c = kQuarters[(y < 24 ? 0 : 2) + (x < 32 ? 0 : 1)];
+      uint8_t* p = b.Row(y) + 3 * x;
+      p[0] = static_cast<uint8_t>(c.b), p[1] = static_cast<uint8_t>(c.g), p[2] = static_cast<uint8_t>(c.r);
+    }
+  return b;
+}
+
+Bitmap DecodeFile(const std::string& path) {
+  image::JpegDecoder decoder;
+  EXPECT_TRUE(decoder.ReadFile(path));
+  EXPECT_EQ(decoder.Components(), 3);
+  Bitmap b;
+  decoder.Decode(b);
+  return b;
+}
+
+void ExpectPixelNear(const Bitmap& b, int x, int y, Rgb want, int tolerance = 6) {
+  const uint8_t* p = b.Row(y) + 3 * x;
+  EXPECT_NEAR(p[2], want.r, tolerance) << "red at " << x << "," << y;
+  EXPECT_NEAR(p[1], want.g, tolerance) << "green at " << x << "," << y;
+  EXPECT_NEAR(p[0], want.b, tolerance) << "blue at " << x << "," << y;
+}
+
+TEST(SaveCroppedPhoto, CutsTheRectangleAndKeepsItsColours) {
+  ScratchFolder dir("framix-save");
+  const Bitmap photo = QuarteredPhoto();
+  // x 16..47 and y 8..39: each quarter of the output is 16 x 16 of one colour.
+  SaveCroppedPhoto(photo, {16, 8, 32, 32}, 32, 32, 100, dir / "same.jpg");
+  const Bitmap same = DecodeFile(dir / "same.jpg");
+  ASSERT_EQ(same.Width(), 32);
+  ASSERT_EQ(same.Height(), 32);
+  for (int q = 0; q < 4; ++q) ExpectPixelNear(same, q % 2 ? 24 : 7, q < 2 ? 7 : 24, kQuarters[q]);
+
+  // Halved: 8 x 8 quarters.
+  SaveCroppedPhoto(photo, {16, 8, 32, 32}, 16, 16, 100, dir / "half.jpg");
+  const Bitmap half = DecodeFile(dir / "half.jpg");
+  ASSERT_EQ(half.Width(), 16);
+  ASSERT_EQ(half.Height(), 16);
+  for (int q = 0; q < 4; ++q) ExpectPixelNear(half, q % 2 ? 12 : 3, q < 2 ? 3 : 12, kQuarters[q]);
+
+  // Stretched to another proportion: 64 x 16, quarters 32 x 8.
+  SaveCroppedPhoto(photo, {16, 8, 32, 32}, 64, 16, 100, dir / "wide.jpg");
+  const Bitmap wide = DecodeFile(dir / "wide.jpg");
+  ASSERT_EQ(wide.Width(), 64);
+  ASSERT_EQ(wide.Height(), 16);
+  for (int q = 0; q < 4; ++q) ExpectPixelNear(wide, q % 2 ? 48 : 15, q < 2 ? 3 : 12, kQuarters[q]);
+}
+
+TEST(SaveCroppedPhoto, ARectOnePastTheEdgeRepeatsTheEdgePixels) {
+  ScratchFolder dir("framix-save");
+  const Bitmap photo = QuarteredPhoto();
+  SaveCroppedPhoto(photo, {48, 32, 17, 17}, 17, 17, 100, dir / "edge.jpg");
+  const Bitmap out = DecodeFile(dir / "edge.jpg");
+  ASSERT_EQ(out.Width(), 17);
+  ASSERT_EQ(out.Height(), 17);
+  ExpectPixelNear(out, 16, 16, kQuarters[3]);
+}
+
+TEST(SaveCroppedPhoto, AGreyPhotoSavesAsAColourJpegOfItsGrey) {
+  ScratchFolder dir("framix-save");
+  Bitmap grey(32, 32, image::PixelFormat::Pal8);
+  for (int i = 0; i < 256; ++i) {
+    const auto v = static_cast<uint8_t>(i);
+    grey.Palette()[static_cast<size_t>(i)] = {v, v, v, 0};
+  }
+  grey.SetPaletteSize(256);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) grey.Row(y)[x] = x < 16 ? 60 : 190;
+  SaveCroppedPhoto(grey, {0, 0, 32, 32}, 32, 32, 100, dir / "grey.jpg");
+  const Bitmap out = DecodeFile(dir / "grey.jpg");
+  ExpectPixelNear(out, 4, 10, {60, 60, 60}, 2);
+  ExpectPixelNear(out, 27, 20, {190, 190, 190}, 2);
+}
+
+TEST(SaveCroppedPhoto, AFailedSaveLeavesTheEarlierFileAndNothingElse) {
+  ScratchFolder dir("framix-save");
+  const std::string target = dir / "фото_croped.jpg";
+  const std::vector<uint8_t> earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+  ScratchFolder::Write(target, earlier);
+
+  {  // the encoder stops half way
+    ReplacingFile file(target);
+    const std::vector<uint8_t> half(5000, 0xAB);
+    ASSERT_TRUE(file.Write(half.data(), half.size()));
+    EXPECT_EQ(dir.Names().size(), 2u);  // the target and the temporary beside it
+  }
+  EXPECT_EQ(ScratchFolder::Read(target), earlier);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"фото_croped.jpg"});
+
+  // A size that cannot be made is refused before any file is touched.
+  const Bitmap photo = QuarteredPhoto();
+  EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 0, 10, 85, target), std::invalid_argument);
+  EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 65501, 1, 85, target), std::invalid_argument);
+  EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 60000, 60000, 85, target),
+               std::invalid_argument);
+  EXPECT_EQ(ScratchFolder::Read(target), earlier);
+
+  // A target that is a folder, and a folder that is not there.
+  std::filesystem::create_directory(ScratchFolder::Path(dir / "taken.jpg"));
+  EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, dir / "taken.jpg"), WriteError);
+  EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, dir / "missing/out.jpg"),
+               WriteError);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"taken.jpg", "фото_croped.jpg"}));
+  EXPECT_EQ(ScratchFolder::Read(target), earlier);
+
+  // And a save that succeeds replaces it.
+  SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, target);
+  EXPECT_NE(ScratchFolder::Read(target), earlier);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"taken.jpg", "фото_croped.jpg"}));
+}
+
+}  // namespace
+}  // namespace framix::output
