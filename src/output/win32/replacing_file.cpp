@@ -45,8 +45,12 @@ bool ReplacingFile::CloseFile() {
 }
 
 bool ReplacingFile::MoveOverTarget() {
-  // Fails, leaving the target alone, when it is read-only or held open by another program.
-  return MoveFileExW(platform::Widen(temporary_).c_str(), platform::Widen(target_).c_str(),
+  const std::wstring target = platform::Widen(target_);
+  // Windows refuses to replace a read-only file; Wine would replace it, so ask first.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+  // Fails, leaving the target alone, when another program holds it open.
+  return MoveFileExW(platform::Widen(temporary_).c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING) != 0;
 }
 

@@ -62,9 +62,9 @@ HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* textStart =
 }
 
 TEST(SaveExe, ADragAndTheSaveButtonWriteTheCropBesideThePhoto) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring folder = std::wstring(temp) + L"Фрамикс проверка сохранения\\";
+  // Not under the temporary folder: a program started from a path with "Temp" in it is an
+  // update handing over, not a user's start.
+  const std::wstring folder = TestsFolder() + L"Фрамикс проверка сохранения\\";
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring exe = folder + L"Framix.exe";
   const std::wstring photo = folder + L"снимок.jpg";
@@ -84,7 +84,13 @@ TEST(SaveExe, ADragAndTheSaveButtonWriteTheCropBesideThePhoto) {
                              nullptr, &si, &pi))
       << GetLastError();
   HWND main = WaitForWindow(L"TfmQvFramix", pi.dwProcessId, 20000);
-  ASSERT_NE(main, nullptr);
+  if (!main) {
+    const HWND box = WaitForWindow(L"#32770", pi.dwProcessId, 100);
+    wchar_t text[512] = {};
+    if (box) GetDlgItemTextW(box, 0xFFFF, text, 512);
+    TerminateProcess(pi.hProcess, 1);
+    FAIL() << "no main window; " << (box ? "a message box says: " + Narrow(text) : "no message");
+  }
   DWORD_PTR ignored = 0;
   ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &ignored))
       << "the program does not answer";
