@@ -8,12 +8,14 @@ RowPipeline::RowPipeline(std::function<void(int, int)> consume)
 RowPipeline::~RowPipeline() { Finish(); }
 
 void RowPipeline::Publish(int end) {
+  bool wake;
   {
     std::lock_guard lock(mutex_);
     if (end <= published_) return;
     published_ = end;
+    wake = published_ - consumed_ >= kWakeRows;
   }
-  wake_.notify_one();
+  if (wake) wake_.notify_one();
 }
 
 void RowPipeline::Finish() {
@@ -31,7 +33,8 @@ void RowPipeline::Run() {
     int end;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return published_ > consumed || finishing_; });
+      consumed_ = consumed;
+      wake_.wait(lock, [&] { return published_ - consumed >= kWakeRows || finishing_; });
       end = published_;
       if (end == consumed) return;  // finishing, and nothing is left
     }

@@ -10,8 +10,12 @@ namespace framix::image {
 // Hands rows, as a producer finishes them, to a consumer on a second thread, so that work
 // on the finished rows (averaging a view from them) overlaps the work that makes the next
 // ones (decoding). Rows are announced in increasing order and each is handed over once.
+// The worker is woken for kWakeRows rows at a time (and for the last ones at Finish), not
+// for every row or two a decoder hands out: a wake-up costs more than averaging two rows.
 class RowPipeline {
  public:
+  static constexpr int kWakeRows = 32;
+
   // consume(first, count) runs on the worker thread; it must not throw.
   explicit RowPipeline(std::function<void(int first, int count)> consume);
   ~RowPipeline();  // waits for the rows announced so far
@@ -30,6 +34,7 @@ class RowPipeline {
   std::mutex mutex_;
   std::condition_variable wake_;
   int published_ = 0;
+  int consumed_ = 0;
   bool finishing_ = false;
   std::thread worker_;
 };
