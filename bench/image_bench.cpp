@@ -88,7 +88,7 @@ void BM_FitResample50(benchmark::State& state) {
     benchmark::DoNotOptimize(view.Data());
   }
 }
-BENCHMARK(BM_FitResample50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitResample50)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A view at zoom >= 1: the visible part only, so the photo's size must not matter.
 void BM_ZoomResample(benchmark::State& state) {

@@ -44,6 +44,8 @@ void BM_SaveStep(benchmark::State& state, const std::string& path) {
 
 void RegisterSaveStep(const std::string& path) {
   benchmark::RegisterBenchmark(("BM_SaveStep/" + path).c_str(), BM_SaveStep, path)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
 }
 

@@ -34,7 +34,7 @@ void BM_BuildViewFit50(benchmark::State& state) {
     benchmark::DoNotOptimize(window.view.ComposedBitmap.Data());
   }
 }
-BENCHMARK(BM_BuildViewFit50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildViewFit50)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // At zoom 1 only the visible part is scaled: a 12 MP and a 50 MP photo cost the same.
 void BM_BuildViewZoom1(benchmark::State& state) {
@@ -51,7 +51,7 @@ void BM_BuildViewZoom1(benchmark::State& state) {
     benchmark::DoNotOptimize(window.view.ComposedBitmap.Data());
   }
 }
-BENCHMARK(BM_BuildViewZoom1)->ArgName("MP")->Arg(12)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildViewZoom1)->MeasureProcessCPUTime()->UseRealTime()->ArgName("MP")->Arg(12)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // One mouse move of a drag: the overlay recomposed from the view and put on the box.
 void BM_DragStepView(benchmark::State& state) {
@@ -74,6 +74,8 @@ BENCHMARK(BM_DragStepView)->Unit(benchmark::kMicrosecond);
 
 void RegisterLoadPhoto(const std::string& path) {
   benchmark::RegisterBenchmark(("BM_LoadPhoto/" + path).c_str(), BM_LoadPhoto, path)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace framix::image {
@@ -264,6 +266,9 @@ void HorizontalRowLanes(const uint32_t* __restrict in, const Axis& axis,
   }
 }
 
+// Below this many source plus destination pixels a second thread costs more than it saves.
+constexpr uint64_t kTwoCoreWork = uint64_t{1} << 20;
+
 int MaxCount(const Axis& axis) {
   int most = 0;
   for (const Tap& tap : axis.taps) most = std::max(most, tap.count);
@@ -436,23 +441,46 @@ void AreaResample(const Bitmap& src, SourceRect rect, Bitmap& dst) {
   }
 
   const RoundingDivider divide(across.total * down.total);
-  if (!down.shrink) {
-    for (int dy = 0; dy < dst.Height(); ++dy) {
-      HorizontalRow(rows.Get(down.taps[size_t(dy)].first), across, divide, dst.Row(dy));
-    }
-    return;
-  }
-  VerticalSum vertical(size_t(rect.width) * 3);
   const bool lanes =
       across.shrink && 255 * down.total * uint64_t(MaxCount(across)) < (uint64_t{1} << 32);
-  for (int dy = 0; dy < dst.Height(); ++dy) {
-    const uint32_t* sums = vertical.Run(rows, down.taps[size_t(dy)], down.full);
-    if (lanes) {
-      HorizontalRowLanes(sums, across, divide, dst.Row(dy));
-    } else {
-      HorizontalRow(sums, across, divide, dst.Row(dy));
+  // Destination rows dy0 .. dy1 - 1, through a row cache and sums of their own.
+  auto band = [&](int dy0, int dy1, RectRows& bandRows, VerticalSum& bandSums) {
+    for (int dy = dy0; dy < dy1; ++dy) {
+      const Tap& tap = down.taps[size_t(dy)];
+      if (!down.shrink) {
+        HorizontalRow(bandRows.Get(tap.first), across, divide, dst.Row(dy));
+        continue;
+      }
+      const uint32_t* sums = bandSums.Run(bandRows, tap, down.full);
+      if (lanes) {
+        HorizontalRowLanes(sums, across, divide, dst.Row(dy));
+      } else {
+        HorizontalRow(sums, across, divide, dst.Row(dy));
+      }
     }
+  };
+  VerticalSum vertical(down.shrink ? size_t(rect.width) * 3 : 0);
+  // With a megapixel or more to go through (a save of a large frame, a view of a large
+  // photo), the lower half of the rows goes to a second core. Rows are independent, so the
+  // result is the same byte for byte.
+  const uint64_t work = uint64_t(rect.width) * uint64_t(rect.height) +
+                        uint64_t(dst.Width()) * uint64_t(dst.Height());
+  if (work < kTwoCoreWork || dst.Height() < 2 || std::thread::hardware_concurrency() < 2) {
+    band(0, dst.Height(), rows, vertical);
+    return;
   }
+  const int half = dst.Height() / 2;
+  RectRows lowerRows(src, rect);
+  VerticalSum lowerVertical(down.shrink ? size_t(rect.width) * 3 : 0);
+  std::thread lower;
+  try {
+    lower = std::thread([&] { band(half, dst.Height(), lowerRows, lowerVertical); });
+  } catch (const std::system_error&) {
+    band(0, dst.Height(), rows, vertical);  // no thread to be had: all on this one
+    return;
+  }
+  band(0, half, rows, vertical);
+  lower.join();
 }
 
 }  // namespace framix::image

@@ -16,6 +16,7 @@ TEST(StreamingAreaResampler, MatchesAreaResampleByteForByte) {
   };
   const Case cases[] = {
       {5120, 2880, {0, 0, 5120, 2880}, 1600, 900},   // the fit of a 16:9 wallpaper
+      {5120, 2880, {500, 400, 2400, 1350}, 1920, 1081},  // a save; rows split over two cores
       {1001, 1500, {0, 1, 1001, 1498}, 310, 464},    // a fit whose rect starts one row down
       {300, 200, {0, 0, 301, 201}, 97, 61},          // rounding past the last row and column
       {300, 200, {-2, -3, 305, 207}, 150, 100},      // past every edge
