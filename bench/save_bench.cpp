@@ -2,8 +2,6 @@
 // job of a user (open, frame, save) in a fresh process, to set beside vips and ImageMagick
 // doing the same crop, resize and save.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -54,14 +52,7 @@ int CropJob(const char* path) {
   if (!PrepareJob(window, path)) return std::fprintf(stderr, "not loaded: %s\n", path), 1;
   window.main.btnSaveClick();
   if (window.main.InfoSettings.Croped != 1) return std::fprintf(stderr, "not saved\n"), 1;
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  struct stat info {};
-  stat(path, &info);
-  std::printf("width %d height %d file_bytes %lld max_rss_bytes %lld\n",
-              window.view.PhotoBitmap.Width(), window.view.PhotoBitmap.Height(),
-              static_cast<long long>(info.st_size), static_cast<long long>(usage.ru_maxrss) * 1024);
-  return 0;
+  return PrintPeakMemory(window, path);
 }
 
 }  // namespace framix::bench

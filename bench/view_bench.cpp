@@ -9,7 +9,6 @@
 
 #include <cstdio>
 
-
 namespace framix::bench {
 namespace {
 
@@ -79,10 +78,7 @@ void RegisterLoadPhoto(const std::string& path) {
       ->Unit(benchmark::kMillisecond);
 }
 
-int PeakLoad(const char* path) {
-  HeadlessWindow window;
-  window.view.LoadPhoto(path);
-  if (!window.view.PhotoLoaded) return std::fprintf(stderr, "not loaded: %s\n", path), 1;
+int PrintPeakMemory(const HeadlessWindow& window, const char* path) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   struct stat info {};
@@ -91,6 +87,13 @@ int PeakLoad(const char* path) {
               window.view.PhotoBitmap.Height(), static_cast<long long>(info.st_size),
               static_cast<long long>(usage.ru_maxrss) * 1024);
   return 0;
+}
+
+int PeakLoad(const char* path) {
+  HeadlessWindow window;
+  window.view.LoadPhoto(path);
+  if (!window.view.PhotoLoaded) return std::fprintf(stderr, "not loaded: %s\n", path), 1;
+  return PrintPeakMemory(window, path);
 }
 
 }  // namespace framix::bench

@@ -39,6 +39,10 @@ struct HeadlessWindow {
 // BM_LoadPhoto/<path>: the window's LoadPhoto of one file, again and again.
 void RegisterLoadPhoto(const std::string& path);
 
+// Prints the window's photo size, the file's size and the process' peak memory, as
+// scripts/bench-compare reads them; returns 0.
+int PrintPeakMemory(const HeadlessWindow& window, const char* path);
+
 // Loads the photo once through the window and prints the process' peak memory.
 int PeakLoad(const char* path);
 

@@ -1,6 +1,7 @@
 #include <climits>
 #include <exception>
 
+#include "app/file_path.h"
 #include "app/main_window.h"
 #include "output/output_path.h"
 #include "output/save_photo.h"
@@ -48,7 +49,7 @@ void TfmQvFramix::btnSaveClick() {
     App().ShowMessageBox(LangTexts.ErrorSavingText, App().Title, ui::mb::Ok | ui::mb::IconError);
     return;
   }
-  App().ShowMessageBox(LangTexts.SavedWithNameText + " - " + output::FileNameOf(path), App().Title,
+  App().ShowMessageBox(LangTexts.SavedWithNameText + " - " + FileNamePart(path), App().Title,
                        ui::mb::Ok);
 
   if (InfoSettings.Croped < INT32_MAX) ++InfoSettings.Croped;

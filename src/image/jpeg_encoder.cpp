@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <csetjmp>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // jpeglib.h needs size_t and FILE declared first.

@@ -13,7 +13,4 @@ std::string SuffixOrDefault(const std::string& fieldText);
 // stay as they are. Both separators, "\" and "/", end a folder name.
 std::string OutputPathFor(const std::string& photoPath, const std::string& suffix);
 
-// The last component of a path: what follows its last "\" or "/".
-std::string FileNameOf(const std::string& path);
-
 }  // namespace framix::output

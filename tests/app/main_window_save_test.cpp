@@ -23,14 +23,6 @@ namespace {
 
 using output::testing::ScratchFolder;
 
-struct MemorySink : image::ByteSink {
-  std::vector<uint8_t> bytes;
-  bool Write(const uint8_t* data, size_t size) override {
-    bytes.insert(bytes.end(), data, data + size);
-    return true;
-  }
-};
-
 struct Save : ::testing::Test {
   ui::Application app;
   platform::FakeServices os;
@@ -104,7 +96,7 @@ TEST_F(Save, WithoutScalingTheFramedPixelsAreSavedOneToOne) {
   const image::Bitmap& p = main->View.PhotoBitmap;
   image::Bitmap expected(101, 100);
   for (int y = 0; y < 100; ++y) std::memcpy(expected.Row(y), p.Row(21 + y) + 3 * 10, 3 * 101);
-  MemorySink want;
+  image::testing::MemorySink want;
   image::EncodeJpeg(expected, 85, want);
   EXPECT_EQ(ScratchFolder::Read(Saved()), want.bytes);
 }

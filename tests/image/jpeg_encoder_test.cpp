@@ -14,26 +14,8 @@
 namespace framix::image {
 namespace {
 
-struct MemorySink : ByteSink {
-  std::vector<uint8_t> bytes;
-  size_t refuseAfter = SIZE_MAX;  // bytes it takes before it refuses
-  int writes = 0;
-  bool Write(const uint8_t* data, size_t size) override {
-    ++writes;
-    if (bytes.size() + size > refuseAfter) return false;
-    bytes.insert(bytes.end(), data, data + size);
-    return true;
-  }
-};
-
-Bitmap BgrFromRgb(const std::vector<uint8_t>& rgb, int width, int height) {
-  Bitmap b(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      for (int c = 0; c < 3; ++c)
-        b.Row(y)[3 * x + c] = rgb[3 * (static_cast<size_t>(y) * width + x) + 2 - c];
-  return b;
-}
+using testing::BgrFromRgb;
+using testing::MemorySink;
 
 TEST(JpegEncoder, WritesABaselineJfifThatDecodesToThePicture) {
   const int w = 97, h = 61;  // not a multiple of the 16-pixel MCU either way

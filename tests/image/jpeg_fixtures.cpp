@@ -89,6 +89,15 @@ size_t FindMarker(const std::vector<uint8_t>& jpeg, uint8_t marker) {
   return std::string::npos;
 }
 
+Bitmap BgrFromRgb(const std::vector<uint8_t>& rgb, int width, int height) {
+  Bitmap b(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c)
+        b.Row(y)[3 * x + c] = rgb[3 * (static_cast<size_t>(y) * width + x) + 2 - c];
+  return b;
+}
+
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   // Through a path built from UTF-8, so names in any script work on Windows too.
   const std::filesystem::path name(std::u8string(path.begin(), path.end()));

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "image/bitmap.h"
+#include "image/jpeg_encoder.h"
+
 // JPEG fixtures encoded on the fly with libjpeg.
 namespace framix::image::testing {
 
@@ -30,6 +33,22 @@ std::vector<uint8_t> ReferenceDecode(const std::vector<uint8_t>& jpeg, bool gray
 size_t FindMarker(const std::vector<uint8_t>& jpeg, uint8_t marker);
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Keeps what an encoder writes; refuses once it would hold more than refuseAfter bytes.
+struct MemorySink : ByteSink {
+  std::vector<uint8_t> bytes;
+  size_t refuseAfter = SIZE_MAX;
+  int writes = 0;
+  bool Write(const uint8_t* data, size_t size) override {
+    ++writes;
+    if (bytes.size() + size > refuseAfter) return false;
+    bytes.insert(bytes.end(), data, data + size);
+    return true;
+  }
+};
+
+// The Bgr24 bitmap of width * height RGB pixels (rows top down).
+Bitmap BgrFromRgb(const std::vector<uint8_t>& rgb, int width, int height);
 
 // A width x height photo of TestPicture, colour (3 components) or grey (1), written to path.
 void WritePhoto(const std::string& path, int width, int height, int components = 3);

@@ -31,11 +31,5 @@ TEST(OutputPath, SuffixGoesBeforeTheExtensionOfTheLastComponent) {
   }
 }
 
-TEST(OutputPath, FileNameIsTheLastComponent) {
-  EXPECT_EQ(FileNameOf("D:\\Pics\\IMG_0001_croped.JPG"), "IMG_0001_croped.JPG");
-  EXPECT_EQ(FileNameOf("/tmp/фото_croped.jpg"), "фото_croped.jpg");
-  EXPECT_EQ(FileNameOf("photo.jpg"), "photo.jpg");
-}
-
 }  // namespace
 }  // namespace framix::output

@@ -56,26 +56,27 @@ void ExpectPixelNear(const Bitmap& b, int x, int y, Rgb want, int tolerance = 6)
 TEST(SaveCroppedPhoto, CutsTheRectangleAndKeepsItsColours) {
   ScratchFolder dir("framix-save");
   const Bitmap photo = QuarteredPhoto();
-  // x 16..47 and y 8..39: each quarter of the output is 16 x 16 of one colour.
-  SaveCroppedPhoto(photo, {16, 8, 32, 32}, 32, 32, 100, dir / "same.jpg");
-  const Bitmap same = DecodeFile(dir / "same.jpg");
-  ASSERT_EQ(same.Width(), 32);
-  ASSERT_EQ(same.Height(), 32);
-  for (int q = 0; q < 4; ++q) ExpectPixelNear(same, q % 2 ? 24 : 7, q < 2 ? 7 : 24, kQuarters[q]);
-
-  // Halved: 8 x 8 quarters.
-  SaveCroppedPhoto(photo, {16, 8, 32, 32}, 16, 16, 100, dir / "half.jpg");
-  const Bitmap half = DecodeFile(dir / "half.jpg");
-  ASSERT_EQ(half.Width(), 16);
-  ASSERT_EQ(half.Height(), 16);
-  for (int q = 0; q < 4; ++q) ExpectPixelNear(half, q % 2 ? 12 : 3, q < 2 ? 3 : 12, kQuarters[q]);
-
-  // Stretched to another proportion: 64 x 16, quarters 32 x 8.
-  SaveCroppedPhoto(photo, {16, 8, 32, 32}, 64, 16, 100, dir / "wide.jpg");
-  const Bitmap wide = DecodeFile(dir / "wide.jpg");
-  ASSERT_EQ(wide.Width(), 64);
-  ASSERT_EQ(wide.Height(), 16);
-  for (int q = 0; q < 4; ++q) ExpectPixelNear(wide, q % 2 ? 48 : 15, q < 2 ? 3 : 12, kQuarters[q]);
+  // x 16..47 and y 8..39 of the photo: each quarter of the output is one colour. Each case
+  // names a column inside the left and the right quarters and a row inside the top and the
+  // bottom ones.
+  struct Case {
+    const char* name;
+    int width, height;
+    int left, right, top, bottom;
+  };
+  const Case cases[] = {
+      {"same.jpg", 32, 32, 7, 24, 7, 24},  // 16 x 16 quarters
+      {"half.jpg", 16, 16, 3, 12, 3, 12},  // halved: 8 x 8
+      {"wide.jpg", 64, 16, 15, 48, 3, 12},  // stretched to another proportion: 32 x 8
+  };
+  for (const Case& c : cases) {
+    SaveCroppedPhoto(photo, {16, 8, 32, 32}, c.width, c.height, 100, dir / c.name);
+    const Bitmap out = DecodeFile(dir / c.name);
+    ASSERT_EQ(out.Width(), c.width) << c.name;
+    ASSERT_EQ(out.Height(), c.height) << c.name;
+    for (int q = 0; q < 4; ++q)
+      ExpectPixelNear(out, q % 2 ? c.right : c.left, q < 2 ? c.top : c.bottom, kQuarters[q]);
+  }
 }
 
 TEST(SaveCroppedPhoto, ARectOnePastTheEdgeRepeatsTheEdgePixels) {

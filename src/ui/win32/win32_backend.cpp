@@ -110,14 +110,7 @@ Rect Win32Backend::Screen() {
   return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-namespace {
-bool waitCursorShown = false;  // GUI thread only
-}  // namespace
-
-bool WaitCursorShown() { return waitCursorShown; }
-
 void Win32Backend::SetWaitCursor(bool on) {
-  waitCursorShown = on;
   // Now, as no message is handled while the job runs; windows ask again (WM_SETCURSOR) when
   // the pointer next moves.
   SetCursor(LoadCursorW(nullptr, on ? IDC_WAIT : IDC_ARROW));

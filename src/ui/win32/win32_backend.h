@@ -30,9 +30,6 @@ class Win32Backend : public Backend {
 // The window of a control that has one, else null.
 HWND WindowOf(const Control& control);
 
-// Whether the application shows the wait cursor now.
-bool WaitCursorShown();
-
 // The user's decimal separator (LOCALE_SDECIMAL), "." when it is not one character.
 char ReadLocaleDecimalSeparator();
 

@@ -9,7 +9,6 @@
 
 #include "ui/application.h"
 #include "ui/glyphs.h"
-#include "ui/win32/win32_backend.h"
 #include "platform/win32/wide.h"
 
 namespace framix::ui::win32 {
@@ -223,7 +222,7 @@ bool WindowPeer::Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       result = 0;
       return true;
     case WM_SETCURSOR:
-      if (WaitCursorShown()) {
+      if (control_.App().Waiting()) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         result = TRUE;
         return true;

@@ -5,34 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "app/win32/exe_test_support.h"
 #include "image/jpeg_fixtures.h"
 #include "platform/win32/wide.h"
 
 namespace {
 
-// The program built for a loopback web host: its update check stays on this machine.
-std::wstring ExeBesideTests() {
-  wchar_t self[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self, n);
-  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"FramixLoopback.exe";
-}
-
-// The main window of the given process: other instances may be about as well.
-HWND WaitForWindow(const wchar_t* className, DWORD processId, DWORD timeoutMs) {
-  for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-    for (HWND w = FindWindowW(className, nullptr); w; w = FindWindowExW(nullptr, w, className, nullptr)) {
-      DWORD pid = 0;
-      GetWindowThreadProcessId(w, &pid);
-      if (pid == processId && IsWindowVisible(w)) return w;
-    }
-    Sleep(50);
-  }
-  return nullptr;
-}
+using framix::exe_testing::MessageBoxText;
+using framix::exe_testing::WaitForWindow;
 
 TEST(FramixExe, StartsShowsMainWindowAndExitsCleanlyWhenClosed) {
-  std::wstring exe = ExeBesideTests();
+  std::wstring exe = framix::exe_testing::LoopbackExe();
   std::wstring commandLine = L"\"" + exe + L"\"";
   STARTUPINFOW si{};
   si.cb = sizeof(si);
@@ -56,12 +39,6 @@ TEST(FramixExe, StartsShowsMainWindowAndExitsCleanlyWhenClosed) {
 // The message box a process shows: a dialog of the standard class, owned by that process.
 HWND WaitForMessageBox(DWORD processId, DWORD timeoutMs) {
   return WaitForWindow(L"#32770", processId, timeoutMs);
-}
-
-std::wstring MessageBoxText(HWND box) {
-  wchar_t text[512] = {};
-  GetDlgItemTextW(box, 0xFFFF, text, 512);  // the static control holding the message
-  return text;
 }
 
 // A damaged photo named on the command line, as "Open with" passes it: the error box
@@ -88,7 +65,7 @@ TEST(FramixExe, ADamagedPhotoOnTheCommandLineShowsAnErrorAndKeepsRunning) {
   for (const auto& c : cases) {
     const std::wstring photo = std::wstring(temp) + c.name;
     WriteFile(framix::platform::Narrow(photo), c.bytes);
-    const std::wstring exe = ExeBesideTests();
+    const std::wstring exe = framix::exe_testing::LoopbackExe();
     std::wstring commandLine = L"\"" + exe + L"\" \"" + photo + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof(si);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/win32/exe_test_support.h"
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_fixtures.h"
 #include "platform/win32/wide.h"
@@ -16,25 +17,9 @@ namespace {
 
 using framix::platform::Narrow;
 
-std::wstring TestsFolder() {
-  wchar_t self[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  const std::wstring path(self, n);
-  return path.substr(0, path.find_last_of(L"\\/") + 1);
-}
-
-HWND WaitForWindow(const wchar_t* className, DWORD processId, DWORD timeoutMs) {
-  for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-    for (HWND w = FindWindowW(className, nullptr); w;
-         w = FindWindowExW(nullptr, w, className, nullptr)) {
-      DWORD pid = 0;
-      GetWindowThreadProcessId(w, &pid);
-      if (pid == processId && IsWindowVisible(w)) return w;
-    }
-    Sleep(50);
-  }
-  return nullptr;
-}
+using framix::exe_testing::MessageBoxText;
+using framix::exe_testing::TestsFolder;
+using framix::exe_testing::WaitForWindow;
 
 struct ChildSearch {
   const wchar_t* className;
@@ -73,7 +58,7 @@ TEST(SaveExe, ADragAndTheSaveButtonWriteTheCropBesideThePhoto) {
   DeleteFileW(saved.c_str());
   DeleteFileW(ini.c_str());
   // The program built for a loopback web host, copied so that its settings file is ours.
-  ASSERT_TRUE(CopyFileW((TestsFolder() + L"FramixLoopback.exe").c_str(), exe.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(framix::exe_testing::LoopbackExe().c_str(), exe.c_str(), FALSE));
   framix::image::testing::WritePhoto(Narrow(photo), 1600, 1200);
 
   std::wstring commandLine = L"\"" + exe + L"\" \"" + photo + L"\"";
@@ -86,10 +71,9 @@ TEST(SaveExe, ADragAndTheSaveButtonWriteTheCropBesideThePhoto) {
   HWND main = WaitForWindow(L"TfmQvFramix", pi.dwProcessId, 20000);
   if (!main) {
     const HWND box = WaitForWindow(L"#32770", pi.dwProcessId, 100);
-    wchar_t text[512] = {};
-    if (box) GetDlgItemTextW(box, 0xFFFF, text, 512);
     TerminateProcess(pi.hProcess, 1);
-    FAIL() << "no main window; " << (box ? "a message box says: " + Narrow(text) : "no message");
+    FAIL() << "no main window; "
+           << (box ? "a message box says: " + Narrow(MessageBoxText(box)) : "no message");
   }
   DWORD_PTR ignored = 0;
   ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &ignored))
@@ -108,9 +92,8 @@ TEST(SaveExe, ADragAndTheSaveButtonWriteTheCropBesideThePhoto) {
   PostMessageW(save, BM_CLICK, 0, 0);  // the handler waits in its message box
   HWND message = WaitForWindow(L"#32770", pi.dwProcessId, 20000);
   ASSERT_NE(message, nullptr) << "no message after the save";
-  wchar_t text[512] = {};
-  GetDlgItemTextW(message, 0xFFFF, text, 512);
-  EXPECT_EQ(std::wstring(text), L"Сохранено под именем - снимок_croped.jpg") << Narrow(text);
+  const std::wstring text = MessageBoxText(message);
+  EXPECT_EQ(text, L"Сохранено под именем - снимок_croped.jpg") << Narrow(text);
   PostMessageW(message, WM_COMMAND, IDOK, 0);
 
   // The counter is written after the message box closes.

@@ -17,13 +17,7 @@
 namespace framix::image {
 namespace {
 
-struct MemorySink : ByteSink {
-  std::vector<uint8_t> bytes;
-  bool Write(const uint8_t* data, size_t size) override {
-    bytes.insert(bytes.end(), data, data + size);
-    return true;
-  }
-};
+using testing::MemorySink;
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -33,11 +27,7 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 TEST(JpegEncoderBesideCjpeg, SameBytesAsCjpegBaselineAtEveryQuality) {
   const int w = 203, h = 117;
   const auto rgb = testing::TestPicture(w, h, 3);
-  Bitmap bgr(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c)
-        bgr.Row(y)[3 * x + c] = rgb[3 * (static_cast<size_t>(y) * w + x) + 2 - c];
+  const Bitmap bgr = testing::BgrFromRgb(rgb, w, h);
 
   const std::string dir = std::filesystem::temp_directory_path() /
                           ("framix-cjpeg-" + std::to_string(::getpid()));
