@@ -14,11 +14,12 @@ namespace framix {
 
 void TfmQvFramix::btnSaveClick() {
   const image::Bitmap& photo = View.PhotoBitmap;
-  if (!View.PhotoLoaded || photo.Empty() || View.ViewBitmap.Empty() || OpenDialog1.FileName.empty())
+  if (!View.PhotoLoaded || photo.Empty() || View.ViewBitmap.Empty() || View.PhotoPath.empty())
     return;
 
   // The frame may be one drawn on an earlier, larger photo: only what lies on this one counts.
-  const auto source = output::SourceRectOnPhoto(View.Frame.PhotoRect, photo.Width(), photo.Height());
+  const auto source =
+      output::SourceRectOnPhoto(View.Frame.PhotoRect, photo.Width(), photo.Height());
   if (!source) {
     App().ShowMessageBox(LangTexts.NoFrameText, App().Title, ui::mb::Ok | ui::mb::IconWarning);
     return;
@@ -38,7 +39,7 @@ void TfmQvFramix::btnSaveClick() {
 
   const int quality = seCompressionQuality.Value();  // its minimum, 1, when no integer
   const std::string path =
-      output::OutputPathFor(OpenDialog1.FileName, output::SuffixOrDefault(eSufix.Text()));
+      output::OutputPathFor(View.PhotoPath, output::SuffixOrDefault(eSufix.Text()));
 
   try {
     ui::WaitCursor wait(App());

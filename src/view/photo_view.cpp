@@ -8,8 +8,8 @@
 #include "format/number_format.h"
 #include "image/jpeg_decoder.h"
 #include "image/overlay.h"
-#include "image/row_pipeline.h"
 #include "image/resample.h"
+#include "image/row_pipeline.h"
 #include "ui/event.h"
 #include "view/zoom.h"
 
@@ -85,8 +85,10 @@ void PhotoView::LoadPhoto(const std::string& path) {
   if (!fitView || !fitView->Complete()) preparedSource_.reset();
 
   PhotoLoaded = true;
+  PhotoPath = path;
   c_.form.SetCaption(path);
-  c_.StatusBar1.SetPanelText(0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
+  c_.StatusBar1.SetPanelText(
+      0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
   Frame.Exists = false;
   ApplyZoom(true);
   preparedSource_.reset();
@@ -95,7 +97,8 @@ void PhotoView::LoadPhoto(const std::string& path) {
 
 // The fit that follows a load is known from the header alone, so the view can be averaged
 // from the rows while the decoder writes them, instead of in a second pass over the photo.
-std::unique_ptr<image::StreamingAreaResampler> PhotoView::PrepareFitView(const image::JpegDecoder& decoder) {
+std::unique_ptr<image::StreamingAreaResampler> PhotoView::PrepareFitView(
+    const image::JpegDecoder& decoder) {
   preparedSource_.reset();
   const int width = decoder.Width(), height = decoder.Height();
   const int boxWidth = c_.PaintBox2.Width(), boxHeight = c_.PaintBox2.Height();
@@ -118,6 +121,7 @@ std::unique_ptr<image::StreamingAreaResampler> PhotoView::PrepareFitView(const i
 void PhotoView::ClearPhoto() {
   PhotoBitmap.Clear();
   PhotoLoaded = false;
+  PhotoPath.clear();
   ViewBitmap.Clear();
   ComposedBitmap.Clear();
   Frame.Exists = false;
@@ -262,10 +266,12 @@ void PhotoView::ScrollBar2Change() {
 }
 
 // The user moved a bar: the centre follows its position over the scrollable extent.
-void PhotoView::ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewExtent, double& center) {
+void PhotoView::ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewExtent,
+                         double& center) {
   if (PhotoBitmap.Empty()) return;
   const double visible = viewExtent / Transform.Zoom;
-  center = (photoExtent - visible) * bar.Position() / (bar.Max() - bar.PageSize() + 1) + visible / 2;
+  center =
+      (photoExtent - visible) * bar.Position() / (bar.Max() - bar.PageSize() + 1) + visible / 2;
   BuildView();
   RepaintView(false);
 }
@@ -282,7 +288,8 @@ void PhotoView::ComposeOverlay() {
   image::CopyVeiled(ViewBitmap, ComposedBitmap, frame);
 
   auto handle = [&](int x, int y) {
-    image::DrawHollowRect(ComposedBitmap, {x - 3 - ox, y - 3 - oy, x + 4 - ox, y + 4 - oy}, kHandlePen);
+    image::DrawHollowRect(ComposedBitmap, {x - 3 - ox, y - 3 - oy, x + 4 - ox, y + 4 - oy},
+                          kHandlePen);
   };
   handle(r.Left, r.Top);
   handle(r.Right, r.Top);
@@ -320,8 +327,10 @@ void PhotoView::PaintBox2Paint() {
 void PhotoView::DrawComposed() {
   if (ComposedBitmap.Empty()) return;
   ui::PaintBox& box = c_.PaintBox2;
-  const int x = ComposedBitmap.Width() < box.Width() ? (box.Width() - ComposedBitmap.Width()) / 2 : 0;
-  const int y = ComposedBitmap.Height() < box.Height() ? (box.Height() - ComposedBitmap.Height()) / 2 : 0;
+  const int x =
+      ComposedBitmap.Width() < box.Width() ? (box.Width() - ComposedBitmap.Width()) / 2 : 0;
+  const int y =
+      ComposedBitmap.Height() < box.Height() ? (box.Height() - ComposedBitmap.Height()) / 2 : 0;
   box.Draw(x, y, ComposedBitmap);
 }
 
@@ -348,7 +357,9 @@ void PhotoView::FormResize() {
   box.Invalidate();
 }
 
-void PhotoView::SetPercentText(double percent) { c_.Edit2.SetText(format::FormatGeneral(percent)); }
+void PhotoView::SetPercentText(double percent) {
+  c_.Edit2.SetText(format::FormatGeneral(percent));
+}
 
 bool PhotoView::ClearNeededAfterZoom(double oldZoom) const {
   return Transform.Zoom < oldZoom && (c_.PaintBox2.Width() > Transform.ViewWidth ||

@@ -41,6 +41,9 @@ class PhotoView {
 
   image::Bitmap PhotoBitmap;
   bool PhotoLoaded = false;
+  // The file the photo on screen came from, set only by a load that succeeds: the save
+  // names its file after it, so an open that was refused can never redirect a save.
+  std::string PhotoPath;
   ViewTransform Transform;
   image::Bitmap ViewBitmap;
   image::Bitmap ComposedBitmap;

@@ -4,8 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,7 +56,9 @@ struct Save : ::testing::Test {
     main->View.Frame.PhotoRect = {l, t, r, b};
     main->View.Frame.Exists = true;
   }
-  void ClickSave() { app.Dispatch([this] { main->btnSaveClick(); }); }
+  void ClickSave() {
+    app.Dispatch([this] { main->btnSaveClick(); });
+  }
   image::Bitmap Decode(const std::string& path) {
     image::JpegDecoder decoder;
     EXPECT_TRUE(decoder.ReadFile(path)) << path;
@@ -143,13 +145,29 @@ TEST_F(Save, RefusalsWriteNothing) {
     std::vector<std::string> errors;
   };
   const Case cases[] = {
-      {"a frame left from a larger photo, wholly off this one", 500, 1920, false,
-       {"Сначала выделите рамкой часть фотографии."}, {}},
-      {"a width that rounds to no pixel", 0, 0.4, false,
-       {"Фотографию такого размера сохранить нельзя: размер нулевой или слишком большой."}, {}},
-      {"a million inches at 4000 pixels per inch", 0, 1000000, true,
-       {"Фотографию такого размера сохранить нельзя: размер нулевой или слишком большой."}, {}},
-      {"an emptied width field", 0, std::nullopt, false, {},
+      {"a frame left from a larger photo, wholly off this one",
+       500,
+       1920,
+       false,
+       {"Сначала выделите рамкой часть фотографии."},
+       {}},
+      {"a width that rounds to no pixel",
+       0,
+       0.4,
+       false,
+       {"Фотографию такого размера сохранить нельзя: размер нулевой или слишком большой."},
+       {}},
+      {"a million inches at 4000 pixels per inch",
+       0,
+       1000000,
+       true,
+       {"Фотографию такого размера сохранить нельзя: размер нулевой или слишком большой."},
+       {}},
+      {"an emptied width field",
+       0,
+       std::nullopt,
+       false,
+       {},
        {"Could not convert variant of type (Null) into type (Double)"}},
   };
   for (const Case& c : cases) {
@@ -190,6 +208,66 @@ TEST_F(Save, ACounterThatCannotBeWrittenIsNoFailedSave) {
             "настроек.");
   EXPECT_EQ(Decode(Saved()).Width(), 1920);
   EXPECT_TRUE(errors.empty());
+}
+
+// An open that is refused leaves the photo on screen usable; what the save writes must still
+// be that photo's crop, beside it, and never a file named after the one that was refused.
+TEST_F(Save, ARefusedOpenNeverRedirectsTheSave) {
+  ScratchFolder other("framix-save-refused");
+  const std::string textFile = other / "notes.jpg";
+  ScratchFolder::Write(textFile, {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
+  // A JPEG whose header alone is refused: 65500 x 65500 pixels.
+  auto huge =
+      image::testing::EncodeJpeg({.width = 8, .height = 8}, image::testing::TestPicture(8, 8, 3));
+  const size_t sof = image::testing::FindMarker(huge, 0xC0);
+  ASSERT_NE(sof, std::string::npos);
+  huge[sof + 3] = 0xFF, huge[sof + 4] = 0xDC, huge[sof + 5] = 0xFF, huge[sof + 6] = 0xDC;
+  const std::string hugeFile = other / "huge.jpg";
+  ScratchFolder::Write(hugeFile, huge);
+
+  enum class Way { OpenButton, Drop, CommandLine };
+  struct Case {
+    const char* what;
+    Way way;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {"open button, no JPEG", Way::OpenButton, textFile},
+      {"open button, header refused", Way::OpenButton, hugeFile},
+      {"drop, no JPEG", Way::Drop, textFile},
+      {"drop, header refused", Way::Drop, hugeFile},
+      {"command line, no JPEG", Way::CommandLine, textFile},
+      {"command line, header refused", Way::CommandLine, hugeFile},
+  };
+  const auto othersBefore = other.Names();
+  for (const Case& c : cases) {
+    std::filesystem::remove(ScratchFolder::Path(Saved()));
+    Frame(10, 10, 109, 109);
+    switch (c.way) {
+      case Way::OpenButton:
+        os.dialogs.answer = c.refused;
+        main->btnOpen.UserClick();
+        break;
+      case Way::Drop:
+        main->UserDropFiles({c.refused});
+        break;
+      case Way::CommandLine:
+        // Every showing of the window looks at the command line.
+        os.process.commandLine = "Framix.exe \"" + c.refused + "\"";
+        os.files.files = {c.refused};
+        main->Hide();
+        main->Show();
+        break;
+    }
+    ASSERT_TRUE(main->View.PhotoLoaded) << c.what;
+    boxes.clear();
+    ClickSave();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Сохранено под именем - IMG_0001_croped.JPG"})
+        << c.what;
+    EXPECT_EQ(Decode(Saved()).Width(), 1920) << c.what;
+    EXPECT_EQ(other.Names(), othersBefore)
+        << c.what << ": something was written beside the refused file";
+  }
 }
 
 TEST(SaveWithoutPhoto, DoesNothing) {

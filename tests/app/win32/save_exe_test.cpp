@@ -46,78 +46,143 @@ HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* textStart =
   return s.found;
 }
 
-TEST(SaveExe, ADragAndTheSaveButtonWriteTheCropBesideThePhoto) {
-  // Not under the temporary folder: a program started from a path with "Temp" in it is an
-  // update handing over, not a user's start.
-  const std::wstring folder = TestsFolder() + L"Фрамикс проверка сохранения\\";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring exe = folder + L"Framix.exe";
-  const std::wstring photo = folder + L"снимок.jpg";
-  const std::wstring saved = folder + L"снимок_croped.jpg";
-  const std::wstring ini = folder + L"Framix.ini";
-  DeleteFileW(saved.c_str());
-  DeleteFileW(ini.c_str());
-  // The program built for a loopback web host, copied so that its settings file is ours.
-  ASSERT_TRUE(CopyFileW(framix::exe_testing::LoopbackExe().c_str(), exe.c_str(), FALSE));
-  framix::image::testing::WritePhoto(Narrow(photo), 1600, 1200);
-
-  std::wstring commandLine = L"\"" + exe + L"\" \"" + photo + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof(si);
+// The program started on a photo in a folder of its own, with its own settings file.
+struct RunningFramix {
+  std::wstring folder, exe, photo, saved, ini;
   PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &si, &pi))
-      << GetLastError();
-  HWND main = WaitForWindow(L"TfmQvFramix", pi.dwProcessId, 20000);
-  if (!main) {
-    const HWND box = WaitForWindow(L"#32770", pi.dwProcessId, 100);
-    TerminateProcess(pi.hProcess, 1);
-    FAIL() << "no main window; "
-           << (box ? "a message box says: " + Narrow(MessageBoxText(box)) : "no message");
+  HWND main = nullptr;
+
+  explicit RunningFramix(const std::wstring& folderName) {
+    // Not under the temporary folder: a program started from a path with "Temp" in it is an
+    // update handing over, not a user's start.
+    folder = TestsFolder() + folderName + L"\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    exe = folder + L"Framix.exe";
+    photo = folder + L"снимок.jpg";
+    saved = folder + L"снимок_croped.jpg";
+    ini = folder + L"Framix.ini";
+    DeleteFileW(saved.c_str());
+    DeleteFileW(ini.c_str());
   }
-  DWORD_PTR ignored = 0;
-  ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &ignored))
-      << "the program does not answer";
+  ~RunningFramix() {
+    if (pi.hProcess) {
+      TerminateProcess(pi.hProcess, 1);
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+    }
+    for (const std::wstring& f : {saved, photo, ini, exe}) DeleteFileW(f.c_str());
+    RemoveDirectoryW(folder.c_str());
+  }
 
-  HWND box = FindChild(main, L"FramixPaintBox");
-  HWND save = FindChild(main, L"Button", L"Сохранить");
-  ASSERT_NE(box, nullptr);
+  void Start() {
+    // The program built for a loopback web host, copied so that its settings file is ours.
+    ASSERT_TRUE(CopyFileW(framix::exe_testing::LoopbackExe().c_str(), exe.c_str(), FALSE));
+    framix::image::testing::WritePhoto(Narrow(photo), 1600, 1200);
+    std::wstring commandLine = L"\"" + exe + L"\" \"" + photo + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &si, &pi))
+        << GetLastError();
+    main = WaitForWindow(L"TfmQvFramix", pi.dwProcessId, 20000);
+    if (!main) {
+      const HWND box = WaitForWindow(L"#32770", pi.dwProcessId, 100);
+      FAIL() << "no main window; "
+             << (box ? "a message box says: " + Narrow(MessageBoxText(box)) : "no message");
+    }
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &ignored))
+        << "the program does not answer";
+  }
+
+  // Draws a frame on the paint box: press, two moves, release.
+  void DragFrame() {
+    HWND box = FindChild(main, L"FramixPaintBox");
+    ASSERT_NE(box, nullptr);
+    SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 80));
+    SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 150));
+    SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(340, 260));
+    SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(340, 260));
+  }
+
+  // Clicks a button of the main window whose handler ends in a message box, and answers the
+  // box; its text comes back.
+  std::wstring ClickAndAnswer(HWND button) {
+    PostMessageW(button, BM_CLICK, 0, 0);  // the handler waits in its message box
+    HWND message = WaitForWindow(L"#32770", pi.dwProcessId, 20000);
+    if (!message) return L"(no message)";
+    const std::wstring text = MessageBoxText(message);
+    PostMessageW(message, WM_COMMAND, IDOK, 0);
+    return text;
+  }
+
+  void Close() {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(pi.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    pi = {};
+  }
+};
+
+TEST(SaveExe, ADragAndTheSaveButtonWriteTheCropBesideThePhoto) {
+  RunningFramix framix(L"Фрамикс проверка сохранения");
+  ASSERT_NO_FATAL_FAILURE(framix.Start());
+  ASSERT_NO_FATAL_FAILURE(framix.DragFrame());
+  HWND save = FindChild(framix.main, L"Button", L"Сохранить");
   ASSERT_NE(save, nullptr);
-  // Draw a frame: press, two moves, release.
-  SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 80));
-  SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 150));
-  SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(340, 260));
-  SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(340, 260));
-
-  PostMessageW(save, BM_CLICK, 0, 0);  // the handler waits in its message box
-  HWND message = WaitForWindow(L"#32770", pi.dwProcessId, 20000);
-  ASSERT_NE(message, nullptr) << "no message after the save";
-  const std::wstring text = MessageBoxText(message);
+  const std::wstring text = framix.ClickAndAnswer(save);
   EXPECT_EQ(text, L"Сохранено под именем - снимок_croped.jpg") << Narrow(text);
-  PostMessageW(message, WM_COMMAND, IDOK, 0);
 
   // The counter is written after the message box closes.
   UINT counted = 0;
   for (int i = 0; i < 200 && counted == 0; ++i, Sleep(50))
-    counted = GetPrivateProfileIntW(L"Info", L"Croped", 0, ini.c_str());
+    counted = GetPrivateProfileIntW(L"Info", L"Croped", 0, framix.ini.c_str());
   EXPECT_EQ(counted, 1u);
 
   framix::image::JpegDecoder decoder;
-  ASSERT_TRUE(decoder.ReadFile(Narrow(saved)));
+  ASSERT_TRUE(decoder.ReadFile(Narrow(framix.saved)));
   EXPECT_EQ(decoder.Width(), 1920);
   EXPECT_EQ(decoder.Height(), 1080);
   EXPECT_EQ(decoder.Components(), 3);
+  framix.Close();
+}
 
-  PostMessageW(main, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
-  DWORD exitCode = 1;
-  GetExitCodeProcess(pi.hProcess, &exitCode);
-  EXPECT_EQ(exitCode, 0u);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+// The user opens, through the real file dialog, a file that is no photo; the photo on screen
+// stays, and the save still writes its crop beside it and nothing beside the other file.
+TEST(SaveExe, ARefusedOpenLeavesTheSaveWithThePhotoOnScreen) {
+  RunningFramix framix(L"Фрамикс проверка отказа");
+  const std::wstring otherFolder = framix.folder + L"другое\\";
+  CreateDirectoryW(otherFolder.c_str(), nullptr);
+  const std::wstring notes = otherFolder + L"заметки.jpg";
+  framix::image::testing::WriteFile(Narrow(notes), {'n', 'o', 't', 'e', 's'});
+  ASSERT_NO_FATAL_FAILURE(framix.Start());
+  ASSERT_NO_FATAL_FAILURE(framix.DragFrame());
 
-  for (const std::wstring& f : {saved, photo, ini, exe}) DeleteFileW(f.c_str());
-  RemoveDirectoryW(folder.c_str());
+  HWND open = FindChild(framix.main, L"Button", L"Открыть");
+  ASSERT_NE(open, nullptr);
+  PostMessageW(open, BM_CLICK, 0, 0);
+  HWND dialog = WaitForWindow(L"#32770", framix.pi.dwProcessId, 20000);
+  ASSERT_NE(dialog, nullptr) << "no open dialog";
+  // The file-name box of the system's open dialog (cmb13), then OK.
+  SetDlgItemTextW(dialog, 0x47C, notes.c_str());
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(50);
+  ASSERT_FALSE(IsWindow(dialog)) << "the open dialog stays";
+
+  HWND save = FindChild(framix.main, L"Button", L"Сохранить");
+  ASSERT_NE(save, nullptr);
+  const std::wstring text = framix.ClickAndAnswer(save);
+  EXPECT_EQ(text, L"Сохранено под именем - снимок_croped.jpg") << Narrow(text);
+  EXPECT_NE(GetFileAttributesW(framix.saved.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW((otherFolder + L"заметки_croped.jpg").c_str()),
+            INVALID_FILE_ATTRIBUTES);
+  framix.Close();
+  DeleteFileW(notes.c_str());
+  RemoveDirectoryW(otherFolder.c_str());
 }
 
 }  // namespace
