@@ -22,11 +22,18 @@ class Profile {
   virtual bool WriteString(const std::string& path, const std::string& section,
                            const std::string& key, const std::string& value) = 0;
   // Replaces the whole section with these lines in one write: either the new section
-  // is in the file or the old one is still there.
+  // is in the file or the old one is still there. The lines may take at most
+  // kMaxSectionLength UTF-16 characters, counting "key=value" and a terminator for each
+  // line and one more for the whole (SectionLength).
   virtual bool WriteSection(const std::string& path, const std::string& section,
                             const Lines& lines) = 0;
 
   static constexpr size_t kMaxValueLength = 2047;
+  // The most Windows documents for one section handed to the profile functions.
+  static constexpr size_t kMaxSectionLength = 32767;
+
+  // What lines take of that limit.
+  static size_t SectionLength(const Lines& lines);
 };
 
 }  // namespace framix::platform

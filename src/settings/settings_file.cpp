@@ -21,6 +21,8 @@ bool SettingsFile::ReadBool(const std::string& section, const std::string& key,
 
 void SettingsFile::WriteString(const std::string& section, const std::string& key,
                                const std::string& value) {
+  RefuseLineBreaks(key);
+  RefuseLineBreaks(value);
   if (!profile_->WriteString(path_, section, key, value)) ThrowUnableToWrite();
 }
 
@@ -33,7 +35,28 @@ void SettingsFile::WriteBool(const std::string& section, const std::string& key,
 }
 
 void SettingsFile::WriteSection(const std::string& section, const platform::Profile::Lines& lines) {
-  if (!profile_->WriteSection(path_, section, lines)) ThrowUnableToWrite();
+  for (const auto& [key, value] : lines) {
+    RefuseLineBreaks(key);
+    RefuseLineBreaks(value);
+  }
+  using platform::Profile;
+  Profile::Lines first;
+  size_t length = Profile::SectionLength(first);
+  size_t taken = 0;
+  for (; taken < lines.size(); ++taken) {
+    length += Profile::SectionLength({lines[taken]}) - Profile::SectionLength({});
+    if (length > Profile::kMaxSectionLength) break;
+    first.push_back(lines[taken]);
+  }
+  if (!profile_->WriteSection(path_, section, first)) ThrowUnableToWrite();
+  for (; taken < lines.size(); ++taken) {
+    if (!profile_->WriteString(path_, section, lines[taken].first, lines[taken].second))
+      ThrowUnableToWrite();
+  }
+}
+
+void SettingsFile::RefuseLineBreaks(const std::string& text) const {
+  if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) ThrowUnableToWrite();
 }
 
 void SettingsFile::ThrowUnableToWrite() const {

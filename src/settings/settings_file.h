@@ -24,6 +24,11 @@ class SettingsError : public std::runtime_error {
 // are written as 1 or 0 and read as integers. A missing key, or a value of the wrong
 // kind, gives the fallback. Every write that the system refuses throws SettingsError
 // "Unable to write to <path>".
+//
+// A value is one line of the file: one holding a line break or a NUL, which the profile
+// functions would write as further lines (keys and sections of their own), is refused
+// here, with the same error, before anything reaches the file. Every key goes through
+// this one check, whatever filled the value (a template's name, the update server's SSID).
 class SettingsFile {
  public:
   SettingsFile(platform::Profile& profile, std::string path)
@@ -39,10 +44,13 @@ class SettingsFile {
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
-  // Replaces the section's lines in one write, so a refused write leaves the old ones.
+  // Replaces the section's lines. Lines that fit the profile functions' limit for one section
+  // go in one write, so a refused write leaves the old ones; lines beyond it follow key by
+  // key, and a failure among those leaves the section cut short.
   void WriteSection(const std::string& section, const platform::Profile::Lines& lines);
 
  private:
+  void RefuseLineBreaks(const std::string& text) const;
   [[noreturn]] void ThrowUnableToWrite() const;
 
   platform::Profile* profile_;

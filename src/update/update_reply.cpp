@@ -34,6 +34,9 @@ std::string UpdateCheckUrl(std::string_view host, std::string_view ssid) {
 }
 
 UpdateReply ReadUpdateReply(std::string_view reply, std::string_view uiLanguage) {
+  // A server script commonly ends its output with a line break; it belongs to no field,
+  // and the SSID it would end up in is one line of the settings file.
+  while (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) reply.remove_suffix(1);
   std::string text(reply);
   text += "&l=";
   text += uiLanguage;

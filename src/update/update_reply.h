@@ -29,7 +29,8 @@ struct UpdateReply {
 };
 
 // Appends "&l=" + language to the reply text before splitting it at ";", so with exactly
-// three fields the language lands in the SSID that the next check sends back.
+// three fields the language lands in the SSID that the next check sends back. Line breaks
+// at the end of the reply are dropped first; any other byte stays in its field.
 UpdateReply ReadUpdateReply(std::string_view reply, std::string_view uiLanguage);
 
 }  // namespace framix::update

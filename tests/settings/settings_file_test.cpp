@@ -96,5 +96,52 @@ TEST(SettingsFile, WritesGoToTheFileAtOnceAndARefusedOneThrows) {
   EXPECT_EQ(profile.Get(kPath, "Info", "Croped"), "12");
 }
 
+// The profile functions would write a line break in a value as a line of its own: a key,
+// a section. Such a value never reaches them, through any key or a whole section.
+TEST(SettingsFile, AValueWithALineBreakOrANulIsRefusedWhole) {
+  platform::FakeProfile profile;
+  SettingsFile file(profile, kPath);
+  file.WriteString("Info", "SSID", "s0");
+  const std::string hostile[] = {
+      "s1\r\nLang=en\r\n[Sizes]\r\nSizesCount=1",
+      "s1\nShowUpdateDialog=0",
+      "s1\r",
+      std::string("s1\0Lang=en", 11),
+  };
+  for (const std::string& value : hostile) {
+    EXPECT_THROW(file.WriteString("Info", "SSID", value), SettingsError);
+    EXPECT_THROW(file.WriteSection("Sizes", {{"SizesCount", "1"}, {"Size1", value}}),
+                 SettingsError);
+    EXPECT_THROW(file.WriteString("Info", "Lang\nCroped", "1"), SettingsError) << "keys too";
+  }
+  EXPECT_EQ(profile.Get(kPath, "Info", "SSID"), "s0");
+  EXPECT_FALSE(profile.Get(kPath, "Info", "Lang"));
+  EXPECT_TRUE(profile.Section(kPath, "Sizes").empty());
+
+  // Ordinary values, whatever else they hold, go in byte for byte.
+  const std::string ordinary = "s1&l=ru; = |%0D\\ \t Фото 证件照 \xF0\x9F\x93\xB7";
+  file.WriteString("Info", "SSID", ordinary);
+  EXPECT_EQ(file.ReadString("Info", "SSID", ""), ordinary);
+}
+
+// The profile functions take a section of at most 32767 characters in one call; a longer one
+// is written in parts, and every line arrives, in order.
+TEST(SettingsFile, ASectionBeyondTheSystemsLimitIsWrittenWhole) {
+  platform::FakeProfile profile;  // refuses a section over the limit, as documented
+  SettingsFile file(profile, kPath);
+  platform::Profile::Lines lines{{"SizesCount", "1500"}};
+  for (int i = 1; i <= 1500; ++i) {
+    lines.emplace_back("Size" + std::to_string(i),
+                       "1920|1080|true|85|_croped|Шаблон №" + std::to_string(i) + "|px|300");
+  }
+  ASSERT_GT(platform::Profile::SectionLength(lines), platform::Profile::kMaxSectionLength);
+  file.WriteSection("Sizes", lines);
+  EXPECT_EQ(profile.Section(kPath, "Sizes"), lines);
+
+  file.WriteSection("Sizes", {{"SizesCount", "0"}});
+  EXPECT_EQ(profile.Section(kPath, "Sizes"), (platform::Profile::Lines{{"SizesCount", "0"}}))
+      << "the next write still replaces the whole section";
+}
+
 }  // namespace
 }  // namespace framix::settings

@@ -161,7 +161,7 @@ bool FakeProfile::WriteString(const std::string& path, const std::string& sectio
 
 bool FakeProfile::WriteSection(const std::string& path, const std::string& section, const Lines& lines) {
   std::lock_guard lock(mutex_);
-  if (readOnly_.count(path)) return false;
+  if (readOnly_.count(path) || SectionLength(lines) > kMaxSectionLength) return false;
   IniFile& file = files_[path];
   if (IniSection* s = Find(file, section)) {
     s->lines.clear();

@@ -120,6 +120,7 @@ class ProfileImpl final : public Profile {
 
   bool WriteSection(const std::string& path, const std::string& section,
                     const Lines& lines) override {
+    if (SectionLength(lines) > kMaxSectionLength) return false;
     // key=value pairs, each ended by a null, the whole ended by one more.
     std::wstring block;
     for (const auto& [key, value] : lines) {

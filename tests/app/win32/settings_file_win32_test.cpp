@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/test_maker_host.h"
+#include "net/loopback_server.h"
 #include "platform/fake/fake_services.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_services.h"
@@ -61,7 +63,77 @@ struct SettingsWin32 : ::testing::Test {
     std::ifstream in(ini.c_str(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  // Starts the window and lets its update check run against a server that sends `body`.
+  void CheckForUpdate(const std::string& body) {
+    net::testing::TLoopbackServer server({{{"HTTP/1.1 200 OK\r\nContent-Length: " +
+                                            std::to_string(body.size()) + "\r\n\r\n" + body}}});
+    testing::TestMakerHost() = "127.0.0.1:" + std::to_string(server.Port());
+    Start().Show();
+    fakes.threads.RunPending();
+    testing::TestMakerHost() = "127.0.0.1:9";
+  }
+  std::wstring IniText() const {
+    const std::string bytes = Bytes();
+    if (bytes.size() < 2) return {};
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+  }
 };
+
+// The server's reply reaches the settings file as the SSID; the profile functions would
+// write its line breaks as lines of their own.
+TEST_F(SettingsWin32, AnUpdateReplyNeverWritesSettingsLines) {
+  Start();
+  AddTemplate("Mine");
+  CheckForUpdate(
+      "http://h.example/of.zip;7;s1\r\nLang=en\r\nShowUpdateDialog=0\r\n[Sizes]\r\n"
+      "SizesCount=2\r\nSize2=1|1|true|85|_x|Injected|px|300");
+  const std::wstring text = IniText();
+  EXPECT_EQ(text.find(L"Injected"), std::wstring::npos);
+  EXPECT_EQ(text.find(L"Lang=en"), std::wstring::npos);
+  EXPECT_EQ(text.find(L"ShowUpdateDialog"), std::wstring::npos);
+  EXPECT_EQ(text.find(L"SSID"), std::wstring::npos) << "the hostile SSID is not stored";
+
+  TfmQvFramix& again = Start();
+  EXPECT_EQ(again.UiLanguage, "ru");
+  EXPECT_TRUE(again.InfoSettings.ShowUpdateDialog);
+  ASSERT_EQ(again.TemplateList.size(), 1u);
+  EXPECT_EQ(again.TemplateList[0].Name, "Mine");
+}
+
+// A reply that merely ends in a line break keeps its SSID whole, start after start, and the
+// file does not grow.
+TEST_F(SettingsWin32, AReplyEndingInALineBreakStoresItsSsidOnce) {
+  CheckForUpdate("https://h.example/of.zip;7;s1\r\n");
+  const std::string once = Bytes();
+  CheckForUpdate("https://h.example/of.zip;7;s1\r\n");
+  EXPECT_EQ(Bytes(), once);
+  EXPECT_EQ(Start().InfoSettings.SSID, "s1&l=ru");
+  EXPECT_EQ(IniText().find(L"&l=ru\r\n&l=ru"), std::wstring::npos);
+}
+
+// More templates than one call of the profile functions may take: all of them come back.
+TEST_F(SettingsWin32, ATemplateSectionBeyondTheSystemsLimitSurvivesARestart) {
+  TfmQvFramix& w = Start();
+  for (int i = 1; i < 1500; ++i) {
+    TMyItem item;
+    item.Width = 1920;
+    item.Height = 1080;
+    item.Quality = 85;
+    item.Suffix = "_croped";
+    item.Name = "Шаблон №" + std::to_string(i);
+    item.UnitCode = "px";
+    item.Dpi = 300;
+    w.TemplateList.push_back(item);
+  }
+  AddTemplate("Последний");
+  ASSERT_TRUE(boxes.empty()) << boxes.front();
+
+  TfmQvFramix& again = Start();
+  ASSERT_EQ(again.TemplateList.size(), 1500u);
+  EXPECT_EQ(again.TemplateList[0].Name, "Шаблон №1");
+  EXPECT_EQ(again.TemplateList[1498].Name, "Шаблон №1499");
+  EXPECT_EQ(again.TemplateList[1499].Name, "Последний");
+}
 
 TEST_F(SettingsWin32, TemplatesInAnyScriptSurviveARestart) {
   Start();
