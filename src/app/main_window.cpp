@@ -127,6 +127,8 @@ void TfmQvFramix::Layout() {
   seCompressionQuality.Max = 100;
   seCompressionQuality.SetValue(85);
   lSuffix.WordWrap = true;
+  eSufix.MaxLength = kMaxSuffixLength;
+  Edit1.MaxLength = kMaxTemplateNameLength;
   lbTemplateName.WordWrap = true;
   lbTemplateName.AutoSize = false;
 

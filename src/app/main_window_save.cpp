@@ -37,9 +37,15 @@ void TfmQvFramix::btnSaveClick() {
     return;
   }
 
+  const std::string suffix = output::SuffixOrDefault(eSufix.Text());
+  if (!output::SuffixFitsFileName(suffix)) {
+    // "\\" or "/" would write the file into another folder, the rest fails anyway.
+    App().ShowMessageBox(LangTexts.SuffixNotAllowedText, App().Title,
+                         ui::mb::Ok | ui::mb::IconWarning);
+    return;
+  }
   const int quality = seCompressionQuality.Value();  // its minimum, 1, when no integer
-  const std::string path =
-      output::OutputPathFor(View.PhotoPath, output::SuffixOrDefault(eSufix.Text()));
+  const std::string path = output::OutputPathFor(View.PhotoPath, suffix);
 
   try {
     ui::WaitCursor wait(App());

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "format/utf16_length.h"
 #include "i18n/interface_texts.h"
+#include "output/output_path.h"
 #include "settings/template_line.h"
 #include "ui/application.h"
 
@@ -13,9 +15,6 @@ namespace {
 
 constexpr const char* kInfo = "Info";
 constexpr const char* kSizes = "Sizes";
-// Far more templates than anyone adds by hand; a count edited to billions would otherwise
-// keep the start busy reading keys that are not there.
-constexpr int32_t kMaxTemplates = 10000;
 
 }  // namespace
 
@@ -25,7 +24,8 @@ void TfmQvFramix::LoadSettings() {
   InfoSettings.SSID = Settings.ReadString(kInfo, "SSID", "");
   UiLanguage = Settings.ReadString(kInfo, "Lang", "ru");
 
-  const int32_t count = std::min(Settings.ReadInteger(kSizes, "SizesCount", 0), kMaxTemplates);
+  const int32_t count =
+      std::min(Settings.ReadInteger(kSizes, "SizesCount", 0), static_cast<int32_t>(kMaxTemplates));
   TemplateList.clear();
   for (int32_t n = 1; n <= count; ++n) {
     const std::string line = Settings.ReadString(kSizes, "Size" + std::to_string(n), "");
@@ -94,6 +94,9 @@ void TfmQvFramix::ApplyLanguage() {
   LangTexts.SizeTooLargeText = t.SizeTooLarge;
   LangTexts.CounterNotKeptText = t.CounterNotKept;
   LangTexts.TemplateNeedsNumbersText = t.TemplateNeedsNumbers;
+  LangTexts.SuffixNotAllowedText = t.SuffixNotAllowed;
+  LangTexts.TemplateTextTooLongText = t.TemplateTextTooLong;
+  LangTexts.TooManyTemplatesText = t.TooManyTemplates;
 }
 
 void TfmQvFramix::FillTemplateBox(int index) {
@@ -107,10 +110,19 @@ templates::TemplateOptions TfmQvFramix::OptionControls() {
 
 std::optional<TMyItem> TfmQvFramix::TemplateFromOptions(const std::string& unitWhenNone) {
   auto item = templates::ReadTemplate(OptionControls(), unitWhenNone);
-  if (!item)
-    App().ShowMessageBox(LangTexts.TemplateNeedsNumbersText, App().Title,
-                         ui::mb::Ok | ui::mb::IconWarning);
-  return item;
+  const std::string* refusal = nullptr;
+  if (!item) {
+    refusal = &LangTexts.TemplateNeedsNumbersText;
+  } else if (!output::SuffixFitsFileName(item->Suffix)) {
+    // It could never be saved under, and a "|" would move text into the name at the next start.
+    refusal = &LangTexts.SuffixNotAllowedText;
+  } else if (format::Utf16Length(item->Name) > kMaxTemplateNameLength ||
+             format::Utf16Length(item->Suffix) > kMaxSuffixLength) {
+    refusal = &LangTexts.TemplateTextTooLongText;
+  }
+  if (!refusal) return item;
+  App().ShowMessageBox(*refusal, App().Title, ui::mb::Ok | ui::mb::IconWarning);
+  return std::nullopt;
 }
 
 void TfmQvFramix::ComboBox1Change() {
@@ -122,6 +134,12 @@ void TfmQvFramix::ComboBox1Change() {
 }
 
 void TfmQvFramix::SpeedButton2Click() {
+  if (TemplateList.size() >= kMaxTemplates) {
+    // The next start would read no more than this many.
+    App().ShowMessageBox(LangTexts.TooManyTemplatesText, App().Title,
+                         ui::mb::Ok | ui::mb::IconWarning);
+    return;
+  }
   auto item = TemplateFromOptions("");
   if (!item) return;
   TemplateList.push_back(std::move(*item));

@@ -51,6 +51,11 @@ const InterfaceTexts kEnglishTexts = {
         "file.",
     .TemplateNeedsNumbers =
         "To add or change a template, the width, height and DPI boxes must hold numbers.",
+    .SuffixNotAllowed =
+        "The file name suffix cannot contain any of the characters \\ / : * ? \" < > |",
+    .TemplateTextTooLong =
+        "A template name can have at most 255 characters, a suffix at most 64 characters.",
+    .TooManyTemplates = "There are 10000 templates already: no more can be added.",
 };
 
 }  // namespace framix::i18n

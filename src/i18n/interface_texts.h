@@ -55,6 +55,9 @@ struct InterfaceTexts {
   const char* SizeTooLarge;
   const char* CounterNotKept;
   const char* TemplateNeedsNumbers;
+  const char* SuffixNotAllowed;
+  const char* TemplateTextTooLong;
+  const char* TooManyTemplates;
 };
 
 extern const InterfaceTexts kRussianTexts;

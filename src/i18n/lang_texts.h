@@ -13,6 +13,9 @@ struct TLangTexts {
   std::string SizeTooLargeText;    // the requested output size is zero or too large to save
   std::string CounterNotKeptText;  // the photo was saved but the counter could not be written
   std::string TemplateNeedsNumbersText;  // "+" or "U" with a size or DPI box holding no number
+  std::string SuffixNotAllowedText;      // the suffix holds a character no file name may hold
+  std::string TemplateTextTooLongText;   // a template's name or suffix would not reload whole
+  std::string TooManyTemplatesText;      // "+" with the list full
 };
 
 }  // namespace framix

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace framix::output {
 
 // The suffix field's text, or "_croped" when it is empty. Blanks are a suffix like any other.
 std::string SuffixOrDefault(const std::string& fieldText);
+
+// Whether a suffix can be part of a file name: none of \\ / : * ? " < > | and no control
+// character, which Windows refuses in names (and "\\", "/" would move the file elsewhere).
+bool SuffixFitsFileName(std::string_view suffix);
 
 // Where the cropped copy of photoPath is written: the source path with suffix put before the
 // extension of its last component (from that component's last "." on; none when it has no

@@ -21,4 +21,13 @@ struct TMyItem {
 // The templates in the order they were added.
 using TTemplateList = std::vector<TMyItem>;
 
+// A stored template line must come back whole: the settings file yields at most 2047
+// characters of a value, and a name and a suffix within these limits keep the line far
+// inside that. Counted in UTF-16 characters, as the edit boxes count them.
+inline constexpr int kMaxTemplateNameLength = 255;
+inline constexpr int kMaxSuffixLength = 64;
+// Far more templates than anyone keeps by hand; a count edited to billions would otherwise
+// keep the start busy reading keys that are not there.
+inline constexpr size_t kMaxTemplates = 10000;
+
 }  // namespace framix

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "format/number_format.h"
+#include "format/utf16_length.h"
 #include "ui/application.h"
 #include "ui/event.h"
 
@@ -17,10 +18,14 @@ void Edit::SetText(const std::string& text) {
 }
 
 void Edit::UserType(const std::string& text) {
-  App().Dispatch([&] { SetText(text); });
+  App().Dispatch([&] {
+    SetText(MaxLength > 0 ? format::CutToUtf16Length(text, static_cast<size_t>(MaxLength)) : text);
+  });
 }
 
-void Edit::DoExit() { Fire(OnExit); }
+void Edit::DoExit() {
+  Fire(OnExit);
+}
 
 double NumericEdit::Normalise(double v) const {
   v = std::clamp(v, Min, std::max(Min, Max));

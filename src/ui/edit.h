@@ -23,12 +23,15 @@ class Edit : public Control {
   std::function<void()> OnChange;
   std::function<void()> OnExit;
   TextAlign Alignment = TextAlign::Left;
+  // The most UTF-16 characters the user can type (0: no limit). Text set by code is not cut.
+  int MaxLength = 0;
 
   void SetText(const std::string& text) override;
   bool CanFocus() const override { return true; }
 
   // The user has typed the box's contents into this text. Boxes that accept only some
-  // characters drop the others, as they do while the user types.
+  // characters drop the others, as they do while the user types, and a box with a
+  // MaxLength keeps no more than that.
   virtual void UserType(const std::string& text);
   // The real box lets through only the characters this accepts.
   virtual bool AcceptsChar(char32_t) const { return true; }
@@ -41,7 +44,8 @@ class Edit : public Control {
 // The error of reading a number from a box that holds none; the framework's own text.
 class ConvertError : public std::runtime_error {
  public:
-  ConvertError() : std::runtime_error("Could not convert variant of type (Null) into type (Double)") {}
+  ConvertError()
+      : std::runtime_error("Could not convert variant of type (Null) into type (Double)") {}
 };
 
 // An edit box holding a decimal number between Min and Max with a number of decimals.

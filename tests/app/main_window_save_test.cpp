@@ -186,6 +186,18 @@ TEST_F(Save, RefusalsWriteNothing) {
   EXPECT_FALSE(os.profile.Get(ini, "Info", "Croped"));
 }
 
+TEST_F(Save, ASuffixNoFileNameMayHoldIsRefused) {
+  Frame(0, 0, 99, 99);
+  for (const char* suffix : {"|x", "\\..\\up", "/x", "a:b", "?", "*", "\"", "<", ">"}) {
+    boxes.clear();
+    main->eSufix.SetText(suffix);
+    ClickSave();
+    EXPECT_EQ(boxes, std::vector<std::string>{main->LangTexts.SuffixNotAllowedText}) << suffix;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"IMG_0001.JPG"}) << suffix;
+  }
+  EXPECT_EQ(main->InfoSettings.Croped, 0);
+}
+
 TEST_F(Save, AFailedWriteSaysSoAndCountsNothing) {
   // The name is taken by a folder, which no file replaces.
   std::filesystem::create_directory(ScratchFolder::Path(Saved()));

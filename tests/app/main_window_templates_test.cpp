@@ -253,6 +253,69 @@ TEST_F(Templates, ABoxWithoutANumberAddsOrChangesNothing) {
   EXPECT_EQ(boxes[0], w.LangTexts.TemplateNeedsNumbersText);
 }
 
+// A template that would not come back whole at the next start, or could never be saved
+// under, is refused with a message instead of stored.
+TEST_F(Templates, TextsThatWouldNotReloadWholeAreRefused) {
+  TfmQvFramix& w = Start();
+  w.SpeedButton2.UserClick();
+  const auto saved = os.profile.Section(ini, "Sizes");
+  const std::string longName(kMaxTemplateNameLength + 1, 'n');
+  struct Case {
+    const char* what;
+    std::string suffix, name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a bar in the suffix", "a|b", "Name", w.LangTexts.SuffixNotAllowedText},
+      {"a backslash", "..\\x", "Name", w.LangTexts.SuffixNotAllowedText},
+      {"a slash", "/x", "Name", w.LangTexts.SuffixNotAllowedText},
+      {"a colon", "x:y", "Name", w.LangTexts.SuffixNotAllowedText},
+      {"wildcards", "*?", "Name", w.LangTexts.SuffixNotAllowedText},
+      {"quotes and angles", "\"<>", "Name", w.LangTexts.SuffixNotAllowedText},
+      {"a tab", "a\tb", "Name", w.LangTexts.SuffixNotAllowedText},
+      {"a name too long to reload", "_s", longName, w.LangTexts.TemplateTextTooLongText},
+      {"a suffix too long", std::string(kMaxSuffixLength + 1, 's'), "Name",
+       w.LangTexts.TemplateTextTooLongText},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    // Set by code: a box limits only what the user types.
+    w.eSufix.SetText(c.suffix);
+    w.Edit1.SetText(c.name);
+    w.SpeedButton2.UserClick();
+    w.SpeedButton3.UserClick();
+    EXPECT_EQ(boxes, (std::vector<std::string>{c.message, c.message})) << c.what;
+    EXPECT_EQ(w.TemplateList.size(), 1u) << c.what;
+    EXPECT_EQ(os.profile.Section(ini, "Sizes"), saved) << c.what;
+  }
+
+  // What the boxes let a user type is always accepted, in any script, and reloads whole.
+  w.eSufix.UserType(std::string(2 * kMaxSuffixLength, 's'));
+  w.Edit1.UserType("Ш" + longName);
+  EXPECT_EQ(w.eSufix.Text().size(), static_cast<size_t>(kMaxSuffixLength));
+  boxes.clear();
+  w.SpeedButton2.UserClick();
+  EXPECT_TRUE(boxes.empty());
+  TfmQvFramix& again = Start();
+  ASSERT_EQ(again.TemplateList.size(), 2u);
+  EXPECT_EQ(again.TemplateList[1].Name, "Ш" + std::string(kMaxTemplateNameLength - 1, 'n'));
+  EXPECT_EQ(again.TemplateList[1].Suffix, std::string(kMaxSuffixLength, 's'));
+  EXPECT_EQ(again.TemplateList[1].UnitCode, "px");
+  EXPECT_EQ(again.TemplateList[1].Dpi, 300);
+}
+
+TEST_F(Templates, AddStopsAtTheCountTheNextStartReads) {
+  TfmQvFramix& w = Start();
+  w.TemplateList.resize(kMaxTemplates - 1, TMyItem{1, 1, true, 85, "_a", "t", "px", 300});
+  w.SpeedButton2.UserClick();
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(w.TemplateList.size(), kMaxTemplates);
+  w.SpeedButton2.UserClick();
+  EXPECT_EQ(boxes, std::vector<std::string>{w.LangTexts.TooManyTemplatesText});
+  EXPECT_EQ(w.TemplateList.size(), kMaxTemplates);
+  EXPECT_EQ(Start().TemplateList.size(), kMaxTemplates) << "every stored template loads again";
+}
+
 TEST_F(Templates, ARefusedWriteShowsTheErrorAndKeepsTheOldFile) {
   Sizes({{"SizesCount", "1"}, {"Size1", "1|1|true|85|_a|Kept|px|300"}});
   os.profile.SetReadOnly(ini, true);

@@ -3,9 +3,9 @@
 #include <commctrl.h>
 
 #include "format/number_format.h"
+#include "platform/win32/wide.h"
 #include "ui/edit.h"
 #include "ui/win32/peers.h"
-#include "platform/win32/wide.h"
 #include "ui/win32/window_peer.h"
 
 namespace framix::ui::win32 {
@@ -18,6 +18,8 @@ class EditPeer : public WindowPeer {
            WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL |
                (edit.Alignment == TextAlign::Right ? ES_RIGHT : ES_LEFT),
            WS_EX_CLIENTEDGE, ParentWindow());
+    if (edit.MaxLength > 0)
+      SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(edit.MaxLength), 0);
   }
 
  protected:
@@ -69,8 +71,8 @@ class SpinEditPeer : public EditPeer {
   explicit SpinEditPeer(SpinEdit& spin) : EditPeer(spin), spin_(spin) {
     DWORD style = WS_CHILD | UDS_ALIGNRIGHT | UDS_NOTHOUSANDS | UDS_HOTTRACK;
     if (spin.Visible()) style |= WS_VISIBLE;
-    arrows_ = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, style, 0, 0, 0, 0, ParentWindow(),
-                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    arrows_ = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, style, 0, 0, 0, 0, ParentWindow(), nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
     // A range with room both ways, so either arrow always asks.
     SendMessageW(arrows_, UDM_SETRANGE32, 0, 2);
     SendMessageW(arrows_, UDM_SETPOS32, 0, 1);

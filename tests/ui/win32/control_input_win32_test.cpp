@@ -37,12 +37,21 @@ struct Fixture {
     app.SetBackend(&backend);
     form.SetClientSize(400, 300);
     ApplyLayout({
-        {&link, "link", &form, {8, 8, 100, 13}, Align::None, -1, true, "Ссылка", TextStyle::BlueLink},
+        {&link,
+         "link",
+         &form,
+         {8, 8, 100, 13},
+         Align::None,
+         -1,
+         true,
+         "Ссылка",
+         TextStyle::BlueLink},
         {&speed, "speed", &form, {8, 30, 20, 20}},
         {&edit, "edit", &form, {40, 30, 60, 21}, Align::None, 0},
         {&spin, "spin", &form, {110, 30, 80, 22}, Align::None, 1},
         {&box, "box", &form, {0, 100, 200, 150}},
     });
+    edit.MaxLength = 4;
     spin.Min = 1;
     spin.Max = 100;
     spin.SetValue(99);
@@ -51,7 +60,8 @@ struct Fixture {
     edit.OnExit = [this] { seen.push_back("exit"); };
     box.OnPaint = [this] { seen.push_back("paint"); };
     box.OnMouseDown = [this](MouseButton, ShiftState s, int x, int y) {
-      seen.push_back("down " + std::to_string(s) + " " + std::to_string(x) + "," + std::to_string(y));
+      seen.push_back("down " + std::to_string(s) + " " + std::to_string(x) + "," +
+                     std::to_string(y));
     };
     box.OnMouseUp = [this](MouseButton, ShiftState, int x, int y) {
       seen.push_back("up " + std::to_string(x) + "," + std::to_string(y));
@@ -109,6 +119,16 @@ TEST(ControlInputWin32, FocusMovesRunExitAndSpinRules) {
   SetFocus(WindowOf(f.edit));
   GetWindowTextW(WindowOf(f.spin), text, 16);
   EXPECT_STREQ(text, L"100") << "brought into range when the box lost the focus";
+}
+
+TEST(ControlInputWin32, AnEditBoxTakesNoMoreTypingThanItsLimit) {
+  Fixture f;
+  HWND edit = WindowOf(f.edit);
+  for (const wchar_t c : std::wstring(L"Фото-кадр")) SendMessageW(edit, WM_CHAR, c, 0);
+  EXPECT_EQ(f.edit.Text(), "Фото");
+  wchar_t text[16] = {};
+  GetWindowTextW(edit, text, 16);
+  EXPECT_STREQ(text, L"Фото");
 }
 
 TEST(ControlInputWin32, PaintBoxMouseCaptureAndPaint) {
