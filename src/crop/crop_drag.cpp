@@ -7,11 +7,20 @@
 namespace framix {
 namespace {
 
-// The lower bound first, then the upper one, which wins when the bounds cross.
+// The lower bound first, then the upper one, which wins when the bounds cross: how a drag
+// step holds the moving corner.
 int32_t Limit(int64_t v, int32_t lo, int32_t hi) {
   if (v < lo) v = lo;
   if (v > hi) v = hi;
   return static_cast<int32_t>(v);
+}
+
+// One bound or the other, the lower one first: how a press places a new frame's first
+// corner. The two differ only where the bounds cross, on a photo thinner than a view pixel.
+int32_t LimitPress(int32_t v, int32_t lo, int32_t hi) {
+  if (v < lo) return lo;
+  if (v > hi) return hi;
+  return v;
 }
 
 }  // namespace
@@ -34,8 +43,8 @@ void CropDrag::Press(CropFrame& frame, const view::ViewTransform& view, int phot
   }
   frame.Exists = true;
   DrawingNew = true;
-  frame.ViewRect.Left = Limit(X, Bounds.MinX, Bounds.MaxX);
-  frame.ViewRect.Top = Limit(Y, Bounds.MinY, Bounds.MaxY);
+  frame.ViewRect.Left = LimitPress(X, Bounds.MinX, Bounds.MaxX);
+  frame.ViewRect.Top = LimitPress(Y, Bounds.MinY, Bounds.MaxY);
 }
 
 void CropDrag::Step(CropFrame::ViewRectangle& r, int32_t X, int32_t Y,

@@ -66,6 +66,71 @@ TEST(Languages, RussianLeavesTheLinkAndGivesNoSuffixHint) {
   EXPECT_EQ(l.dialog->lDialogText.Text(), "Найдено обновление. Скачать и обновить сейчас?");
 }
 
+// Every text a control shows, in both languages, from one table: what the layout gives and
+// what the language puts over it.
+TEST(Languages, EveryControlsTextInBothLanguages) {
+  struct Row {
+    bool dialog;  // the update dialog's control, not the main window's
+    const char* name;
+    const char* russian;
+    const char* english;
+  };
+  const Row rows[] = {
+      {false, "btnOpen", "Открыть фотографию", "Open Photo"},
+      {false, "gbOptions", "Параметры обрезки", "Cropping options"},
+      {false, "chbSaveProporsion", "Сохранять пропорции", "Constrain proportion"},
+      {false, "chbWithoutScaling", "Без масштабирования", "Without scaling"},
+      {false, "lbWidth", "Ширина", "Width"},
+      {false, "lbHeight", "Высота", "Height"},
+      {false, "rbPixels", "Пиксели", "pixels"},
+      {false, "rbInchs", "Дюймы", "Inches"},
+      {false, "rbCentimetre", "См", "Cm"},
+      {false, "lDPI", "Пикс/дюйм", "DPI"},
+      {false, "lbTemplateName", "Название", "Template name"},
+      {false, "Edit1", "Шаблон №0", "Template #0"},
+      {false, "gbTemplates", "Шаблоны", "Templates"},
+      {false, "lbCompressionQuality", "Качество компресии JPEG", "Compression Quality (JPEG)"},
+      {false, "lSuffix", "Суфикс имени рез. файла", "File name suffix"},
+      {false, "btnSave", "Сохранить обрезанную) фотографию", "Save croped photo"},
+      {false, "gbAbout", "О программе", "About"},
+      {false, "lAboutNameL", "Название:", "Name:"},
+      {false, "lAboutNameR", "Фрамикс", "Qvx Framix"},
+      {false, "lAboutVerL", "Версия:", "Version:"},
+      {false, "lAboutDevL", "Разработчик:", "Developer:"},
+      {false, "lAboutLink", "Перейти на страничку программы", "Go to the \"Qvx Framix\" webpage"},
+      {false, "btnFeedback", "Обратная связь", "Feedback"},
+      {false, "lNewVer", "Доступна новая версия. Обновить.", "New version is available. Update."},
+      // The same in both languages.
+      {false, "Label6", "%", "%"},
+      {false, "SpeedButton2", "+", "+"},
+      {false, "SpeedButton1", "-", "-"},
+      {false, "SpeedButton3", "U", "U"},
+      {false, "Label19", "1.1", "1.1"},
+      {false, "Label21", "Orvane", "Orvane"},
+      {false, "eSufix", "_croped", "_croped"},
+      {true, "lDialogText", "Найдено обновление. Скачать и обновить сейчас?",
+       "Found new version. Download and update now?"},
+      {true, "CheckBox1", "Не показывать это сообщение", "Do not show this message again"},
+      {true, "btnYes", "Да", "Yes"},
+      {true, "btnNo", "Нет", "No"},
+  };
+  for (const bool russian : {true, false}) {
+    Languages l(russian ? "ru" : "en");
+    for (const Row& r : rows) {
+      ui::Form& window = r.dialog ? static_cast<ui::Form&>(*l.dialog) : *l.main;
+      const ui::Control* control = window.FindControl(r.name);
+      ASSERT_NE(control, nullptr) << r.name;
+      EXPECT_EQ(control->Text(), russian ? r.russian : r.english) << r.name;
+    }
+    EXPECT_EQ(l.dialog->Caption(), russian ? "Обновление" : "Updating");
+    EXPECT_EQ(l.main->SpeedButton2.Hint(), russian ? "Добавить в шаблоны" : "Add in templates");
+    EXPECT_EQ(l.main->SpeedButton1.Hint(),
+              russian ? "Удалить из шаблонов" : "Remove from templates");
+    EXPECT_EQ(l.main->SpeedButton3.Hint(),
+              russian ? "Сохранить изменения" : "Save changes in template");
+  }
+}
+
 TEST(Languages, EnglishTextsHideTheRussianOnlyLinks) {
   Languages l("en");
   TfmQvFramix& w = *l.main;
@@ -73,52 +138,11 @@ TEST(Languages, EnglishTextsHideTheRussianOnlyLinks) {
   EXPECT_EQ(w.LangTexts.ErrorSavingText, "Error saving");
   EXPECT_EQ(w.LangTexts.OpenWithVerbText, "Framix");
   EXPECT_EQ(w.LangTexts.SavedWithNameText, "Saved with name");
-  const std::pair<ui::Control*, const char*> texts[] = {
-      {&w.gbOptions, "Cropping options"},
-      {&w.chbSaveProporsion, "Constrain proportion"},
-      {&w.chbWithoutScaling, "Without scaling"},
-      {&w.lbWidth, "Width"},
-      {&w.lbHeight, "Height"},
-      {&w.rbPixels, "pixels"},
-      {&w.rbInchs, "Inches"},
-      {&w.rbCentimetre, "Cm"},
-      {&w.lDPI, "DPI"},
-      {&w.lbTemplateName, "Template name"},
-      {&w.Edit1, "Template #0"},
-      {&w.gbTemplates, "Templates"},
-      {&w.lbCompressionQuality, "Compression Quality (JPEG)"},
-      {&w.lSuffix, "File name suffix"},
-      {&w.btnSave, "Save croped photo"},
-      {&w.gbAbout, "About"},
-      {&w.lAboutNameL, "Name:"},
-      {&w.lAboutNameR, "Qvx Framix"},
-      {&w.lAboutVerL, "Version:"},
-      {&w.lAboutDevL, "Developer:"},
-      {&w.lAboutLink, "Go to the \"Qvx Framix\" webpage"},
-      {&w.btnFeedback, "Feedback"},
-      {&w.lNewVer, "New version is available. Update."},
-      // Kept in both languages.
-      {&w.SpeedButton2, "+"},
-      {&w.Label19, "1.1"},
-      {&w.Label21, "Orvane"},
-      {&w.eSufix, "_croped"},
-  };
-  for (const auto& [control, text] : texts) EXPECT_EQ(control->Text(), text) << control->Name;
-  EXPECT_EQ(w.SpeedButton2.Hint(), "Add in templates");
-  EXPECT_EQ(w.SpeedButton1.Hint(), "Remove from templates");
-  EXPECT_EQ(w.SpeedButton3.Hint(), "Save changes in template");
   EXPECT_TRUE(w.lSuffix.ShowHint());
   EXPECT_EQ(w.lSuffix.Hint(), "Suffix in the name of the output file");
   EXPECT_FALSE(w.lAboutLink.Visible());
   EXPECT_FALSE(w.btnFeedback.Visible());
   EXPECT_EQ(w.ComboBox1.Items(), std::vector<std::string>{"Custom"});
-
-  TfmDialog& d = *l.dialog;
-  EXPECT_EQ(d.lDialogText.Text(), "Found new version. Download and update now?");
-  EXPECT_EQ(d.Caption(), "Updating");
-  EXPECT_EQ(d.CheckBox1.Text(), "Do not show this message again");
-  EXPECT_EQ(d.btnYes.Text(), "Yes");
-  EXPECT_EQ(d.btnNo.Text(), "No");
 }
 
 }  // namespace

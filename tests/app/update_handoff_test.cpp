@@ -46,6 +46,18 @@ TEST_F(HandOffFixture, ClosesTheRunningInstanceCopiesStartsAndConfirms) {
                                                          MakerUrl("/of.html?of=upd")}));
 }
 
+// The target is the installation folder plus the running copy's own file name: an installed
+// copy of that name is replaced in place, one of another name is left beside it.
+TEST_F(HandOffFixture, CopiesOverTheInstalledFileOfItsOwnName) {
+  fake.process.executablePath = "C:\\users\\root\\Temp\\Фото-кадр.exe";
+  fake.files.files = {"C:\\Program Files\\Framix\\Фото-кадр.exe",
+                      "C:\\Program Files\\Framix\\Framix.exe"};
+  RunUpdateHandOff(fake.services, {"C:\\Program Files\\Framix\\"});
+  ASSERT_EQ(fake.files.copies.size(), 1u);
+  EXPECT_EQ(fake.files.copies[0].second, "C:\\Program Files\\Framix\\Фото-кадр.exe");
+  EXPECT_EQ(fake.shell.opened.front(), "C:\\Program Files\\Framix\\Фото-кадр.exe");
+}
+
 TEST_F(HandOffFixture, EndsQuietlyWithoutArgumentOrFolder) {
   RunUpdateHandOff(fake.services, {});
   RunUpdateHandOff(fake.services, {"C:\\Program"});  // a path with a blank cut short

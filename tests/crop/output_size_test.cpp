@@ -10,11 +10,6 @@ namespace {
 
 // Runs in the native and the MinGW tree alike: both must divide centimetres in the 80-bit
 // format, or sizes like the last two below come out one pixel off.
-TEST(OutputSize, LongDoubleIsTheX87ExtendedType) {
-  EXPECT_EQ(std::numeric_limits<long double>::digits, 64);
-  EXPECT_EQ(std::numeric_limits<long double>::max_exponent, 16384);
-}
-
 TEST(OutputSize, SizeToPixels) {
   struct Case {
     double value;

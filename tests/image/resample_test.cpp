@@ -122,6 +122,23 @@ TEST(AreaResample, MatchesTheReferenceExactly) {
        1,
        1,
        Fill::White},
+      // A megapixel or more of work: the lower half of the rows is made on a second thread.
+      {"two bands, shrink", 1100, 1000, PixelFormat::Bgr24, {0, 0, 1100, 1000}, 7, 9},
+      {"two bands, enlarge", 4, 3, PixelFormat::Bgr24, {0, 0, 4, 3}, 1200, 900},
+      {"two bands, shrink across, enlarge down",
+       2000,
+       600,
+       PixelFormat::Bgr24,
+       {0, 0, 2000, 600},
+       5,
+       701},
+      {"two bands, Pal8 part past the edge",
+       1200,
+       1000,
+       PixelFormat::Pal8,
+       {100, 50, 1200, 1000},
+       10,
+       11},
   };
   unsigned seed = 1;
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // Runs against the system's own socket layer in both trees: Winsock under Wine and the
-// POSIX one natively must report the same numbers and texts.
+// POSIX one natively must report the same numbers and texts. Only names reserved never to
+// resolve are looked up, so the outcome does not depend on the machine's hosts file.
 #include <gtest/gtest.h>
 
 #include "loopback_server.h"
@@ -25,7 +26,6 @@ TEST(SocketErrors, SameNumbersAndTextsOnEverySystem) {
   const Case cases[] = {
       {"refused", "127.0.0.1", unused, 0, refused},
       {"refused while waiting with a limit", "127.0.0.1", unused, 5000, refused},
-      {"a name without an IPv4 address", "ip6-localhost", 80, 0, notFound},
       {"a name nobody knows", "framix-no-such-host.invalid", 80, 0, notFound},
       {"a name the resolver refuses", "bad name", 80, 0, notFound},
       {"port 0", "127.0.0.1", 0, 0,

@@ -236,7 +236,8 @@ TEST_F(ViewFixture, ResizeRepaintsTheView) {
   const image::Bitmap& composed = view.ComposedBitmap;
   const int ox = view.Transform.ViewOffsetX, oy = view.Transform.ViewOffsetY;
   for (int c = 0; c < 3; ++c)
-    EXPECT_EQ(canvas.Row(cy)[3 * cx + c], composed.Row(cy - oy)[3 * (cx - ox) + c]) << "channel " << c;
+    EXPECT_EQ(canvas.Row(cy)[3 * cx + c], composed.Row(cy - oy)[3 * (cx - ox) + c])
+        << "channel " << c;
   std::remove(path.c_str());
 }
 
@@ -350,6 +351,26 @@ TEST_F(ViewFixture, TheViewAveragedDuringTheLoadIsTheOneBuildViewMakes) {
   }
 }
 
+// A frame belongs to the photo it was drawn on: the next photo comes up without one, and
+// its picture carries no veil.
+TEST_F(ViewFixture, ALoadClearsTheFrameOfThePhotoBefore) {
+  SetBox(760, 584);
+  const std::string first = TempPath("first.jpg"), second = TempPath("second.jpg");
+  image::testing::WritePhoto(first, 400, 300);
+  image::testing::WritePhoto(second, 300, 400);
+  view.LoadPhoto(first);
+  view.Frame.Exists = true;
+  view.Frame.PhotoRect = {10, 10, 200, 150};
+  view.BuildView();
+  ASSERT_NE(Bytes(view.ComposedBitmap), Bytes(view.ViewBitmap)) << "the frame is drawn";
+
+  view.LoadPhoto(second);
+  EXPECT_FALSE(view.Frame.Exists);
+  EXPECT_EQ(Bytes(view.ComposedBitmap), Bytes(view.ViewBitmap)) << "no veil, no handles";
+  std::remove(first.c_str());
+  std::remove(second.c_str());
+}
+
 TEST_F(ViewFixture, GrayscaleAndRepeatedLoads) {
   SetBox(760, 584);
   const std::string path = TempPath("gray.jpg");
@@ -359,7 +380,8 @@ TEST_F(ViewFixture, GrayscaleAndRepeatedLoads) {
   ASSERT_EQ(view.PhotoBitmap.Format(), image::PixelFormat::Pal8);
   EXPECT_LE(view.PhotoBitmap.PaletteSize(), 236);
   std::set<uint8_t> levels;
-  for (int y = 0; y < 200; ++y) levels.insert(view.PhotoBitmap.Row(y), view.PhotoBitmap.Row(y) + 300);
+  for (int y = 0; y < 200; ++y)
+    levels.insert(view.PhotoBitmap.Row(y), view.PhotoBitmap.Row(y) + 300);
   EXPECT_LE(levels.size(), 236u);
   EXPECT_EQ(view.ViewBitmap.Format(), image::PixelFormat::Bgr24);
 
@@ -464,7 +486,8 @@ TEST_F(ViewFixture, AHeaderRefusalKeepsThePhotoBeingWorkedOn) {
       view.LoadPhoto(path);
       ADD_FAILURE() << c.name << " loads";
     } catch (const image::JpegError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+          << c.name << ": " << e.what();
     }
     EXPECT_TRUE(view.PhotoLoaded) << c.name;
     EXPECT_EQ(main.Caption(), good) << c.name;
