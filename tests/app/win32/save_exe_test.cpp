@@ -158,6 +158,8 @@ TEST(SaveExe, ARefusedOpenLeavesTheSaveWithThePhotoOnScreen) {
   const std::wstring otherFolder = framix.folder + L"другое\\";
   CreateDirectoryW(otherFolder.c_str(), nullptr);
   const std::wstring notes = otherFolder + L"заметки.jpg";
+  const std::wstring notesCropped = otherFolder + L"заметки_croped.jpg";
+  DeleteFileW(notesCropped.c_str());
   framix::image::testing::WriteFile(Narrow(notes), {'n', 'o', 't', 'e', 's'});
   ASSERT_NO_FATAL_FAILURE(framix.Start());
   ASSERT_NO_FATAL_FAILURE(framix.DragFrame());
@@ -178,9 +180,9 @@ TEST(SaveExe, ARefusedOpenLeavesTheSaveWithThePhotoOnScreen) {
   const std::wstring text = framix.ClickAndAnswer(save);
   EXPECT_EQ(text, L"Сохранено под именем - снимок_croped.jpg") << Narrow(text);
   EXPECT_NE(GetFileAttributesW(framix.saved.c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_EQ(GetFileAttributesW((otherFolder + L"заметки_croped.jpg").c_str()),
-            INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(notesCropped.c_str()), INVALID_FILE_ATTRIBUTES);
   framix.Close();
+  DeleteFileW(notesCropped.c_str());
   DeleteFileW(notes.c_str());
   RemoveDirectoryW(otherFolder.c_str());
 }
