@@ -57,3 +57,12 @@ add_test(NAME windows COMMAND framix_win_tests --gtest_brief=1
 add_test(NAME windows_ru COMMAND framix_win_tests --gtest_brief=1 --gtest_filter=*Locale*
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(windows_ru PROPERTIES ENVIRONMENT "LANG=ru_RU.UTF-8")
+# A Windows program cannot limit its own file sizes; the tests named *FileSizeLimit* run
+# once more under `ulimit -f` (8 MiB, above any file Wine's own server writes), so that a
+# write fails as on a full disk. SIGXFSZ is ignored, so the write fails instead of ending us.
+add_test(NAME windows_file_size_limit
+         COMMAND bash -c "trap '' XFSZ; ulimit -f 8192; exec \"$@\"" framix-limit
+                 ${PROJECT_SOURCE_DIR}/scripts/wine-exec $<TARGET_FILE:framix_win_tests>
+                 --gtest_brief=1 --gtest_filter=*FileSizeLimit*
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_file_size_limit PROPERTIES ENVIRONMENT "FRAMIX_FILE_SIZE_LIMIT=8388608")

@@ -3,9 +3,23 @@
 #include <stdexcept>
 
 #include "image/jpeg_encoder.h"
-#include "output/replacing_file.h"
+#include "platform/replacing_file.h"
 
 namespace framix::output {
+namespace {
+
+// The encoder's bytes go straight into the file that replaces the target. platform/ knows
+// nothing of images, so the two meet here.
+class FileSink final : public image::ByteSink {
+ public:
+  explicit FileSink(platform::ReplacingFile& file) : file_(file) {}
+  bool Write(const uint8_t* data, size_t size) override { return file_.Write(data, size); }
+
+ private:
+  platform::ReplacingFile& file_;
+};
+
+}  // namespace
 
 bool OutputSizeFits(int64_t width, int64_t height) {
   return width >= 1 && height >= 1 && width <= kMaxOutputSide && height <= kMaxOutputSide &&
@@ -16,11 +30,12 @@ void SaveCroppedPhoto(const image::Bitmap& photo, image::SourceRect rect, int wi
                       int quality, const std::string& path) {
   if (!OutputSizeFits(width, height))
     throw std::invalid_argument("SaveCroppedPhoto: no output of this size");
-  ReplacingFile file(path);
+  platform::ReplacingFile file(path);
   {
     image::Bitmap out(width, height);
     image::AreaResample(photo, rect, out);
-    image::EncodeJpeg(out, quality, file);
+    FileSink sink(file);
+    image::EncodeJpeg(out, quality, sink);
   }
   file.Commit();
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/replacing_file.h"
 #include "zip/zip_error.h"
 #include "zip/zip_file_system.h"
 #include "zip/zip_inflater.h"
@@ -28,41 +29,6 @@ std::string ToPlatformPath(std::string path) {
   std::replace(path.begin(), path.end(), '\\', zipfs::PathDelimiter());
   return path;
 }
-
-// A new file beside the destination, so that the final rename stays on one volume;
-// deleted again unless kept.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& destination) {
-    std::string error;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::string path = destination + ".~" + std::to_string(attempt);
-      const zipfs::File::Created created = file.CreateNew(path, error);
-      if (created == zipfs::File::Created::Yes) {
-        path_ = path;
-        return;
-      }
-      if (created == zipfs::File::Created::Failed) break;
-    }
-    throw ZipError(zip_text::CannotCreateFile(destination, error));
-  }
-  ~TemporaryFile() {
-    if (keep_) return;
-    file.Close();
-    zipfs::RemoveFile(path_);
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  const std::string& Path() const { return path_; }
-  void Keep() { keep_ = true; }
-
-  zipfs::File file;
-
- private:
-  std::string path_;
-  bool keep_ = false;
-};
 
 }  // namespace
 
@@ -171,16 +137,18 @@ void ZipArchive::ExtractToFile(const ZipEntry& entry, const std::string& destina
     zipfs::CreateFolders(destination);
     return;
   }
-  TemporaryFile temp(destination);
-  ExtractToStream(entry, [&temp](const uint8_t* data, size_t size) {
-    if (!temp.file.Write(data, size)) throw ZipError(zip_text::kStreamWriteError);
-  });
-  if (!temp.file.Close()) throw ZipError(zip_text::kStreamWriteError);
-  std::string error;
-  if (!zipfs::RenameOver(temp.Path(), destination, error)) {
-    throw ZipError(zip_text::CannotCreateFile(destination, error));
+  try {
+    platform::ReplacingFile file(destination);
+    ExtractToStream(entry, [&file](const uint8_t* data, size_t size) {
+      if (!file.Write(data, size)) throw ZipError(zip_text::kStreamWriteError);
+    });
+    file.Commit();
+  } catch (const platform::FileError& e) {
+    if (e.FailedStep() == platform::FileError::Step::Write) {
+      throw ZipError(zip_text::kStreamWriteError);
+    }
+    throw ZipError(zip_text::CannotCreateFile(destination, e.SystemText()));
   }
-  temp.Keep();
   if (ApplyAtributes) {
     zipfs::ApplyFileAttributes(destination, entry.CentralDirectory.ExternalAttributes);
   }

@@ -14,14 +14,14 @@
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_encoder.h"
 #include "image/jpeg_fixtures.h"
-#include "output/scratch_folder.h"
+#include "platform/scratch_folder.h"
 #include "platform/fake/fake_services.h"
 #include "ui/application.h"
 
 namespace framix {
 namespace {
 
-using output::testing::ScratchFolder;
+using platform::testing::ScratchFolder;
 
 struct Save : ::testing::Test {
   ui::Application app;

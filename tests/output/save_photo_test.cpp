@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "image/jpeg_decoder.h"
-#include "output/replacing_file.h"
-#include "output/scratch_folder.h"
+#include "platform/replacing_file.h"
+#include "platform/scratch_folder.h"
 
 namespace framix::output {
 namespace {
 
 using image::Bitmap;
 using image::SourceRect;
-using testing::ScratchFolder;
+using platform::FileError;
+using platform::testing::ScratchFolder;
 
 struct Rgb {
   int r, g, b;
@@ -111,15 +112,6 @@ TEST(SaveCroppedPhoto, AFailedSaveLeavesTheEarlierFileAndNothingElse) {
   const std::vector<uint8_t> earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
   ScratchFolder::Write(target, earlier);
 
-  {  // the encoder stops half way
-    ReplacingFile file(target);
-    const std::vector<uint8_t> half(5000, 0xAB);
-    ASSERT_TRUE(file.Write(half.data(), half.size()));
-    EXPECT_EQ(dir.Names().size(), 2u);  // the target and the temporary beside it
-  }
-  EXPECT_EQ(ScratchFolder::Read(target), earlier);
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"фото_croped.jpg"});
-
   // A size that cannot be made is refused before any file is touched.
   const Bitmap photo = QuarteredPhoto();
   EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 0, 10, 85, target), std::invalid_argument);
@@ -130,11 +122,20 @@ TEST(SaveCroppedPhoto, AFailedSaveLeavesTheEarlierFileAndNothingElse) {
 
   // A target that is a folder, and a folder that is not there.
   std::filesystem::create_directory(ScratchFolder::Path(dir / "taken.jpg"));
-  EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, dir / "taken.jpg"), WriteError);
+  EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, dir / "taken.jpg"), FileError);
   EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, dir / "missing/out.jpg"),
-               WriteError);
+               FileError);
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"taken.jpg", "фото_croped.jpg"}));
   EXPECT_EQ(ScratchFolder::Read(target), earlier);
+
+  // A read-only target, as Windows refuses it.
+  namespace fs = std::filesystem;
+  const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(ScratchFolder::Path(target), writable, fs::perm_options::remove);
+  EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, target), FileError);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"taken.jpg", "фото_croped.jpg"}));
+  EXPECT_EQ(ScratchFolder::Read(target), earlier);
+  fs::permissions(ScratchFolder::Path(target), fs::perms::owner_write, fs::perm_options::add);
 
   // And a save that succeeds replaces it.
   SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, target);

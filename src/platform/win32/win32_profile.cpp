@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "platform/replacing_file.h"
 #include "platform/win32/wide.h"
 
 namespace framix::platform {
@@ -28,22 +29,12 @@ class Handle {
   HANDLE h_;
 };
 
-bool WriteWhole(const std::wstring& path, const std::string& bytes) {
-  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return false;
-  DWORD written = 0;
-  const bool ok =
-      WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-      written == bytes.size() && FlushFileBuffers(file.get());
-  return ok;
-}
-
 // The profile functions write a new file in the ANSI code page, where a name in another
 // script turns into question marks; a file that starts with the UTF-16 byte-order mark
 // they read and write as Unicode. So before a write, a missing file is created with the
 // mark, and a file of an older version (ANSI, or UTF-8 with its mark) is converted to
-// UTF-16 through a temporary file, so that a failed conversion leaves it untouched.
+// UTF-16 through a temporary file (platform::ReplacingFile), so that a failed conversion
+// leaves it untouched and a hidden one stays hidden.
 void EnsureUnicodeFile(const std::wstring& path) {
   std::string bytes;
   {
@@ -90,12 +81,26 @@ void EnsureUnicodeFile(const std::wstring& path) {
     converted += static_cast<char>(c & 0xFF);
     converted += static_cast<char>((c >> 8) & 0xFF);
   }
-  const std::wstring temporary = path + L".new";
-  if (!WriteWhole(temporary, converted) ||
-      !MoveFileExW(temporary.c_str(), path.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temporary.c_str());
+  try {
+    ReplacingFile file(Narrow(path));
+    if (file.Write(reinterpret_cast<const uint8_t*>(converted.data()), converted.size())) {
+      file.Commit();
+    }
+  } catch (const FileError&) {
+    // Left as it was; the write that follows reports what the system says.
   }
+}
+
+// Whether a write may go to the file, made Unicode first. A read-only file is neither
+// converted nor written: Windows' profile functions refuse it, Wine's, run as root, would
+// write into it.
+bool PrepareForWrite(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return false;
+  }
+  EnsureUnicodeFile(path);
+  return true;
 }
 
 class ProfileImpl final : public Profile {
@@ -113,7 +118,7 @@ class ProfileImpl final : public Profile {
                    const std::string& value) override {
     const std::wstring file = Widen(path);
     std::lock_guard lock(mutex_);
-    EnsureUnicodeFile(file);
+    if (!PrepareForWrite(file)) return false;
     return WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(),
                                       Widen(value).c_str(), file.c_str()) != 0;
   }
@@ -132,7 +137,7 @@ class ProfileImpl final : public Profile {
     block += L'\0';
     const std::wstring file = Widen(path);
     std::lock_guard lock(mutex_);
-    EnsureUnicodeFile(file);
+    if (!PrepareForWrite(file)) return false;
     return WritePrivateProfileSectionW(Widen(section).c_str(), block.c_str(), file.c_str()) != 0;
   }
 

@@ -4,26 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "platform/error_text.h"
 #include "zip/zip_entry.h"
 #include "zip/zip_file_system.h"
 
 namespace framix::zipfs {
 namespace {
-
-// strerror_r comes in a GNU and an XSI variant; both are handled.
-[[maybe_unused]] const char* PickText(const char* gnuResult, const char*) {
-  return gnuResult;
-}
-[[maybe_unused]] const char* PickText(int xsiResult, const char* buffer) {
-  return xsiResult == 0 ? buffer : "Unknown error";
-}
-
-std::string ErrorText(int code) {
-  char buffer[256] = {};
-  return PickText(strerror_r(code, buffer, sizeof buffer), buffer);
-}
 
 int Fd(intptr_t handle) {
   return static_cast<int>(handle);
@@ -48,7 +35,7 @@ bool File::OpenExisting(const std::string& path, bool forWriting, std::string& e
   // O_NONBLOCK: a FIFO must not hang the open; it is refused below like a folder.
   const int fd = open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    error = ErrorText(errno);
+    error = platform::SystemErrorText(errno);
     return false;
   }
   struct stat st;
@@ -60,25 +47,12 @@ bool File::OpenExisting(const std::string& path, bool forWriting, std::string& e
   }
   if (code != 0) {
     close(fd);
-    error = ErrorText(code);
+    error = platform::SystemErrorText(code);
     return false;
   }
   handle_ = fd;
   size_ = static_cast<uint64_t>(st.st_size);
   return true;
-}
-
-File::Created File::CreateNew(const std::string& path, std::string& error) {
-  Close();
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    const int code = errno;
-    error = ErrorText(code);
-    return code == EEXIST ? Created::AlreadyExists : Created::Failed;
-  }
-  handle_ = fd;
-  size_ = 0;
-  return Created::Yes;
 }
 
 bool File::Close() {
@@ -100,40 +74,12 @@ bool File::ReadAt(uint64_t offset, uint8_t* out, size_t length) const {
   return true;
 }
 
-bool File::Write(const uint8_t* data, size_t length) {
-  while (length > 0) {
-    const ssize_t put = write(Fd(handle_), data, length);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    data += put;
-    length -= static_cast<size_t>(put);
-  }
-  return true;
-}
-
 void CreateFolders(const std::string& path) {
   for (size_t i = 1; i <= path.size(); ++i) {
     if (i == path.size() || path[i] == '/') {
       if (path[i - 1] != '/') mkdir(path.substr(0, i).c_str(), 0777);
     }
   }
-}
-
-bool RenameOver(const std::string& from, const std::string& to, std::string& error) {
-  struct stat st;
-  if (stat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
-    error = ErrorText(EACCES);
-    return false;
-  }
-  if (rename(from.c_str(), to.c_str()) != 0) {
-    error = ErrorText(errno);
-    return false;
-  }
-  return true;
-}
-
-void RemoveFile(const std::string& path) {
-  unlink(path.c_str());
 }
 
 std::optional<uint64_t> FreeSpace(const std::string& path) {

@@ -1,32 +1,18 @@
 #include <windows.h>
 
+#include "platform/error_text.h"
 #include "platform/win32/wide.h"
 #include "zip/zip_file_system.h"
 
 namespace framix::zipfs {
 namespace {
 
-std::string ErrorText(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text =
-      n > 0 ? platform::Narrow(std::wstring_view(buffer, n)) : "Error " + std::to_string(code);
-  LocalFree(buffer);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
-  return text;
+std::string ErrorText(DWORD code) {  // of GetLastError
+  return platform::SystemErrorText(static_cast<int>(code));
 }
 
 HANDLE Handle(intptr_t handle) {
   return reinterpret_cast<HANDLE>(handle);
-}
-
-bool IsReadOnlyFile(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
-             FILE_ATTRIBUTE_READONLY;
 }
 
 }  // namespace
@@ -62,21 +48,6 @@ bool File::OpenExisting(const std::string& path, bool forWriting, std::string& e
   return true;
 }
 
-File::Created File::CreateNew(const std::string& path, std::string& error) {
-  Close();
-  const HANDLE h = CreateFileW(platform::Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    const DWORD code = GetLastError();
-    error = ErrorText(code);
-    return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS ? Created::AlreadyExists
-                                                                     : Created::Failed;
-  }
-  handle_ = reinterpret_cast<intptr_t>(h);
-  size_ = 0;
-  return Created::Yes;
-}
-
 bool File::Close() {
   if (!IsOpen()) return true;
   const bool ok = CloseHandle(Handle(handle_)) != 0;
@@ -99,17 +70,6 @@ bool File::ReadAt(uint64_t offset, uint8_t* out, size_t length) const {
   return true;
 }
 
-bool File::Write(const uint8_t* data, size_t length) {
-  while (length > 0) {
-    const DWORD want = length > 0x10000000 ? 0x10000000 : static_cast<DWORD>(length);
-    DWORD put = 0;
-    if (!WriteFile(Handle(handle_), data, want, &put, nullptr) || put == 0) return false;
-    data += put;
-    length -= put;
-  }
-  return true;
-}
-
 void CreateFolders(const std::string& path) {
   const std::wstring wide = platform::Widen(path);
   for (size_t i = 1; i <= wide.size(); ++i) {
@@ -119,24 +79,6 @@ void CreateFolders(const std::string& path) {
     if (last == L'\\' || last == L'/' || last == L':') continue;
     CreateDirectoryW(wide.substr(0, i).c_str(), nullptr);
   }
-}
-
-bool RenameOver(const std::string& from, const std::string& to, std::string& error) {
-  const std::wstring target = platform::Widen(to);
-  // MoveFileEx replaces read-only files under Wine; Windows refuses them.
-  if (IsReadOnlyFile(target)) {
-    error = ErrorText(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  if (!MoveFileExW(platform::Widen(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    error = ErrorText(GetLastError());
-    return false;
-  }
-  return true;
-}
-
-void RemoveFile(const std::string& path) {
-  DeleteFileW(platform::Widen(path).c_str());
 }
 
 std::optional<uint64_t> FreeSpace(const std::string& path) {

@@ -46,6 +46,7 @@ struct SettingsWin32 : ::testing::Test {
   }
   void TearDown() override {
     main.reset();
+    SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(ini.c_str());
     RemoveDirectoryW(platform::Widen(folder).c_str());
   }
@@ -196,6 +197,20 @@ TEST_F(SettingsWin32, ARefusedWriteShowsTheErrorAndTheTemplateStays) {
   EXPECT_EQ(w.ComboBox1.Items().back(), "Refused (1920x1080px)");
   EXPECT_EQ(w.ComboBox1.ItemIndex(), 2);
   EXPECT_EQ(Bytes(), before) << "the file is as it was";
+}
+
+TEST_F(SettingsWin32, AReadOnlyOlderFileIsNeitherConvertedNorWritten) {
+  const std::string ansi = "[Info]\r\nLang=en\r\n[Sizes]\r\nSizesCount=0\r\n";
+  std::ofstream(ini.c_str(), std::ios::binary) << ansi;
+  ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+  TfmQvFramix& w = Start();
+  AddTemplate("Refused");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Unable to write to " + folder + "\\Framix.ini");
+  EXPECT_EQ(w.TemplateList.size(), 1u) << "kept for this session";
+  EXPECT_EQ(Bytes(), ansi);
+  EXPECT_EQ(GetFileAttributesW(ini.c_str()) & ~DWORD{FILE_ATTRIBUTE_ARCHIVE},
+            DWORD{FILE_ATTRIBUTE_READONLY});
 }
 
 }  // namespace

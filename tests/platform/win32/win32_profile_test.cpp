@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_services.h"
@@ -27,6 +28,7 @@ struct Win32ProfileTest : ::testing::Test {
     DeleteFileW(platform::Widen(path).c_str());
   }
   void TearDown() override {
+    SetFileAttributesW(platform::Widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(platform::Widen(path).c_str());
     RemoveDirectoryW(platform::Widen(folder).c_str());
   }
@@ -36,6 +38,19 @@ struct Win32ProfileTest : ::testing::Test {
   }
   void PutBytes(const std::string& bytes) const {
     std::ofstream(platform::Widen(path).c_str(), std::ios::binary) << bytes;
+  }
+  DWORD Attributes() const { return GetFileAttributesW(platform::Widen(path).c_str()); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(platform::Widen(folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::string name = platform::Narrow(found.cFileName);
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
   }
 };
 
@@ -66,7 +81,40 @@ TEST_F(Win32ProfileTest, AnOlderAnsiFileIsConvertedOnTheFirstWrite) {
   EXPECT_EQ(profile.ReadString(path, "Sizes", "Size1", ""), "1|1|true|85|_a|" + name + "|px|300");
   EXPECT_EQ(profile.ReadString(path, "Info", "Lang", ""), "en");
   EXPECT_EQ(profile.ReadString(path, "Info", "SSID", ""), "证件照");
-  EXPECT_EQ(GetFileAttributesW(platform::Widen(path + ".new").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Framix.ini"}) << "no temporary is left";
+}
+
+// A read-only file is neither converted nor written, as Windows' profile functions refuse
+// it (Wine's, run as root, would write into it); a hidden one is converted and stays hidden.
+TEST_F(Win32ProfileTest, AnAnsiFileKeepsItsAttributes) {
+  struct Case {
+    const char* name;
+    DWORD attributes;
+    bool written;
+  };
+  const Case cases[] = {
+      {"read-only", FILE_ATTRIBUTE_READONLY, false},
+      {"read-only and hidden", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, false},
+      {"hidden", FILE_ATTRIBUTE_HIDDEN, true},
+      {"hidden and system", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, true},
+  };
+  const std::string ansi = "[Info]\r\nLang=en\r\n";
+  for (const Case& c : cases) {
+    SetFileAttributesW(platform::Widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    PutBytes(ansi);
+    ASSERT_TRUE(SetFileAttributesW(platform::Widen(path).c_str(), c.attributes)) << c.name;
+    EXPECT_EQ(profile.WriteString(path, "Info", "SSID", "证件照"), c.written) << c.name;
+    EXPECT_EQ(profile.WriteSection(path, "Sizes", {{"SizesCount", "0"}}), c.written) << c.name;
+    EXPECT_EQ(Attributes() & ~DWORD{FILE_ATTRIBUTE_ARCHIVE}, c.attributes) << c.name;
+    EXPECT_EQ(Names(), std::vector<std::string>{"Framix.ini"}) << c.name;
+    if (c.written) {
+      EXPECT_EQ(Bytes().substr(0, 2), "\xFF\xFE") << c.name;
+      EXPECT_EQ(profile.ReadString(path, "Info", "SSID", ""), "证件照") << c.name;
+    } else {
+      EXPECT_EQ(Bytes(), ansi) << c.name;
+    }
+    EXPECT_EQ(profile.ReadString(path, "Info", "Lang", ""), "en") << c.name;
+  }
 }
 
 TEST_F(Win32ProfileTest, ASectionIsReplacedWhole) {

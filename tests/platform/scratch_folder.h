@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace framix::output::testing {
+namespace framix::platform::testing {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 // Paths come and go as UTF-8, as the program keeps them.
@@ -62,4 +62,4 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace framix::output::testing
+}  // namespace framix::platform::testing
