@@ -1,5 +1,6 @@
 #include "platform/replacing_file.h"
 
+#include "format/utf16_length.h"
 #include "platform/error_text.h"
 
 namespace framix::platform {
@@ -7,16 +8,6 @@ namespace {
 
 // Leftovers of earlier crashes are skipped; far fewer than this are ever found.
 constexpr int kTemporaryNames = 100;
-
-size_t Utf16Length(std::string_view utf8) {
-  size_t units = 0;
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) ++units;  // a character starts here
-    if (byte >= 0xF0) ++units;           // beyond the first plane: a surrogate pair
-  }
-  return units;
-}
 
 std::string StepText(FileError::Step step, const std::string& path) {
   switch (step) {
@@ -38,7 +29,7 @@ FileError::FileError(Step step, const std::string& path, std::string systemText)
       systemText_(std::move(systemText)) {}
 
 std::string TemporaryName(std::string_view targetName, int n) {
-  const size_t room = Utf16Length(targetName);
+  const size_t room = format::Utf16Length(targetName);
   const std::string number = std::to_string(n);
   if (("~" + number + ".tmp").size() <= room) return "~" + number + ".tmp";
   if (("~" + number).size() <= room) return "~" + number;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/jpeg_decoder.h"
+#include "platform/file_size_limit.h"
 #include "platform/replacing_file.h"
 #include "platform/scratch_folder.h"
 
@@ -24,7 +25,8 @@ struct Rgb {
   int r, g, b;
 };
 // The four quarters of the synthetic photo: top left, top right, bottom left, bottom right.
-constexpr std::array<Rgb, 4> kQuarters{{{220, 30, 40}, {30, 200, 60}, {40, 50, 210}, {240, 230, 90}}};
+constexpr std::array<Rgb, 4> kQuarters{
+    {{220, 30, 40}, {30, 200, 60}, {40, 50, 210}, {240, 230, 90}}};
 
 // A 64 x 48 photo of four solid quarters, split at x = 32 and y = 24.
 Bitmap QuarteredPhoto() {
@@ -33,7 +35,8 @@ Bitmap QuarteredPhoto() {
     for (int x = 0; x < 64; ++x) {
       const Rgb& c = kQuarters[(y < 24 ? 0 : 2) + (x < 32 ? 0 : 1)];
       uint8_t* p = b.Row(y) + 3 * x;
-      p[0] = static_cast<uint8_t>(c.b), p[1] = static_cast<uint8_t>(c.g), p[2] = static_cast<uint8_t>(c.r);
+      p[0] = static_cast<uint8_t>(c.b), p[1] = static_cast<uint8_t>(c.g),
+      p[2] = static_cast<uint8_t>(c.r);
     }
   return b;
 }
@@ -66,8 +69,8 @@ TEST(SaveCroppedPhoto, CutsTheRectangleAndKeepsItsColours) {
     int left, right, top, bottom;
   };
   const Case cases[] = {
-      {"same.jpg", 32, 32, 7, 24, 7, 24},  // 16 x 16 quarters
-      {"half.jpg", 16, 16, 3, 12, 3, 12},  // halved: 8 x 8
+      {"same.jpg", 32, 32, 7, 24, 7, 24},   // 16 x 16 quarters
+      {"half.jpg", 16, 16, 3, 12, 3, 12},   // halved: 8 x 8
       {"wide.jpg", 64, 16, 15, 48, 3, 12},  // stretched to another proportion: 32 x 8
   };
   for (const Case& c : cases) {
@@ -123,14 +126,14 @@ TEST(SaveCroppedPhoto, AFailedSaveLeavesTheEarlierFileAndNothingElse) {
   // A target that is a folder, and a folder that is not there.
   std::filesystem::create_directory(ScratchFolder::Path(dir / "taken.jpg"));
   EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, dir / "taken.jpg"), FileError);
-  EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, dir / "missing/out.jpg"),
-               FileError);
+  EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, dir / "missing/out.jpg"), FileError);
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"taken.jpg", "фото_croped.jpg"}));
   EXPECT_EQ(ScratchFolder::Read(target), earlier);
 
   // A read-only target, as Windows refuses it.
   namespace fs = std::filesystem;
-  const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  const fs::perms writable =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   fs::permissions(ScratchFolder::Path(target), writable, fs::perm_options::remove);
   EXPECT_THROW(SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, target), FileError);
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"taken.jpg", "фото_croped.jpg"}));
@@ -141,6 +144,32 @@ TEST(SaveCroppedPhoto, AFailedSaveLeavesTheEarlierFileAndNothingElse) {
   SaveCroppedPhoto(photo, {0, 0, 8, 8}, 8, 8, 85, target);
   EXPECT_NE(ScratchFolder::Read(target), earlier);
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"taken.jpg", "фото_croped.jpg"}));
+}
+
+// The disk fills while the encoder is half way through the file: the save fails and the file
+// saved before is still there, whole, with nothing beside it.
+TEST(SaveCroppedPhoto, AFileSizeLimitReachedHalfWayKeepsTheEarlierFile) {
+  ScratchFolder dir("framix-save");
+  const std::string target = dir / "фото_croped.jpg";
+  const std::vector<uint8_t> earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+  ScratchFolder::Write(target, earlier);
+  const platform::testing::FileSizeLimit limit;
+  if (!limit.Bytes()) GTEST_SKIP() << "no file size limit can be set here";
+
+  // Noise at quality 100 takes more than two bytes a pixel: well beyond the limit.
+  const int side = 2600;
+  ASSERT_GT(2 * uint64_t{side} * side, *limit.Bytes());
+  Bitmap noise(side, side);
+  uint32_t state = 1;
+  for (int y = 0; y < side; ++y) {
+    for (int i = 0; i < 3 * side; ++i) {
+      state = state * 1664525u + 1013904223u;
+      noise.Row(y)[i] = static_cast<uint8_t>(state >> 24);
+    }
+  }
+  EXPECT_ANY_THROW(SaveCroppedPhoto(noise, {0, 0, side, side}, side, side, 100, target));
+  EXPECT_EQ(ScratchFolder::Read(target), earlier);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"фото_croped.jpg"});
 }
 
 }  // namespace
