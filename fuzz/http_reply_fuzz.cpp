@@ -58,10 +58,10 @@ Outcome Read(std::string_view reply, std::size_t step, const TReplyLimits& limit
   Outcome outcome;
   try {
     THttpResponse response;
-    ReadReplyHead(connection, limits, response);
-    outcome.code = response.ResponseCode;
-    FollowUp(response, outcome);
-    FinishReply(connection, response, limits, follow, outcome.body);
+    ReadReply(connection, limits, follow, response, outcome.body, [&](const THttpResponse& head) {
+      outcome.code = head.ResponseCode;
+      FollowUp(head, outcome);
+    });
     // Whether the connection is kept depends on how far the bytes had arrived, as on a
     // network, so it is exercised but not compared.
     (void)KeepConnection(connection, response);

@@ -55,19 +55,19 @@ bool THttpClient::Pass(const std::string& url, bool followRedirect, std::string&
   Write(BuildRequest(RequestTarget(uri_, viaProxy), ProtocolVersion, Request, cookie));
 
   const TReplyLimits limits{MaxLineLength, MaxHeadSize, MaxBodySize, MaxErrorBodySize};
-  ReadReplyHead(*this, limits, Response);
-  if (AllowCookies) {
-    for (const auto& header : Response.RawHeaders.Entries()) {
-      if (format::SameTextAscii(header.Name, "Set-Cookie") ||
-          format::SameTextAscii(header.Name, "Set-Cookie2")) {
-        cookies_.Store(header.Value, uri_.Host, uri_.Path + uri_.Document);
-      }
-    }
-  }
-  const bool redirect = FinishReply(*this, Response, limits, followRedirect, body);
+  const TReplyEnd end =
+      ReadReply(*this, limits, followRedirect, Response, body, [this](const THttpResponse& head) {
+        if (!AllowCookies) return;
+        for (const auto& header : head.RawHeaders.Entries()) {
+          if (format::SameTextAscii(header.Name, "Set-Cookie") ||
+              format::SameTextAscii(header.Name, "Set-Cookie2")) {
+            cookies_.Store(header.Value, uri_.Host, uri_.Path + uri_.Document);
+          }
+        }
+      });
   keepAlive_ = KeepConnection(*this, Response);
   if (!keepAlive_) Disconnect();
-  return redirect;
+  return end == TReplyEnd::kRedirect;
 }
 
 }  // namespace framix::net

@@ -235,19 +235,19 @@ TReplyAction DecideReply(const THttpResponse& response, bool connectionOpen) {
   return code == 204 ? TReplyAction::kNoBody : TReplyAction::kReadBody;
 }
 
-bool FinishReply(TTcpConnection& connection, const THttpResponse& response,
-                 const TReplyLimits& limits, bool followRedirect, std::string& body) {
+TReplyEnd FinishReply(TTcpConnection& connection, const THttpResponse& response,
+                      const TReplyLimits& limits, bool followRedirect, std::string& body) {
   switch (DecideReply(response, connection.Readable())) {
     case TReplyAction::kReadBody:
       ReadReplyBody(connection, response, limits, body);
-      return false;
+      return TReplyEnd::kBody;
     case TReplyAction::kNoBody:
-      return false;
+      return TReplyEnd::kBody;
     case TReplyAction::kRedirect:
       if (followRedirect && !response.Location.empty()) {
         std::string dropped;
         ReadReplyBody(connection, response, limits, dropped);
-        return true;
+        return TReplyEnd::kRedirect;
       }
       RaiseProtocolError(connection, response, limits);
     case TReplyAction::kProtocolError:
@@ -256,6 +256,14 @@ bool FinishReply(TTcpConnection& connection, const THttpResponse& response,
       break;
   }
   throw ENetException("Undefined situation");
+}
+
+TReplyEnd ReadReply(TTcpConnection& connection, const TReplyLimits& limits, bool followRedirect,
+                    THttpResponse& response, std::string& body,
+                    const std::function<void(const THttpResponse&)>& onHead) {
+  ReadReplyHead(connection, limits, response);
+  if (onHead) onHead(response);
+  return FinishReply(connection, response, limits, followRedirect, body);
 }
 
 bool KeepConnection(const TTcpConnection& connection, const THttpResponse& response) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,12 +66,23 @@ enum class TReplyAction { kReadBody, kNoBody, kRedirect, kProtocolError, kUndefi
 // bytes.
 TReplyAction DecideReply(const THttpResponse& response, bool connectionOpen);
 
-// Acts on a reply whose head has been read. A redirect, when followRedirect is set and the
-// reply names a Location, has its body read and dropped and returns true. Other failures
-// throw: EHttpProtocolException (after reading the body for its text, which must arrive
-// whole within kProtocolErrorReadTimeout, else EReadTimeout) or "Undefined situation".
-bool FinishReply(TTcpConnection& connection, const THttpResponse& response,
-                 const TReplyLimits& limits, bool followRedirect, std::string& body);
+// How a reply that did not fail ends: its body read into the caller's string, or a redirect
+// to follow (its body read and dropped).
+enum class TReplyEnd { kBody, kRedirect };
+
+// Acts on a reply whose head has been read. A redirect is followed only when followRedirect
+// is set and the reply names a Location. Failures throw: EHttpProtocolException (after
+// reading the body for its text, which must arrive whole within kProtocolErrorReadTimeout,
+// else EReadTimeout) or "Undefined situation".
+TReplyEnd FinishReply(TTcpConnection& connection, const THttpResponse& response,
+                      const TReplyLimits& limits, bool followRedirect, std::string& body);
+
+// Reads the reply to the request just sent, as the client does: the head into response,
+// then onHead (which keeps cookies, say) before anything of the body is read, then
+// FinishReply.
+TReplyEnd ReadReply(TTcpConnection& connection, const TReplyLimits& limits, bool followRedirect,
+                    THttpResponse& response, std::string& body,
+                    const std::function<void(const THttpResponse&)>& onHead = nullptr);
 
 // Whether the connection can serve the next request after this reply has been read.
 bool KeepConnection(const TTcpConnection& connection, const THttpResponse& response);

@@ -29,9 +29,8 @@ Outcome ReadAll(const std::string& reply, std::size_t step, const TReplyLimits& 
   Outcome outcome;
   try {
     THttpResponse response;
-    ReadReplyHead(connection, limits, response);
-    outcome.code = response.ResponseCode;
-    FinishReply(connection, response, limits, false, outcome.body);
+    ReadReply(connection, limits, false, response, outcome.body,
+              [&](const THttpResponse& head) { outcome.code = head.ResponseCode; });
   } catch (const EHttpProtocolException& e) {
     outcome = {e.ErrorCode(), e.ErrorMessage(), Describe(e)};
   } catch (const ENetException& e) {
@@ -269,9 +268,8 @@ TEST(KeepConnection, NeedsOpenConnectionInStepAndNoClose) {
     // A connection that never reports the close before it is asked for more.
     TMemoryConnection connection(c.reply, 0);
     THttpResponse response;
-    ReadReplyHead(connection, {}, response);
     std::string body;
-    FinishReply(connection, response, {}, false, body);
+    ReadReply(connection, {}, false, response, body);
     EXPECT_EQ(KeepConnection(connection, response), c.keep) << c.reply;
   }
 }
