@@ -1,9 +1,24 @@
+include(cmake/update_key.cmake)
+
+# The configured update key, when there is one, as the core's update_key.cpp takes it.
+set(FRAMIX_UPDATE_KEY_BYTES "")
+if(FRAMIX_UPDATE_KEY)
+  get_filename_component(_update_key "${FRAMIX_UPDATE_KEY}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
+  set(FRAMIX_UPDATE_KEY_BYTES "${CMAKE_BINARY_DIR}/generated/update_key.inc")
+  framix_public_key_initialisers("${_update_key}" "${FRAMIX_UPDATE_KEY_BYTES}")
+else()
+  message(STATUS "FRAMIX_UPDATE_KEY is not set: this build offers and installs no update")
+endif()
+
 # The core library: the portable modules plus the platform glue of this build.
 function(framix_core_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${FRAMIX_WARNINGS})
   target_compile_definitions(${name} PUBLIC FRAMIX_WEB_HOST="${FRAMIX_WEB_HOST}")
+  if(FRAMIX_UPDATE_KEY_BYTES)
+    target_compile_definitions(${name} PRIVATE FRAMIX_UPDATE_KEY_BYTES="${FRAMIX_UPDATE_KEY_BYTES}")
+  endif()
   target_link_libraries(${name} PUBLIC JPEG::JPEG ZLIB::ZLIB)
 endfunction()
 

@@ -8,12 +8,20 @@ endif()
 
 framix_core_library(framix_core ${FRAMIX_SOURCES_PORTABLE} ${FRAMIX_SOURCES_POSIX})
 find_package(Threads REQUIRED)
-target_link_libraries(framix_core PUBLIC Threads::Threads)
+# Natively the update signatures are checked (and, by the tests and the signing tool, made)
+# with OpenSSL's libcrypto; the Windows program uses the system's own CNG.
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+target_link_libraries(framix_core PUBLIC Threads::Threads OpenSSL::Crypto)
 
 if(FRAMIX_FUZZ)
   add_subdirectory(fuzz)
   return()
 endif()
+
+# Signs update archives for the maker: scripts/sign-update.
+add_executable(framix_sign_update tools/sign_update.cpp)
+target_compile_options(framix_sign_update PRIVATE ${FRAMIX_WARNINGS})
+target_link_libraries(framix_sign_update PRIVATE framix_core)
 
 framix_add_gtest_sources()
 add_executable(framix_tests ${FRAMIX_TESTS_PORTABLE} ${FRAMIX_TESTS_POSIX})

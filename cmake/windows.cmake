@@ -5,7 +5,7 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 
 set(FRAMIX_WIN32_LIBS comctl32 comdlg32 gdi32 msimg32 shell32 ole32 oleaut32 uuid urlmon
-    ws2_32 advapi32 user32 kernel32 uxtheme)
+    ws2_32 advapi32 user32 kernel32 uxtheme bcrypt)
 
 framix_core_library(framix_core ${FRAMIX_SOURCES_PORTABLE} ${FRAMIX_SOURCES_WIN32})
 target_link_libraries(framix_core PUBLIC ${FRAMIX_WIN32_LIBS})
@@ -21,18 +21,23 @@ if(FRAMIX_BUILD_EXE)
   target_link_libraries(Framix PRIVATE framix_core)
 endif()
 
-# The same program with its web host on a loopback port of this build tree, for the tests
-# that start it: the end-to-end update test serves that port, and no test's program ever
-# reaches the real host. The port comes from the tree's path, so that trees built side by
-# side do not collide. The product above keeps the configured host.
+# The same program with its web host on a loopback port of this build tree and the update
+# key of this tree's test key pair, for the tests that start it: the end-to-end update test
+# serves that port and signs with that key, and no test's program ever reaches the real
+# host. The port comes from the tree's path, so that trees built side by side do not
+# collide. The product above keeps the configured host and key.
+set(FRAMIX_TEST_KEY_FOLDER "${CMAKE_BINARY_DIR}/update-test-key")
+framix_test_key_pair("${FRAMIX_TEST_KEY_FOLDER}")
 if(FRAMIX_BUILD_EXE)
   string(MD5 _tree_hash "${CMAKE_BINARY_DIR}")
   string(SUBSTRING "${_tree_hash}" 0 4 _tree_hex)
   math(EXPR FRAMIX_LOOPBACK_PORT "0x${_tree_hex} % 10000 + 20000")
-  add_executable(FramixLoopback WIN32 src/app/win32/winmain.cpp src/app/maker_host.cpp res/framix.rc)
+  add_executable(FramixLoopback WIN32 src/app/win32/winmain.cpp src/app/maker_host.cpp
+                 src/update/update_key.cpp res/framix.rc)
   target_compile_options(FramixLoopback PRIVATE ${FRAMIX_WARNINGS})
   target_compile_definitions(FramixLoopback PRIVATE
-                             FRAMIX_MAKER_HOST_OVERRIDE="127.0.0.1:${FRAMIX_LOOPBACK_PORT}")
+                             FRAMIX_MAKER_HOST_OVERRIDE="127.0.0.1:${FRAMIX_LOOPBACK_PORT}"
+                             FRAMIX_UPDATE_KEY_BYTES="${FRAMIX_TEST_KEY_FOLDER}/public.inc")
   target_link_options(FramixLoopback PRIVATE -municode)
   target_link_libraries(FramixLoopback PRIVATE framix_core)
 endif()
@@ -43,7 +48,9 @@ framix_add_gtest_sources()
 add_executable(framix_win_tests ${FRAMIX_TESTS_PORTABLE} ${FRAMIX_TESTS_WIN32})
 target_include_directories(framix_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(framix_win_tests PRIVATE ${FRAMIX_WARNINGS})
-target_compile_definitions(framix_win_tests PRIVATE FRAMIX_EXE_NAME="Framix.exe")
+target_compile_definitions(framix_win_tests PRIVATE FRAMIX_EXE_NAME="Framix.exe"
+                           FRAMIX_TEST_KEY_PUBLIC="${FRAMIX_TEST_KEY_FOLDER}/public.inc"
+                           FRAMIX_TEST_KEY_PRIVATE="${FRAMIX_TEST_KEY_FOLDER}/private.inc")
 target_link_libraries(framix_win_tests PRIVATE framix_core GTest::gmock GTest::gtest_main)
 set_target_properties(framix_win_tests PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-exec)
 if(FRAMIX_BUILD_EXE)

@@ -183,6 +183,8 @@ class TfmQvFramix : public ui::Form {
  private:
   void StartUpdateCheck();
   void ShowUpdateOffer();
+  // Tells the user why the update they asked for failed and shows the link again.
+  void ShowUpdateFailure(update::UpdateFailure failure);
   // Workers reach this window only through calls that check the token on the GUI thread;
   // it goes when the window does.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -3,7 +3,9 @@
 #include "app/file_path.h"
 #include "app/main_window.h"
 #include "app/maker_site.h"
+#include "i18n/interface_texts.h"
 #include "ui/application.h"
+#include "update/update_key.h"
 
 // The background update check, the new-version link and the web links of the About group.
 
@@ -22,30 +24,63 @@ void TfmQvFramix::StartUpdateCheck() {
   job.storeSsid = [file = Settings](const std::string& ssid) mutable {
     file.WriteString("Info", "SSID", ssid);
   };
-  job.showUpdateOffer = [this, alive = std::weak_ptr<bool>(alive_)](const std::string& url) {
-    if (alive.expired()) return;  // the window closed while the check ran
-    UpdateOffer.DownloadUrl = url;
-    ShowUpdateOffer();
-  };
+  // A build without the maker's key could install no update, so it offers none.
+  if (update::UpdatePublicKey()) {
+    job.showUpdateOffer = [this, alive = std::weak_ptr<bool>(alive_)](const std::string& url) {
+      if (alive.expired()) return;  // the window closed while the check ran
+      UpdateOffer.DownloadUrl = url;
+      ShowUpdateOffer();
+    };
+  }
   update::TMyThread::Start(os_.threads, std::move(job));
 }
 
 void TfmQvFramix::ShowUpdateOffer() {
-  if (InfoSettings.ShowUpdateDialog && fmDialog) {
-    const int result = fmDialog->ShowModal();
-    // A refused write ends the offer here: no download and no link.
-    if (fmDialog->CheckBox1.Checked()) Settings.WriteBool("Info", "ShowUpdateDialog", false);
-    if (result == ui::mrYes) {
-      lNewVerClick();
-      return;
+  if (!InfoSettings.ShowUpdateDialog || !fmDialog) {
+    lNewVer.SetVisible(true);
+    return;
+  }
+  const int result = fmDialog->ShowModal();
+  // The answer stands even when the tick cannot be kept; the user hears of that after.
+  std::optional<settings::SettingsError> notKept;
+  if (fmDialog->CheckBox1.Checked()) {
+    try {
+      Settings.WriteBool("Info", "ShowUpdateDialog", false);
+    } catch (const settings::SettingsError& e) {
+      notKept = e;
     }
   }
-  lNewVer.SetVisible(true);
+  if (result == ui::mrYes) {
+    lNewVerClick();
+  } else {
+    lNewVer.SetVisible(true);
+  }
+  if (notKept) App().ShowException(*notKept);
 }
 
 void TfmQvFramix::lNewVerClick() {
-  update::TMyThread2::Start(
-      os_, {UpdateOffer.DownloadUrl, FolderPart(os_.process.ExecutablePath())}, downloadBusy_);
+  const std::string executable = os_.process.ExecutablePath();
+  update::UpdateDownloadJob job;
+  job.downloadUrl = UpdateOffer.DownloadUrl;
+  job.installFolder = FolderPart(executable);
+  job.installedName = FileNamePart(executable);
+  job.processId = os_.process.Id();
+  job.uiLanguage = UiLanguage;
+  job.publicKey = update::UpdatePublicKey();
+  job.reportFailure = [this, alive = std::weak_ptr<bool>(alive_)](update::UpdateFailure failure) {
+    if (alive.expired()) return;
+    ShowUpdateFailure(failure);
+  };
+  using Result = update::TMyThread2::StartResult;
+  if (update::TMyThread2::Start(os_, std::move(job), downloadBusy_) == Result::NoThread) {
+    ShowUpdateFailure(update::UpdateFailure::DownloadFailed);
+  }
+}
+
+void TfmQvFramix::ShowUpdateFailure(update::UpdateFailure failure) {
+  lNewVer.SetVisible(true);
+  App().ShowMessageBox(update::UpdateFailureText(i18n::TextsFor(UiLanguage), failure), App().Title,
+                       ui::mb::Ok | ui::mb::IconWarning);
 }
 
 void TfmQvFramix::lAboutLinkClick() {

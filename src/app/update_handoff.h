@@ -1,22 +1,30 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/services.h"
+#include "update/hand_off.h"
 
 namespace framix {
 
-// A copy running from a path that contains "Temp" (exactly, with case) is a freshly
-// downloaded version: it hands over instead of starting normally. The test is a plain
-// substring search, not a comparison with the system's temporary folder.
-bool IsUpdateHandOffStart(std::string_view executablePath);
+// The request of a copy that an update started to hand over: it runs from an update
+// folder below the system's temporary folder (update/hand_off.h) and was given the
+// hand-off arguments. Nothing for every other start, which is a normal one, wherever the
+// program is installed and whatever its path holds.
+std::optional<update::HandOffRequest> ReadHandOffRequest(std::string_view executablePath,
+                                                         std::string_view tempFolder,
+                                                         const std::vector<std::string>& args);
 
-// Closes the running instance, copies this executable over the installed one in the
-// folder named by the first argument (which carries its trailing separator), starts the
-// installed copy and opens the update-confirmation page. Never shows a window; every
-// failure simply ends the hand-off.
-void RunUpdateHandOff(platform::Services& os, const std::vector<std::string>& args);
+// Closes the running old instance and waits until its process has ended, replaces the
+// installed executable with this one in one step (platform::ReplacingFile), starts the
+// installed program and opens the update-confirmation page. Shows no window itself.
+// Returns nothing when the update is complete, else the message for the user in the
+// request's language: the installed program could not be replaced (it is started again,
+// in its earlier version), or the old instance did not end (it still runs).
+std::optional<std::string> RunUpdateHandOff(platform::Services& os,
+                                            const update::HandOffRequest& request);
 
 }  // namespace framix

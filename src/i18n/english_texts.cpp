@@ -56,6 +56,21 @@ const InterfaceTexts kEnglishTexts = {
     .TemplateTextTooLong =
         "A template name can have at most 255 characters, a suffix at most 64 characters.",
     .TooManyTemplates = "There are 10000 templates already: no more can be added.",
+
+    .UpdateDownloadFailed = "The update could not be downloaded. Please try again later.",
+    .UpdateNotVerified =
+        "The downloaded update was not installed: it is damaged, or it does not carry the "
+        "signature of the maker of Framix.",
+    .UpdateNotNewer =
+        "The downloaded update was not installed: it is not newer than the version you have.",
+    .UpdateCannotUnpack = "The update could not be unpacked into the temporary folder.",
+    .UpdateCannotStart = "The new version could not be started.",
+    .UpdateNotReplaced =
+        "The update could not be completed: the installed program could not be replaced. "
+        "Framix has been started in its earlier version.",
+    .UpdateOldStillRunning =
+        "The update could not be completed: the running Framix did not close. Close it and "
+        "try the update again.",
 };
 
 }  // namespace framix::i18n

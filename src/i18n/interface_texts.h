@@ -58,6 +58,15 @@ struct InterfaceTexts {
   const char* SuffixNotAllowed;
   const char* TemplateTextTooLong;
   const char* TooManyTemplates;
+
+  // What the user is told when an update fails, by the download or by the hand-off.
+  const char* UpdateDownloadFailed;
+  const char* UpdateNotVerified;
+  const char* UpdateNotNewer;
+  const char* UpdateCannotUnpack;
+  const char* UpdateCannotStart;
+  const char* UpdateNotReplaced;
+  const char* UpdateOldStillRunning;
 };
 
 extern const InterfaceTexts kRussianTexts;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace framix::platform {
 
@@ -10,11 +13,20 @@ class Files {
   virtual ~Files() = default;
   virtual bool FileExists(const std::string& path) = 0;
   virtual bool DirectoryExists(const std::string& path) = 0;
-  // Overwrites an existing target. False when the copy failed (for example because the
-  // target is still held open by the running old version).
-  virtual bool CopyFileOver(const std::string& from, const std::string& to) = 0;
+  // Makes a new folder. False when anything of that name exists already (or the folder
+  // cannot be made), so a folder made here is the caller's alone.
+  virtual bool CreateFolder(const std::string& path) = 0;
+  // Removes an empty folder. True when no folder is left at the path.
+  virtual bool RemoveFolder(const std::string& path) = 0;
   // Removes a file, read-only or not. True when no file is left at the path.
   virtual bool RemoveFile(const std::string& path) = 0;
+  // The whole file, read through one handle that lets no one write to the file meanwhile;
+  // nothing when it cannot be read or holds more than maxBytes.
+  virtual std::optional<std::string> ReadFile(const std::string& path, uint64_t maxBytes) = 0;
+  // Puts a file of exactly these bytes at the path through platform::ReplacingFile: the
+  // earlier file stays whole when this fails (a read-only or held-open target, a full disk).
+  // The new file gets no attributes from anywhere but the earlier file.
+  virtual bool WriteFile(const std::string& path, std::string_view bytes) = 0;
   // The user's temporary folder with its trailing separator, however long; empty when the
   // system reports none.
   virtual std::string TempFolder() = 0;

@@ -14,10 +14,15 @@ class Process {
   virtual std::string ExecutablePath() = 0;
   // The raw command line, program item included.
   virtual std::string CommandLine() = 0;
+  // The system's number of this process.
+  virtual uint32_t Id() = 0;
   virtual void Sleep(uint32_t milliseconds) = 0;
-  // Posts WM_QUIT to the first top-level window of the class, if there is one. Returns
-  // whether a window was found.
-  virtual bool PostQuitToWindowOfClass(const std::string& className) = 0;
+  // Posts WM_QUIT to the top-level windows of the class that belong to that process.
+  // Returns whether there was one.
+  virtual bool PostQuitToWindowOf(uint32_t processId, const std::string& className) = 0;
+  // Waits until that process has ended, at most timeoutMs. True when it has ended (or no
+  // process of that number runs); false when it still runs.
+  virtual bool WaitForEnd(uint32_t processId, uint32_t timeoutMs) = 0;
 };
 
 }  // namespace framix::platform

@@ -10,8 +10,9 @@ class Threads {
   virtual ~Threads() = default;
   // Runs `body` on a new thread one step below normal priority. Nothing waits for the
   // thread or stops it; it frees itself when the body returns, and the process may end
-  // while it still runs. What the body throws ends it silently.
-  virtual void StartLowered(std::function<void()> body) = 0;
+  // while it still runs. What the body throws ends it silently. False when no thread
+  // could be made: the body is then destroyed without running.
+  virtual bool StartLowered(std::function<void()> body) = 0;
   // Called from a worker: runs `fn` on the GUI thread and returns once it has, rethrowing
   // what `fn` threw. The GUI thread is the one that started the first worker. When the GUI
   // thread no longer handles messages the call never returns; the process end takes it.

@@ -22,7 +22,7 @@ std::string UpdateCheckUrl(std::string_view host, std::string_view ssid) {
   url += "&ssid=";
   for (const char c : ssid) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte >= 0x7F || c == '#') {
+    if (byte <= 0x20 || byte >= 0x7F || c == '#' || c == '%' || c == '\\') {
       url += '%';
       url += kHex[byte >> 4];
       url += kHex[byte & 0xF];

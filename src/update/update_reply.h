@@ -17,8 +17,10 @@ inline constexpr std::string_view kDownloadScheme = "http://";
 std::vector<std::string> SplitBySeparator(std::string_view Separator, std::string_view Text);
 
 // "http://" + host + the update query with ReleaseNumber and the stored SSID. Bytes of the
-// SSID that would end or split the request line (controls, blanks, DEL, "#", non-ASCII)
-// are percent-encoded; "&" and "=" stay, since the language rides inside the SSID.
+// SSID that would end or split the request line (controls, blanks, DEL, "#", non-ASCII) or
+// reach the server as something else ("%" would start an escape, and the HTTP client
+// turns "\" into "/") are percent-encoded; "&" and "=" stay, since the language rides
+// inside the SSID.
 std::string UpdateCheckUrl(std::string_view host, std::string_view ssid);
 
 // What one reply of the endpoint means.

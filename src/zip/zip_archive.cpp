@@ -53,7 +53,18 @@ void ZipArchive::Open(const std::string& fileName) {
   reader_ = ZipReader(file->Size(), [file](uint64_t offset, uint8_t* out, size_t length) {
     return file->ReadAt(offset, out, length);
   });
+  ReadDirectory();
+}
 
+void ZipArchive::OpenMemory(const uint8_t* data, size_t size) {
+  Close();
+  fileName_.clear();
+  readOnly_ = true;
+  reader_ = ZipReader::FromMemory(data, size);
+  ReadDirectory();
+}
+
+void ZipArchive::ReadDirectory() {
   if (const auto position = FindEndOfCentralDir(reader_)) {
     endRecordPosition_ = *position;
     commentPosition_ = *position + kEndOfCentralDirSize;

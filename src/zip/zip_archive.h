@@ -35,6 +35,9 @@ class ZipArchive {
 
   // Closes any open archive, opens the file and reads its directory.
   void Open(const std::string& fileName);
+  // Closes any open archive and reads the one made of these bytes, which the caller keeps
+  // unchanged until Close: every later read takes them, never a file. FileName is empty.
+  void OpenMemory(const uint8_t* data, size_t size);
   void Close();
 
   // Writes every member below `targetFolder` (with or without a trailing separator),
@@ -77,6 +80,7 @@ class ZipArchive {
   const ZipEntryList& Entries() const { return entries_; }
 
  private:
+  void ReadDirectory();
   bool ShouldWrite(const std::string& destination);
   // Throws unless the members' data ranges are disjoint and their total size fits.
   void CheckMemberLayout(const std::string& targetFolder) const;

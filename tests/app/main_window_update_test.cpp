@@ -9,9 +9,13 @@
 #include "app/main_window.h"
 #include "app/maker_site.h"
 #include "app/test_maker_host.h"
+#include "i18n/interface_texts.h"
 #include "net/loopback_server.h"
 #include "platform/fake/fake_services.h"
 #include "ui/application.h"
+#include "update/test_signer.h"
+#include "update/test_update_key.h"
+#include "zip/zip_test_support.h"
 
 namespace framix {
 namespace {
@@ -19,14 +23,22 @@ namespace {
 constexpr char kIni[] = "C:\\Program Files\\Framix\\Framix.ini";
 
 constexpr char kOffer[] = "http://h.example/of.zip;7;s1";
+constexpr char kArchiveUrl[] = "http://h.example/of.zip";
+
+const update::testing::TestSigner& Maker() {
+  static const update::testing::TestSigner signer;
+  return signer;
+}
 
 std::string Ok(const std::string& body) {
   return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 struct Harness {
+  update::testing::UpdateKeyForTest key{Maker().Public()};
   ui::Application app;
   platform::FakeServices os;
+  std::vector<std::string> messages;  // the message boxes shown, in order
   std::unique_ptr<TfmQvFramix> main;
   TForm2 form2{app};
   TfmDialog dialog{app};
@@ -41,6 +53,10 @@ struct Harness {
     app.OnModal = [this](ui::Form& f) {
       modal.push_back(f.Name);
       user(f);
+    };
+    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
+      messages.push_back(text);
+      return ui::mb::IdOk;
     };
     main = std::make_unique<TfmQvFramix>(app, os.services);
     app.CreateForm(*main);
@@ -66,14 +82,22 @@ struct Harness {
     request = server.Requests().at(0);
   }
   std::string request;
-  std::optional<std::string> Stored(const std::string& key) const {
-    return os.profile.Get(kIni, "Info", key);
+  std::optional<std::string> Stored(const std::string& name) const {
+    return os.profile.Get(kIni, "Info", name);
+  }
+  void ServeUpdate(const std::string& archive, const std::string& signature) {
+    os.downloads.content[kArchiveUrl] = archive;
+    os.downloads.content[std::string(kArchiveUrl) + ".sig"] = signature;
   }
 };
 
+std::string ReleaseArchive() {
+  return ziptest::Archive({{.name = "Framix/Framix.exe", .data = "release 7"}});
+}
+
 struct MainWindowUpdate : ::testing::Test, Harness {};
 
-TEST_F(MainWindowUpdate, YesStartsTheDownloadAndKeepsTheLinkHidden) {
+TEST_F(MainWindowUpdate, YesStartsTheDownloadAndItsFailureIsTold) {
   main->UiLanguage = "en";
   user = [](ui::Form& f) { f.SetModalResult(ui::mrYes); };
   ShowAndCheck(Ok(kOffer));
@@ -81,16 +105,88 @@ TEST_F(MainWindowUpdate, YesStartsTheDownloadAndKeepsTheLinkHidden) {
             "GET /_tools/updater2.php?sid=86387&r=6&ssid=s0 HTTP/1.1");
   EXPECT_EQ(Stored("SSID"), "s1&l=en");
   EXPECT_EQ(modal, std::vector<std::string>{"fmDialog"});
-  EXPECT_EQ(main->UpdateOffer.DownloadUrl, "http://h.example/of.zip");
+  EXPECT_EQ(main->UpdateOffer.DownloadUrl, kArchiveUrl);
   EXPECT_FALSE(main->lNewVer.Visible());
   EXPECT_EQ(Stored("ShowUpdateDialog"), std::nullopt);
 
   ASSERT_EQ(os.threads.pending.size(), 1u) << "the download worker";
   os.threads.RunPending();
   ASSERT_EQ(os.downloads.requests.size(), 1u);
-  EXPECT_EQ(os.downloads.requests[0].first, "http://h.example/of.zip");
-  EXPECT_EQ(os.downloads.requests[0].second, "C:\\users\\me\\Temp\\of.zip");
+  EXPECT_EQ(os.downloads.requests[0].first, kArchiveUrl);
+  EXPECT_TRUE(os.downloads.requests[0].second.starts_with("C:\\users\\me\\Temp\\FramixUpdate-"));
   EXPECT_TRUE(os.shell.started.empty()) << "the download failed: nothing is started";
+  EXPECT_EQ(messages, std::vector<std::string>{i18n::kEnglishTexts.UpdateDownloadFailed});
+  EXPECT_TRUE(main->lNewVer.Visible()) << "the link comes back for another try";
+}
+
+TEST_F(MainWindowUpdate, AGenuineUpdateStartsTheNewProgramToHandOver) {
+  main->UiLanguage = "en";
+  user = [](ui::Form& f) { f.SetModalResult(ui::mrYes); };
+  const std::string archive = ReleaseArchive();
+  ServeUpdate(archive, Maker().SignatureFile(7, archive));
+  ShowAndCheck(Ok(kOffer));
+  os.threads.RunPending();
+  ASSERT_EQ(os.shell.started.size(), 1u);
+  EXPECT_EQ(os.files.contents[os.shell.started[0].first], "release 7");
+  EXPECT_EQ(os.shell.started[0].second,
+            "\"C:\\Program Files\\Framix\\\" --hand-off-from=4242 "
+            "\"--installed-name=Framix.exe\" --lang=en");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST(MainWindowUpdateRefusal, IsToldInTheInterfaceLanguageAndTheLinkComesBack) {
+  const std::string archive = ReleaseArchive();
+  std::string tampered = archive;
+  tampered[tampered.find("release 7")] = 'R';
+  struct Case {
+    const char* name;
+    std::string archive;
+    std::string signature;
+    std::string language;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a byte changed", tampered, Maker().SignatureFile(7, archive), "ru",
+       i18n::kRussianTexts.UpdateNotVerified},
+      {"another key", archive, update::testing::TestSigner().SignatureFile(7, archive), "en",
+       i18n::kEnglishTexts.UpdateNotVerified},
+      {"release 6 again", archive, Maker().SignatureFile(6, archive), "ru",
+       i18n::kRussianTexts.UpdateNotNewer},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.main->UiLanguage = c.language;
+    h.user = [](ui::Form& f) { f.SetModalResult(ui::mrYes); };
+    h.ServeUpdate(c.archive, c.signature);
+    h.ShowAndCheck(Ok(kOffer));
+    h.os.threads.RunPending();
+    EXPECT_EQ(h.messages, std::vector<std::string>{c.message}) << c.name;
+    EXPECT_TRUE(h.main->lNewVer.Visible()) << c.name;
+    EXPECT_TRUE(h.os.shell.started.empty()) << c.name;
+    EXPECT_TRUE(h.os.files.contents.empty()) << c.name << ": nothing is left of the download";
+  }
+}
+
+TEST_F(MainWindowUpdate, NoWorkerThreadIsToldAndTheLinkStillWorksAfter) {
+  user = [&](ui::Form& f) {
+    os.threads.refuseThreads = true;
+    f.SetModalResult(ui::mrYes);
+  };
+  ShowAndCheck(Ok(kOffer));
+  EXPECT_EQ(messages, std::vector<std::string>{i18n::kRussianTexts.UpdateDownloadFailed});
+  EXPECT_TRUE(main->lNewVer.Visible());
+
+  os.threads.refuseThreads = false;
+  main->lNewVer.UserClick();
+  EXPECT_EQ(os.threads.pending.size(), 1u) << "no download is taken to be running";
+}
+
+TEST_F(MainWindowUpdate, ABuildWithoutAKeyOffersNothing) {
+  update::testing::TestUpdateKey().reset();
+  ShowAndCheck(Ok(kOffer));
+  EXPECT_TRUE(modal.empty());
+  EXPECT_FALSE(main->lNewVer.Visible());
+  EXPECT_EQ(Stored("SSID"), "s1&l=ru") << "the check itself still runs";
 }
 
 TEST(MainWindowUpdateDialog, AnswersAndSwitch) {
@@ -125,15 +221,16 @@ TEST(MainWindowUpdateDialog, AnswersAndSwitch) {
   }
 }
 
-TEST_F(MainWindowUpdate, RefusedDialogWriteLeavesTheLinkHiddenAndStartsNothing) {
+TEST_F(MainWindowUpdate, ARefusedDialogWriteKeepsTheYesAndIsTold) {
   user = [&](ui::Form& f) {
     os.profile.SetReadOnly(kIni, true);
     dialog.CheckBox1.SetChecked(true);
     f.SetModalResult(ui::mrYes);
   };
   ShowAndCheck(Ok(kOffer));
+  EXPECT_EQ(os.threads.pending.size(), 1u) << "the download runs";
+  EXPECT_EQ(messages, std::vector<std::string>{std::string("Unable to write to ") + kIni});
   EXPECT_FALSE(main->lNewVer.Visible());
-  EXPECT_TRUE(os.threads.pending.empty());
 }
 
 TEST_F(MainWindowUpdate, ACheckThatEndsAfterTheWindowClosedTouchesNothing) {

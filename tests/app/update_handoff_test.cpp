@@ -3,83 +3,137 @@
 #include <gtest/gtest.h>
 
 #include "app/maker_site.h"
+#include "i18n/interface_texts.h"
 #include "platform/fake/fake_services.h"
 
 namespace framix {
 namespace {
 
-TEST(UpdateHandOff, StartModeIsChosenByTempInThePath) {
+constexpr char kTemp[] = "C:\\users\\root\\Temp\\";
+constexpr char kNewCopy[] = "C:\\users\\root\\Temp\\FramixUpdate-5e1f0a2b\\Framix\\Framix.exe";
+constexpr char kInstalled[] = "C:\\Program Files\\Framix\\Framix.exe";
+const std::vector<std::string> kHandOffArgs = {"C:\\Program Files\\Framix\\", "--hand-off-from=77",
+                                               "--installed-name=Framix.exe", "--lang=ru"};
+
+TEST(UpdateHandOff, OnlyACopyTheUpdateStartedHandsOver) {
   struct Case {
+    const char* name;
     const char* path;
+    const char* temp;
+    std::vector<std::string> args;
     bool handOff;
   };
   const Case cases[] = {
-      {"C:\\users\\root\\Temp\\Framix\\Framix.exe", true},
-      {"C:\\Templates\\Framix.exe", true},
-      {"C:\\Program Files\\Framix\\Framix.exe", false},
-      {"C:\\TEMP\\Framix.exe", false},
-      {"C:\\tmp\\Framix.exe", false},
-      {"C:\\temp\\Framix.exe", false},
+      {"the update's copy", kNewCopy, kTemp, kHandOffArgs, true},
+      {"the update's copy, temporary folder without Temp",
+       "D:\\scratch\\FramixUpdate-1\\Framix\\Framix.exe", "D:\\scratch\\", kHandOffArgs, true},
+      {"installed below C:\\Templates", "C:\\Templates\\Framix\\Framix.exe", kTemp, kHandOffArgs,
+       false},
+      {"a user named Tempest",
+       "C:\\Users\\Tempest\\Framix\\Framix.exe",
+       "C:\\Users\\Tempest\\AppData\\Local\\Temp\\",
+       {"C:\\Users\\Tempest\\Framix\\"},
+       false},
+      {"a copy in the temporary folder itself", "C:\\users\\root\\Temp\\Framix.exe", kTemp,
+       kHandOffArgs, false},
+      {"the update's copy without the arguments", kNewCopy, kTemp, {}, false},
+      {"the update's copy with a photo", kNewCopy, kTemp, {"C:\\photo.jpg"}, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsUpdateHandOffStart(c.path), c.handOff) << c.path;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadHandOffRequest(c.path, c.temp, c.args).has_value(), c.handOff) << c.name;
+  }
 }
 
 struct HandOffFixture : ::testing::Test {
   platform::FakeServices fake;
+  update::HandOffRequest request{"C:\\Program Files\\Framix\\", "Framix.exe", 77, "ru"};
+  const i18n::InterfaceTexts& ru = i18n::kRussianTexts;
+
   void SetUp() override {
-    fake.process.executablePath = "C:\\users\\root\\Temp\\Framix\\Framix.exe";
+    fake.process.executablePath = kNewCopy;
+    fake.files.contents[kNewCopy] = "new program";
+    fake.files.contents[kInstalled] = "old program";
     fake.files.directories = {"C:\\Program Files\\Framix"};
+    fake.process.windows = {{77, "TfmQvFramix"}, {78, "TfmQvFramix"}};
   }
 };
 
-TEST_F(HandOffFixture, ClosesTheRunningInstanceCopiesStartsAndConfirms) {
-  fake.process.windowClasses = {"TfmQvFramix", "TfmQvFramix"};
-  RunUpdateHandOff(fake.services, {"C:\\Program Files\\Framix\\"});
-
-  EXPECT_EQ(fake.process.quitPostedTo, std::vector<std::string>{"TfmQvFramix"});
-  ASSERT_FALSE(fake.process.sleeps.empty());
-  EXPECT_EQ(fake.process.sleeps.front(), 500u);
-  ASSERT_EQ(fake.files.copies.size(), 1u);
-  EXPECT_EQ(fake.files.copies[0].first, "C:\\users\\root\\Temp\\Framix\\Framix.exe");
-  EXPECT_EQ(fake.files.copies[0].second, "C:\\Program Files\\Framix\\Framix.exe");
-  EXPECT_EQ(fake.shell.opened, (std::vector<std::string>{"C:\\Program Files\\Framix\\Framix.exe",
-                                                         MakerUrl("/of.html?of=upd")}));
+TEST_F(HandOffFixture, ClosesTheOldInstanceReplacesStartsAndConfirms) {
+  EXPECT_EQ(RunUpdateHandOff(fake.services, request), std::nullopt);
+  EXPECT_EQ(fake.process.quitPostedTo,
+            (std::vector<std::pair<uint32_t, std::string>>{{77, "TfmQvFramix"}}))
+      << "only the instance that started the update is closed";
+  ASSERT_EQ(fake.process.waits.size(), 1u);
+  EXPECT_EQ(fake.process.waits[0].first, 77u);
+  EXPECT_EQ(fake.files.contents[kInstalled], "new program");
+  EXPECT_EQ(fake.shell.opened, (std::vector<std::string>{kInstalled, MakerUrl("/of.html?of=upd")}));
 }
 
-// The target is the installation folder plus the running copy's own file name: an installed
-// copy of that name is replaced in place, one of another name is left beside it.
-TEST_F(HandOffFixture, CopiesOverTheInstalledFileOfItsOwnName) {
-  fake.process.executablePath = "C:\\users\\root\\Temp\\Фото-кадр.exe";
-  fake.files.files = {"C:\\Program Files\\Framix\\Фото-кадр.exe",
-                      "C:\\Program Files\\Framix\\Framix.exe"};
-  RunUpdateHandOff(fake.services, {"C:\\Program Files\\Framix\\"});
-  ASSERT_EQ(fake.files.copies.size(), 1u);
-  EXPECT_EQ(fake.files.copies[0].second, "C:\\Program Files\\Framix\\Фото-кадр.exe");
+// The target is the installation folder plus the installed program's own file name: an
+// installation of another name is replaced in place.
+TEST_F(HandOffFixture, ReplacesARenamedInstallationInPlace) {
+  request.installedName = "Фото-кадр.exe";
+  EXPECT_EQ(RunUpdateHandOff(fake.services, request), std::nullopt);
+  EXPECT_EQ(fake.files.contents["C:\\Program Files\\Framix\\Фото-кадр.exe"], "new program");
+  EXPECT_EQ(fake.files.contents[kInstalled], "old program");
   EXPECT_EQ(fake.shell.opened.front(), "C:\\Program Files\\Framix\\Фото-кадр.exe");
 }
 
-TEST_F(HandOffFixture, EndsQuietlyWithoutArgumentOrFolder) {
-  RunUpdateHandOff(fake.services, {});
-  RunUpdateHandOff(fake.services, {"C:\\Program"});  // a path with a blank cut short
-  EXPECT_EQ(fake.process.sleeps, (std::vector<uint32_t>{500, 500}));
-  EXPECT_TRUE(fake.files.copies.empty());
-  EXPECT_TRUE(fake.shell.opened.empty());
-  EXPECT_TRUE(fake.process.quitPostedTo.empty());
+TEST_F(HandOffFixture, RetriesATargetHeldAMomentAfterTheOldInstanceEnded) {
+  fake.files.writeFailuresLeft = 2;
+  EXPECT_EQ(RunUpdateHandOff(fake.services, request), std::nullopt);
+  EXPECT_EQ(fake.files.writes.size(), 3u);
+  EXPECT_EQ(fake.files.contents[kInstalled], "new program");
 }
 
-TEST_F(HandOffFixture, RetriesACopyBlockedByTheOldInstanceForAFewSeconds) {
-  fake.files.copyFailuresLeft = 3;
-  RunUpdateHandOff(fake.services, {"C:\\Program Files\\Framix\\"});
-  EXPECT_EQ(fake.files.copies.size(), 4u);
-  EXPECT_EQ(fake.shell.opened.size(), 2u);
-
-  platform::FakeServices stuck;
-  stuck.process.executablePath = fake.process.executablePath;
-  stuck.files.directories = fake.files.directories;
-  stuck.files.copyFailuresLeft = 1000;
-  RunUpdateHandOff(stuck.services, {"C:\\Program Files\\Framix\\"});
-  EXPECT_EQ(stuck.files.copies.size(), 10u);
-  EXPECT_TRUE(stuck.shell.opened.empty());
+TEST_F(HandOffFixture, AFailureStartsTheEarlierProgramAndSaysSo) {
+  struct Case {
+    const char* name;
+    std::function<void(platform::FakeServices&)> arrange;
+    std::string language;
+    std::string message;
+    std::vector<std::string> opened;
+  };
+  const Case cases[] = {
+      {"a read-only target",
+       [](platform::FakeServices& os) {
+         os.files.writeRefused = [](const std::string& path) { return path == kInstalled; };
+       },
+       "ru",
+       i18n::kRussianTexts.UpdateNotReplaced,
+       {kInstalled}},
+      {"a target held for good",
+       [](platform::FakeServices& os) { os.files.writeFailuresLeft = 99; },
+       "en",
+       i18n::kEnglishTexts.UpdateNotReplaced,
+       {kInstalled}},
+      {"the installation folder gone",
+       [](platform::FakeServices& os) { os.files.directories.clear(); },
+       "ru",
+       i18n::kRussianTexts.UpdateNotReplaced,
+       {kInstalled}},
+      {"this copy unreadable",
+       [](platform::FakeServices& os) { os.files.contents.erase(kNewCopy); },
+       "ru",
+       i18n::kRussianTexts.UpdateNotReplaced,
+       {kInstalled}},
+      {"the old instance does not end",
+       [](platform::FakeServices& os) { os.process.endless = {77}; },
+       "en",
+       i18n::kEnglishTexts.UpdateOldStillRunning,
+       {}},
+  };
+  for (const Case& c : cases) {
+    platform::FakeServices os;
+    os.process.executablePath = kNewCopy;
+    os.files.contents = {{kNewCopy, "new program"}, {kInstalled, "old program"}};
+    os.files.directories = {"C:\\Program Files\\Framix"};
+    c.arrange(os);
+    request.uiLanguage = c.language;
+    EXPECT_EQ(RunUpdateHandOff(os.services, request), c.message) << c.name;
+    EXPECT_EQ(os.shell.opened, c.opened) << c.name << ": the earlier program, no confirmation";
+    EXPECT_EQ(os.files.contents[kInstalled], "old program") << c.name;
+  }
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "net/loopback_server.h"
 #include "platform/fake/fake_services.h"
+#include "update/gui_thread_stand_in.h"
 
 namespace framix::update {
 namespace {
@@ -121,12 +123,23 @@ TEST(UpdateCheck, RefusedSsidWriteEndsTheCheckWithoutAnOffer) {
   EXPECT_TRUE(check.outcome.offers.empty());
 }
 
-TEST(UpdateCheck, TheOfferRunsThroughTheGuiThreadCall) {
-  Check check;
-  check.Run(Ok("http://h.example/of.zip;7;s1"));
-  EXPECT_EQ(check.threads.synchronized, 1);
-  check.Run(Ok("https://h.example/of.zip;7;s1"));
-  EXPECT_EQ(check.threads.synchronized, 1) << "no offer, no call onto the GUI thread";
+TEST(UpdateCheck, TheOfferIsMadeOnTheGuiThreadAndTheSsidKeptOnTheWorker) {
+  testing::GuiThreadStandIn threads;
+  TLoopbackServer server({{{Ok("http://h.example/of.zip;7;s1")}}});
+  std::vector<std::thread::id> offeredOn;
+  std::vector<std::thread::id> storedOn;
+  UpdateCheckJob job;
+  job.host = "127.0.0.1:" + std::to_string(server.Port());
+  job.uiLanguage = "ru";
+  job.storeSsid = [&](const std::string&) { storedOn.push_back(std::this_thread::get_id()); };
+  job.showUpdateOffer = [&](const std::string&) {
+    offeredOn.push_back(std::this_thread::get_id());
+  };
+  TMyThread::Start(threads, std::move(job));
+  threads.RunUntilWorkersEnd();
+  EXPECT_EQ(offeredOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+  ASSERT_EQ(storedOn.size(), 1u);
+  EXPECT_NE(storedOn[0], std::this_thread::get_id()) << "the GUI thread does not wait for the disk";
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(SplitBySeparator, KeepsEveryPieceUntrimmed) {
   EXPECT_EQ(SplitBySeparator("::", "a::b:c::"), (std::vector<std::string>{"a", "b:c", ""}));
 }
 
-TEST(UpdateCheckUrl, EncodesOnlyWhatWouldBreakTheRequestLine) {
+TEST(UpdateCheckUrl, EncodesWhatWouldBreakTheRequestLineOrArriveChanged) {
   struct Case {
     std::string ssid;
     std::string query;
@@ -33,7 +33,9 @@ TEST(UpdateCheckUrl, EncodesOnlyWhatWouldBreakTheRequestLine) {
       {"s1&l=ru", "&ssid=s1&l=ru"},
       {"a b\r\nc\t", "&ssid=a%20b%0D%0Ac%09"},
       {"x#y\x7F", "&ssid=x%23y%7F"},
-      {"\xD1\x8F%", "&ssid=%D1%8F%"},
+      {"\xD1\x8F", "&ssid=%D1%8F"},
+      {"x%41y%", "&ssid=x%2541y%25"},
+      {"a\\b/c", "&ssid=a%5Cb/c"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UpdateCheckUrl("host.example:81", c.ssid),

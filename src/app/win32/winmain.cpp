@@ -8,6 +8,7 @@
 #include "app/feedback_window.h"
 #include "app/main_window.h"
 #include "app/update_handoff.h"
+#include "i18n/interface_texts.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_services.h"
 #include "ui/application.h"
@@ -52,14 +53,25 @@ int ReportFatal(const char* message) {
 
 }  // namespace
 
-// A copy started from a path containing "Temp" is a downloaded update handing over to the
-// installed program; every other start is the usual one. Both end with exit code 0.
+// A copy that an update started from its folder below the temporary folder, with the
+// hand-off arguments, hands over to the installed program; every other start is the usual
+// one. A hand-off that could not complete says so and ends with exit code 1.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
     framix::platform::Services& os = framix::platform::Win32Services();
-    if (framix::IsUpdateHandOffStart(os.process.ExecutablePath())) {
-      framix::RunUpdateHandOff(os, framix::SplitCommandLine(os.process.CommandLine()));
-      return 0;
+    const auto request =
+        framix::ReadHandOffRequest(os.process.ExecutablePath(), os.files.TempFolder(),
+                                   framix::SplitCommandLine(os.process.CommandLine()));
+    if (request) {
+      const auto failure = framix::RunUpdateHandOff(os, *request);
+      if (!failure) return 0;
+      const std::wstring text = framix::platform::Widen(*failure);
+      const std::wstring caption =
+          framix::platform::Widen(framix::i18n::TextsFor(request->uiLanguage).ApplicationTitle);
+      // Above the program the hand-off has just started again, which would hide it.
+      MessageBoxW(nullptr, text.c_str(), caption.c_str(),
+                  MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
+      return 1;
     }
     framix::RunNormalStart();
   } catch (const std::exception& e) {

@@ -1,7 +1,5 @@
 #include "platform/fake/fake_services.h"
 
-#include <fstream>
-
 namespace framix::platform {
 namespace {
 
@@ -52,22 +50,45 @@ void FakeRegistry::SetDword(RegistryRoot root, const std::string& path, const st
   values[{root, path, name}] = Value{v, std::nullopt};
 }
 
+bool FakeFiles::FileExists(const std::string& path) {
+  return files.count(path) != 0 || contents.count(path) != 0;
+}
+
 bool FakeFiles::DirectoryExists(const std::string& path) {
   return directories.count(WithoutTrailingBackslash(path)) != 0;
 }
 
-bool FakeFiles::CopyFileOver(const std::string& from, const std::string& to) {
-  copies.emplace_back(from, to);
-  if (copyFailuresLeft > 0) {
-    --copyFailuresLeft;
-    return false;
-  }
-  files.insert(to);
+bool FakeFiles::CreateFolder(const std::string& path) {
+  if (refuseFolders || FileExists(path)) return false;
+  return directories.insert(WithoutTrailingBackslash(path)).second;
+}
+
+bool FakeFiles::RemoveFolder(const std::string& path) {
+  directories.erase(WithoutTrailingBackslash(path));
   return true;
 }
 
 bool FakeFiles::RemoveFile(const std::string& path) {
   files.erase(path);
+  contents.erase(path);
+  return true;
+}
+
+std::optional<std::string> FakeFiles::ReadFile(const std::string& path, uint64_t maxBytes) {
+  const auto it = contents.find(path);
+  if (it == contents.end() || it->second.size() > maxBytes) return std::nullopt;
+  return it->second;
+}
+
+bool FakeFiles::WriteFile(const std::string& path, std::string_view bytes) {
+  writes.push_back(path);
+  if (writeRefused && writeRefused(path)) return false;
+  if (writeFailuresLeft > 0) {
+    --writeFailuresLeft;
+    return false;
+  }
+  contents[path] = std::string(bytes);
+  files.insert(path);
   return true;
 }
 
@@ -87,16 +108,18 @@ void FakeThreads::RunPending() {
 bool FakeDownloads::DownloadToFile(const std::string& url, const std::string& path) {
   requests.emplace_back(url, path);
   const auto it = content.find(url);
-  if (it == content.end()) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(it->second.data(), static_cast<std::streamsize>(it->second.size()));
-  return static_cast<bool>(out);
+  return it != content.end() && files_.WriteFile(path, it->second);
 }
 
-bool FakeProcess::PostQuitToWindowOfClass(const std::string& className) {
-  if (!windowClasses.count(className)) return false;
-  quitPostedTo.push_back(className);
+bool FakeProcess::PostQuitToWindowOf(uint32_t processId, const std::string& className) {
+  if (!windows.count({processId, className})) return false;
+  quitPostedTo.emplace_back(processId, className);
   return true;
+}
+
+bool FakeProcess::WaitForEnd(uint32_t processId, uint32_t timeoutMs) {
+  waits.emplace_back(processId, timeoutMs);
+  return !endless.count(processId);
 }
 
 }  // namespace framix::platform
@@ -159,7 +182,8 @@ bool FakeProfile::WriteString(const std::string& path, const std::string& sectio
   return true;
 }
 
-bool FakeProfile::WriteSection(const std::string& path, const std::string& section, const Lines& lines) {
+bool FakeProfile::WriteSection(const std::string& path, const std::string& section,
+                               const Lines& lines) {
   std::lock_guard lock(mutex_);
   if (readOnly_.count(path) || SectionLength(lines) > kMaxSectionLength) return false;
   IniFile& file = files_[path];
@@ -209,8 +233,10 @@ bool FakeProfile::FileExists(const std::string& path) const {
 
 void FakeProfile::SetReadOnly(const std::string& path, bool readOnly) {
   std::lock_guard lock(mutex_);
-  if (readOnly) readOnly_.insert(path);
-  else readOnly_.erase(path);
+  if (readOnly)
+    readOnly_.insert(path);
+  else
+    readOnly_.erase(path);
 }
 
 }  // namespace framix::platform

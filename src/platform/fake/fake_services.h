@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -45,48 +46,67 @@ class FakeRegistry final : public Registry {
 
 class FakeFiles final : public Files {
  public:
-  bool FileExists(const std::string& path) override { return files.count(path) != 0; }
+  bool FileExists(const std::string& path) override;
   bool DirectoryExists(const std::string& path) override;
-  bool CopyFileOver(const std::string& from, const std::string& to) override;
+  bool CreateFolder(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
+  std::optional<std::string> ReadFile(const std::string& path, uint64_t maxBytes) override;
+  bool WriteFile(const std::string& path, std::string_view bytes) override;
   std::string TempFolder() override { return tempFolder; }
 
   std::string tempFolder = "C:\\users\\me\\Temp\\";
-  std::set<std::string> files;
+  std::set<std::string> files;  // files that exist, with or without contents below
+  std::map<std::string, std::string> contents;
   std::set<std::string> directories;  // compared without a trailing backslash
-  std::vector<std::pair<std::string, std::string>> copies;
-  int copyFailuresLeft = 0;  // the next N copies fail, as while the target is held open
+  // Refuses the writes it answers true for, as for a read-only file or a full disk.
+  std::function<bool(const std::string& path)> writeRefused;
+  std::vector<std::string> writes;  // every write asked for, in order
+  int writeFailuresLeft = 0;        // the next N writes fail, as while the target is held open
+  bool refuseFolders = false;       // no folder can be made, as on a full or locked disk
 };
 
 class FakeProcess final : public Process {
  public:
   std::string ExecutablePath() override { return executablePath; }
   std::string CommandLine() override { return commandLine; }
+  uint32_t Id() override { return id; }
   void Sleep(uint32_t milliseconds) override { sleeps.push_back(milliseconds); }
-  bool PostQuitToWindowOfClass(const std::string& className) override;
+  bool PostQuitToWindowOf(uint32_t processId, const std::string& className) override;
+  bool WaitForEnd(uint32_t processId, uint32_t timeoutMs) override;
 
   std::string executablePath = "C:\\Program Files\\Framix\\Framix.exe";
   std::string commandLine = "\"C:\\Program Files\\Framix\\Framix.exe\"";
-  std::multiset<std::string> windowClasses;  // top-level windows of other instances
-  std::vector<std::string> quitPostedTo;
+  uint32_t id = 4242;
+  // Top-level windows of other processes: process number, class.
+  std::multiset<std::pair<uint32_t, std::string>> windows;
+  std::vector<std::pair<uint32_t, std::string>> quitPostedTo;
+  std::set<uint32_t> endless;                        // processes that never end
+  std::vector<std::pair<uint32_t, uint32_t>> waits;  // process, timeout
   std::vector<uint32_t> sleeps;
 };
 
 class FakeShell final : public Shell {
  public:
   void Open(const std::string& target) override { opened.push_back(target); }
-  void Start(const std::string& program, const std::string& parameters) override {
+  bool Start(const std::string& program, const std::string& parameters) override {
     started.emplace_back(program, parameters);
+    return startSucceeds;
   }
   std::vector<std::string> opened;
   std::vector<std::pair<std::string, std::string>> started;  // program, parameters
+  bool startSucceeds = true;
 };
 
 // Workers wait in a queue until the test runs them, on its own thread, which then also
 // plays the GUI thread: Synchronize runs the call at once.
 class FakeThreads final : public Threads {
  public:
-  void StartLowered(std::function<void()> body) override { pending.push_back(std::move(body)); }
+  bool StartLowered(std::function<void()> body) override {
+    if (refuseThreads) return false;
+    pending.push_back(std::move(body));
+    return true;
+  }
   void Synchronize(const std::function<void()>& fn) override {
     ++synchronized;
     fn();
@@ -97,15 +117,20 @@ class FakeThreads final : public Threads {
   std::vector<std::function<void()>> pending;
   int started = 0;
   int synchronized = 0;
+  bool refuseThreads = false;  // no thread can be made, as when the system is out of them
 };
 
-// Serves the addresses the test put in by writing their bytes to the real file; any
-// other address fails, as an unreachable server does.
+// Serves the addresses the test put in by writing their bytes through the files it is
+// given; any other address fails, as an unreachable server does.
 class FakeDownloads final : public Downloads {
  public:
+  explicit FakeDownloads(Files& files) : files_(files) {}
   bool DownloadToFile(const std::string& url, const std::string& path) override;
   std::map<std::string, std::string> content;
   std::vector<std::pair<std::string, std::string>> requests;  // url, path
+
+ private:
+  Files& files_;
 };
 
 class FakeFileDialogs final : public FileDialogs {
@@ -166,7 +191,7 @@ struct FakeServices {
   FakeFileDialogs dialogs;
   FakeProfile profile;
   FakeThreads threads;
-  FakeDownloads downloads;
+  FakeDownloads downloads{files};
   Services services{registry, files, process, shell, dialogs, profile, threads, downloads};
 };
 

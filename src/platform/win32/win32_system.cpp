@@ -2,13 +2,51 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/replacing_file.h"
 #include "platform/shell.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/wide.h"
 
 namespace framix::platform {
 namespace {
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (valid()) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return h_; }
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+
+ private:
+  HANDLE h_;
+};
+
+struct ProcessWindows {
+  DWORD processId;
+  const std::wstring& className;
+  bool found = false;
+};
+
+BOOL CALLBACK PostQuitIfOfProcess(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<ProcessWindows*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  if (pid == search->processId && search->className == name) {
+    PostMessageW(window, WM_QUIT, 0, 0);
+    search->found = true;
+  }
+  return TRUE;
+}
 
 class FilesImpl final : public Files {
  public:
@@ -20,8 +58,13 @@ class FilesImpl final : public Files {
     const DWORD a = GetFileAttributesW(Widen(path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
   }
-  bool CopyFileOver(const std::string& from, const std::string& to) override {
-    return CopyFileW(Widen(from).c_str(), Widen(to).c_str(), FALSE) != 0;
+  bool CreateFolder(const std::string& path) override {
+    return CreateDirectoryW(LongPathForm(path).c_str(), nullptr) != 0;
+  }
+  bool RemoveFolder(const std::string& path) override {
+    const std::wstring wide = LongPathForm(path);
+    RemoveDirectoryW(wide.c_str());
+    return GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES;
   }
   bool RemoveFile(const std::string& path) override {
     const std::wstring wide = Widen(path);
@@ -29,6 +72,36 @@ class FilesImpl final : public Files {
     SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(wide.c_str());
     return GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES;
+  }
+  std::optional<std::string> ReadFile(const std::string& path, uint64_t maxBytes) override {
+    // Shared for reading only: nobody changes the bytes between two reads of this handle.
+    Handle file(CreateFileW(LongPathForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER size{};
+    if (!file.valid() || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
+        static_cast<uint64_t>(size.QuadPart) > maxBytes) {
+      return std::nullopt;
+    }
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    for (size_t done = 0; done < bytes.size();) {
+      const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+      DWORD got = 0;
+      if (!::ReadFile(file.get(), bytes.data() + done, want, &got, nullptr) || got == 0) {
+        return std::nullopt;
+      }
+      done += got;
+    }
+    return bytes;
+  }
+  bool WriteFile(const std::string& path, std::string_view bytes) override {
+    try {
+      ReplacingFile file(path);
+      if (!file.Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) return false;
+      file.Commit();
+      return true;
+    } catch (const FileError&) {
+      return false;
+    }
   }
   std::string TempFolder() override {
     // The reported length includes the terminator while the buffer is too small.
@@ -54,12 +127,19 @@ class ProcessImpl final : public Process {
     }
   }
   std::string CommandLine() override { return Narrow(GetCommandLineW()); }
+  uint32_t Id() override { return GetCurrentProcessId(); }
   void Sleep(uint32_t milliseconds) override { ::Sleep(milliseconds); }
-  bool PostQuitToWindowOfClass(const std::string& className) override {
-    HWND window = FindWindowW(Widen(className).c_str(), nullptr);
-    if (!window) return false;
-    PostMessageW(window, WM_QUIT, 0, 0);
-    return true;
+  bool PostQuitToWindowOf(uint32_t processId, const std::string& className) override {
+    const std::wstring name = Widen(className);
+    ProcessWindows search{processId, name};
+    EnumWindows(PostQuitIfOfProcess, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+  bool WaitForEnd(uint32_t processId, uint32_t timeoutMs) override {
+    Handle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    // No process of that number: it has ended already.
+    if (!process.valid()) return GetLastError() == ERROR_INVALID_PARAMETER;
+    return WaitForSingleObject(process.get(), timeoutMs) == WAIT_OBJECT_0;
   }
 };
 
@@ -68,9 +148,11 @@ class ShellImpl final : public Shell {
   void Open(const std::string& target) override {
     ShellExecuteW(nullptr, L"open", Widen(target).c_str(), L"", L"", SW_SHOW);
   }
-  void Start(const std::string& program, const std::string& parameters) override {
-    ShellExecuteW(nullptr, L"open", Widen(program).c_str(), Widen(parameters).c_str(), L"",
-                  SW_SHOW);
+  bool Start(const std::string& program, const std::string& parameters) override {
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", Widen(program).c_str(),
+                                           Widen(parameters).c_str(), L"", SW_SHOW);
+    // Values above 32 mean success.
+    return reinterpret_cast<INT_PTR>(result) > 32;
   }
 };
 

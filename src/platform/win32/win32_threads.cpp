@@ -43,17 +43,18 @@ DWORD WINAPI RunBody(void* param) {
 // so a late worker never sends to a destroyed window.
 class ThreadsImpl final : public Threads {
  public:
-  void StartLowered(std::function<void()> body) override {
+  bool StartLowered(std::function<void()> body) override {
     if (!callWindow_) CreateCallWindow();
     auto* owned = new std::function<void()>(std::move(body));
     HANDLE thread = CreateThread(nullptr, 0, RunBody, owned, CREATE_SUSPENDED, nullptr);
     if (!thread) {
       delete owned;
-      return;
+      return false;
     }
     SetThreadPriority(thread, THREAD_PRIORITY_BELOW_NORMAL);
     ResumeThread(thread);
     CloseHandle(thread);
+    return true;
   }
 
   void Synchronize(const std::function<void()>& fn) override {

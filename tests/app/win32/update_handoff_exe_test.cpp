@@ -1,130 +1,163 @@
+// The program's two start modes under Wine: a user's start opens the window wherever the
+// program is installed, and only the copy an update started from its folder, with the
+// hand-off arguments, hands over: it closes the old instance, replaces the installed
+// program, or starts the earlier one again and says why it could not.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <fstream>
+#include <iterator>
 #include <string>
-#include <thread>
+
+#include "app/win32/exe_test_support.h"
+#include "i18n/interface_texts.h"
+#include "platform/win32/wide.h"
 
 namespace {
 
-std::wstring TestFolder() {
-  wchar_t self[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self, n);
-  return path.substr(0, path.find_last_of(L"\\/") + 1);
+using framix::exe_testing::LoopbackExe;
+using framix::exe_testing::MessageBoxText;
+using framix::exe_testing::ProcessGroup;
+using framix::exe_testing::StartProgram;
+using framix::exe_testing::TestsFolder;
+using framix::exe_testing::WaitForWindow;
+using framix::exe_testing::WaitForWindowNotOf;
+using framix::platform::Widen;
+
+std::string ReadAll(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Stands in for the running old version: a top-level window of the main window's class
-// on a thread of its own, which reports whether WM_QUIT reached it.
-class OldInstance {
- public:
-  OldInstance() {
-    thread_ = std::thread([this] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = DefWindowProcW;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"TfmQvFramix";
-      // The class may be registered already, by a real main window of this process: then
-      // it is borrowed and left registered.
-      const bool ownsClass = RegisterClassW(&wc) != 0;
-      window_ = CreateWindowExW(0, L"TfmQvFramix", L"old", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
-                                nullptr, wc.hInstance, nullptr);
-      ready_ = true;
-      MSG msg;
-      while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-      gotQuit_ = msg.message == WM_QUIT;
-      DestroyWindow(window_);
-      if (ownsClass) UnregisterClassW(L"TfmQvFramix", wc.hInstance);
-    });
-    while (!ready_) Sleep(10);
-  }
-  ~OldInstance() {
-    if (thread_.joinable()) {
-      PostMessageW(window_, WM_QUIT, 0, 0);
-      thread_.join();
-    }
-  }
-  bool WaitForQuit() {
-    for (int i = 0; i < 200 && !gotQuit_; ++i) Sleep(25);
-    return gotQuit_;
-  }
+bool WriteAll(const std::wstring& path, const std::string& bytes) {
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
 
- private:
-  std::thread thread_;
-  HWND window_ = nullptr;
-  std::atomic<bool> ready_{false};
-  std::atomic<bool> gotQuit_{false};
+void MakeFolders(const std::wstring& path) {
+  for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1)) {
+    CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+  }
+}
+
+// Runs until the process ends; whether it ever showed a visible window.
+bool WaitShowingNoWindow(HANDLE process, DWORD processId) {
+  bool shown = false;
+  while (WaitForSingleObject(process, 20) == WAIT_TIMEOUT) {
+    if (WaitForWindow(L"TfmQvFramix", processId, 1)) shown = true;
+  }
+  return !shown;
+}
+
+TEST(UpdateHandOffExe, AUsersStartOpensTheWindowWhereverTheProgramLies) {
+  struct Case {
+    std::wstring folder;
+    std::wstring arguments;
+  };
+  const Case cases[] = {
+      // Where the path once decided the start mode, and with the argument of the old
+      // hand-off.
+      {L"C:\\Templates\\Framix\\", L"\"C:\\Program Files\\Framix\\\""},
+      {TestsFolder() + L"Tempest\\Temp\\", L""},
+      // The place an update puts its copy, but started without the hand-off arguments.
+      {TestsFolder() + L"handoff scratch\\FramixUpdate-1\\Framix\\", L""},
+  };
+  for (const Case& c : cases) {
+    MakeFolders(c.folder);
+    const std::wstring exe = c.folder + L"Framix.exe";
+    ASSERT_TRUE(CopyFileW(LoopbackExe().c_str(), exe.c_str(), FALSE));
+    ProcessGroup group;
+    PROCESS_INFORMATION pi =
+        StartProgram(group, exe, c.arguments, TestsFolder() + L"handoff scratch\\");
+    ASSERT_NE(pi.hProcess, nullptr);
+    HWND window = WaitForWindow(L"TfmQvFramix", pi.dwProcessId, 30000);
+    EXPECT_NE(window, nullptr) << framix::platform::Narrow(c.folder) << ": no window";
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    DeleteFileW(exe.c_str());
+    DeleteFileW((c.folder + L"Framix.ini").c_str());
+  }
+}
+
+// The old instance running from the installation folder, and the new copy in its update
+// folder below a temporary folder without "Temp" in its name.
+struct HandOff : ::testing::Test {
+  std::wstring temp = TestsFolder() + L"handoff tmp\\";
+  std::wstring install = TestsFolder() + L"handoff install\\";
+  std::wstring installed = install + L"Framix.exe";
+  std::wstring copy = temp + L"FramixUpdate-0badc0de\\Framix\\Framix.exe";
+  std::string program = ReadAll(LoopbackExe());
+  std::string earlier = program + "the earlier version";
+  ProcessGroup group;
+  PROCESS_INFORMATION old{};
+
+  void SetUp() override {
+    ASSERT_FALSE(program.empty());
+    MakeFolders(copy);
+    MakeFolders(install);
+    DeleteFileW((install + L"Framix.ini").c_str());
+    ASSERT_TRUE(WriteAll(installed, earlier));
+    ASSERT_TRUE(WriteAll(copy, program));
+    old = StartProgram(group, installed, L"", temp);
+    ASSERT_NE(old.hProcess, nullptr);
+    ASSERT_NE(WaitForWindow(L"TfmQvFramix", old.dwProcessId, 30000), nullptr);
+  }
+  void TearDown() override {
+    if (old.hProcess) {
+      CloseHandle(old.hThread);
+      CloseHandle(old.hProcess);
+    }
+    old = {};
+    SetFileAttributesW(installed.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  PROCESS_INFORMATION StartHandOff() {
+    return StartProgram(group, copy,
+                        L"\"" + install + L"\" --hand-off-from=" +
+                            std::to_wstring(old.dwProcessId) +
+                            L" \"--installed-name=Framix.exe\" --lang=ru",
+                        temp);
+  }
 };
 
-struct WindowSearch {
-  DWORD processId;
-  bool visible = false;
-};
-
-BOOL CALLBACK FindVisibleWindowOf(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<WindowSearch*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid == search->processId && IsWindowVisible(window)) search->visible = true;
-  return TRUE;
-}
-
-// The installed copy that the hand-off starts is a normal start: wait for its window and
-// close it again, so that no instance outlives the test.
-void CloseStartedInstance() {
-  bool closed = false;
-  for (int i = 0; i < 400; ++i) {
-    bool any = false;
-    for (HWND w = FindWindowW(L"TfmQvFramix", nullptr); w; w = FindWindowExW(nullptr, w, L"TfmQvFramix", nullptr)) {
-      DWORD pid = 0;
-      GetWindowThreadProcessId(w, &pid);
-      if (pid == GetCurrentProcessId()) continue;
-      any = true;
-      if (IsWindowVisible(w)) {
-        PostMessageW(w, WM_CLOSE, 0, 0);
-        closed = true;
-      }
-    }
-    if (closed && !any) return;
-    Sleep(50);
-  }
-}
-
-TEST(UpdateHandOffExe, ClosesTheOldInstanceCopiesOverTheInstallationAndShowsNoWindow) {
-  const std::wstring base = TestFolder();
-  const std::wstring tempFolder = base + L"Temp_handoff\\";
-  const std::wstring installFolder = base + L"handoff install\\";
-  CreateDirectoryW(tempFolder.c_str(), nullptr);
-  CreateDirectoryW(installFolder.c_str(), nullptr);
-  DeleteFileW((installFolder + L"Framix.exe").c_str());
-  // The loopback build: the installed copy it starts checks for updates on this machine only.
-  ASSERT_TRUE(CopyFileW((base + L"FramixLoopback.exe").c_str(), (tempFolder + L"Framix.exe").c_str(), FALSE));
-
-  OldInstance old;
-  std::wstring exe = tempFolder + L"Framix.exe";
-  std::wstring commandLine = L"\"" + exe + L"\" \"" + installFolder + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof(si);
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &si, &pi));
-
-  WindowSearch search{pi.dwProcessId};
-  while (WaitForSingleObject(pi.hProcess, 20) == WAIT_TIMEOUT) {
-    EnumWindows(FindVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
-  }
-  DWORD exitCode = 1;
+TEST_F(HandOff, ClosesTheOldInstanceReplacesTheProgramAndStartsIt) {
+  PROCESS_INFORMATION pi = StartHandOff();
+  ASSERT_NE(pi.hProcess, nullptr);
+  EXPECT_TRUE(WaitShowingNoWindow(pi.hProcess, pi.dwProcessId)) << "the hand-off showed a window";
+  DWORD exitCode = 2;
   GetExitCodeProcess(pi.hProcess, &exitCode);
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_EQ(WaitForSingleObject(old.hProcess, 10000), WAIT_OBJECT_0) << "the old instance runs on";
+  EXPECT_EQ(ReadAll(installed), program) << "the installed program was not replaced";
+  EXPECT_NE(WaitForWindowNotOf(L"TfmQvFramix", {GetCurrentProcessId(), old.dwProcessId}, 30000),
+            nullptr)
+      << "the installed program did not start anew";
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+}
 
-  EXPECT_EQ(exitCode, 0u);
-  EXPECT_TRUE(old.WaitForQuit()) << "the running instance got no WM_QUIT";
-  EXPECT_FALSE(search.visible) << "the hand-off showed a window";
-  EXPECT_NE(GetFileAttributesW((installFolder + L"Framix.exe").c_str()), INVALID_FILE_ATTRIBUTES)
-      << "nothing was copied over the installation";
-  CloseStartedInstance();
+TEST_F(HandOff, AReadOnlyTargetLeavesARunningFramixAndAMessage) {
+  SetFileAttributesW(installed.c_str(), FILE_ATTRIBUTE_READONLY);
+  PROCESS_INFORMATION pi = StartHandOff();
+  ASSERT_NE(pi.hProcess, nullptr);
+  HWND box = WaitForWindow(L"#32770", pi.dwProcessId, 30000);
+  ASSERT_NE(box, nullptr) << "no message";
+  EXPECT_EQ(MessageBoxText(box), Widen(framix::i18n::kRussianTexts.UpdateNotReplaced));
+  EXPECT_NE(WaitForWindowNotOf(L"TfmQvFramix", {GetCurrentProcessId(), old.dwProcessId}, 30000),
+            nullptr)
+      << "no Framix runs";
+  EXPECT_EQ(ReadAll(installed), earlier);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+  DWORD exitCode = 0;
+  GetExitCodeProcess(pi.hProcess, &exitCode);
+  EXPECT_EQ(exitCode, 1u) << "a hand-off that failed says so in its exit code too";
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
 }
 
 }  // namespace

@@ -1,33 +1,58 @@
-// The whole update under Wine: the product asks a loopback endpoint, offers the update,
-// downloads and unpacks it into the temporary folder, and the started copy replaces the
-// installed program, which then starts anew and sends its stored SSID back.
+// The whole update under Wine: the program asks a loopback endpoint, offers the update,
+// downloads the archive and its signature into a new folder below its temporary folder,
+// checks them, and the copy it starts replaces the installed program, which then starts
+// anew and sends its stored SSID back. An archive that is not the maker's, or not newer,
+// is refused: nothing is unpacked or started, the user is told and gets the link back.
 #include <windows.h>
 #include <winsock2.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/win32/exe_test_support.h"
+#include "i18n/interface_texts.h"
 #include "platform/win32/wide.h"
+#include "update/test_signer.h"
 #include "zip/zip_test_support.h"
 
-#ifdef FRAMIX_LOOPBACK_PORT
+#if defined(FRAMIX_LOOPBACK_PORT) && defined(FRAMIX_TEST_KEY_PRIVATE)
 
 namespace {
 
+using framix::exe_testing::MessageBoxText;
+using framix::exe_testing::ProcessGroup;
+using framix::exe_testing::StartProgram;
+using framix::exe_testing::TestsFolder;
+using framix::exe_testing::WaitForChildWithText;
+using framix::exe_testing::WaitForWindow;
+using framix::exe_testing::WaitForWindowNotOf;
 using framix::platform::Narrow;
+using framix::platform::Widen;
+using framix::update::testing::TestSigner;
 
-std::wstring TestFolder() {
-  wchar_t self[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self, n);
-  return path.substr(0, path.find_last_of(L"\\/") + 1);
+// The pair FramixLoopback.exe was built with (its public key is compiled in).
+const TestSigner& BuildKey() {
+  static const uint8_t kPrivate[] = {
+#include FRAMIX_TEST_KEY_PRIVATE
+  };
+  static const uint8_t kPublic[] = {
+#include FRAMIX_TEST_KEY_PUBLIC
+  };
+  static const TestSigner signer = [] {
+    framix::update::PublicKey key;
+    std::copy(std::begin(kPublic), std::end(kPublic), key.begin());
+    return TestSigner(std::span<const uint8_t, 32>(kPrivate), key);
+  }();
+  return signer;
 }
 
 std::string ReadAll(const std::wstring& path) {
@@ -41,12 +66,45 @@ bool WriteAll(const std::wstring& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
+// Every file and folder below `folder` (with its trailing separator), relative, "\" between.
+std::vector<std::string> Below(const std::wstring& folder, const std::wstring& prefix = L"") {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + prefix + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    names.push_back(Narrow(prefix + name));
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      for (std::string& inner : Below(folder, prefix + name + L"\\")) names.push_back(inner);
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// Removes everything below `folder` and the folder itself.
+void RemoveTree(const std::wstring& folder) {
+  std::vector<std::string> names = Below(folder);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    const std::wstring path = folder + Widen(*it);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!DeleteFileW(path.c_str())) RemoveDirectoryW(path.c_str());
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
 // The maker's server on the loopback port the test build of the program was made for:
-// the update endpoint answers from a list, every other path gets the archive.
+// the update endpoint answers from a list, an address ending in ".sig" gets the signature
+// (or 404 when there is none), every other one the archive.
 class MakerServer {
  public:
-  MakerServer(std::vector<std::string> updateReplies, std::string archive)
-      : replies_(std::move(updateReplies)), archive_(std::move(archive)) {
+  MakerServer(std::vector<std::string> updateReplies, std::string archive,
+              std::optional<std::string> signature)
+      : replies_(std::move(updateReplies)),
+        archive_(std::move(archive)),
+        signature_(std::move(signature)) {
     WSADATA wsa;
     WSAStartup(MAKEWORD(2, 2), &wsa);
     listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -90,19 +148,24 @@ class MakerServer {
         head.append(buffer, static_cast<size_t>(n));
       }
       const std::string line = head.substr(0, head.find("\r\n"));
-      std::string body;
+      const std::string target = line.substr(0, line.rfind(' '));
+      std::optional<std::string> body;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         lines_.push_back(line);
         if (line.find("/_tools/updater2.php") != std::string::npos) {
           body = next_ < replies_.size() ? replies_[next_++] : ";;";
+        } else if (target.ends_with(".sig")) {
+          body = signature_;
         } else {
           body = archive_;
         }
       }
+      const std::string status = body ? "200 OK" : "404 Not Found";
+      const std::string content = body.value_or("");
       const std::string reply =
-          "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-          "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body;
+          "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(content.size()) +
+          "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + content;
       for (size_t sent = 0; sent < reply.size();) {
         const int n = send(client, reply.data() + sent, static_cast<int>(reply.size() - sent), 0);
         if (n <= 0) break;
@@ -115,6 +178,7 @@ class MakerServer {
 
   std::vector<std::string> replies_;
   std::string archive_;
+  std::optional<std::string> signature_;
   size_t next_ = 0;
   SOCKET listener_ = INVALID_SOCKET;
   bool listening_ = false;
@@ -169,172 +233,154 @@ class ShellUrlRecorder {
   std::wstring old_;
 };
 
-struct Found {
-  const wchar_t* className;
-  DWORD notProcess;
-  DWORD onlyProcess;
-  HWND window = nullptr;
-};
-
-BOOL CALLBACK FindTopLevel(HWND w, LPARAM param) {
-  auto* f = reinterpret_cast<Found*>(param);
-  wchar_t name[64] = {};
-  GetClassNameW(w, name, 64);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  if (std::wstring(name) != f->className || !IsWindowVisible(w)) return TRUE;
-  if (pid == f->notProcess || (f->onlyProcess && pid != f->onlyProcess)) return TRUE;
-  f->window = w;
-  return FALSE;
-}
-
-// A visible top-level window of the class in another process (or in the given one).
-HWND WaitForWindow(const wchar_t* className, DWORD onlyProcess, DWORD notProcess, DWORD timeoutMs) {
-  for (DWORD waited = 0;; waited += 50) {
-    Found f{className, notProcess, onlyProcess};
-    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&f));
-    if (f.window || waited >= timeoutMs) return f.window;
-    Sleep(50);
-  }
-}
-
-struct ChildSearch {
-  std::wstring text;
-  HWND found = nullptr;
-};
-
-HWND ChildWithText(HWND parent, const std::wstring& text) {
-  ChildSearch search{text};
-  EnumChildWindows(
-      parent,
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<ChildSearch*>(p);
-        wchar_t buffer[256] = {};
-        GetWindowTextW(w, buffer, 256);
-        if (s->text != buffer) return TRUE;
-        s->found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// A job that ends the processes in it, and those they start, when the test is done.
-class ProcessGroup {
- public:
-  ProcessGroup() : job_(CreateJobObjectW(nullptr, nullptr)) {
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-  }
-  ~ProcessGroup() {
-    TerminateJobObject(job_, 1);
-    CloseHandle(job_);
-  }
-  void Adopt(HANDLE process) { AssignProcessToJobObject(job_, process); }
-
- private:
-  HANDLE job_;
-};
-
-// Closes every main window of the program that the test's processes left open.
-void CloseInstances() {
-  for (int round = 0; round < 100; ++round) {
-    HWND w = WaitForWindow(L"TfmQvFramix", 0, GetCurrentProcessId(), 0);
-    HWND d = WaitForWindow(L"TfmDialog", 0, GetCurrentProcessId(), 0);
-    if (!w && !d) return;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w ? w : d, &pid);
-    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
-      if (w) PostMessageW(w, WM_CLOSE, 0, 0);
-      if (WaitForSingleObject(p, 5000) != WAIT_OBJECT_0) TerminateProcess(p, 1);
-      WaitForSingleObject(p, 5000);
-      CloseHandle(p);
-    }
-  }
-}
-
-TEST(UpdateEndToEnd, OfferDownloadHandOffAndSsidSentBack) {
-  const std::wstring base = TestFolder();
-  const std::wstring install = base + L"update e2e install\\";
-  const std::wstring installed = install + L"Framix.exe";
-  const std::string newProgram = ReadAll(base + L"FramixLoopback.exe");
-  ASSERT_FALSE(newProgram.empty()) << "FramixLoopback.exe is built beside the tests";
-  CreateDirectoryW(install.c_str(), nullptr);
-  DeleteFileW((install + L"Framix.ini").c_str());
+// An installation of the program and its temporary folder (whose name holds no "Temp"),
+// both fresh; the program's first run answers the update offer with Yes.
+struct Update : ::testing::Test {
+  std::wstring install = TestsFolder() + L"update e2e install\\";
+  std::wstring installed = install + L"Framix.exe";
+  std::wstring temp = TestsFolder() + L"update e2e tmp\\";
+  std::string newProgram = ReadAll(TestsFolder() + L"FramixLoopback.exe");
   // The installed copy differs from the new one by bytes past the end of its image.
-  ASSERT_TRUE(WriteAll(installed, newProgram + "installed before the update"));
-
-  wchar_t tempBuffer[MAX_PATH + 1];
-  const std::wstring temp(tempBuffer, GetTempPathW(MAX_PATH + 1, tempBuffer));
-  ASSERT_NE(temp.find(L"Temp"), std::wstring::npos) << Narrow(temp);
-  DeleteFileW((temp + L"Framix\\Framix.exe").c_str());
-
-  const std::string port = std::to_string(FRAMIX_LOOPBACK_PORT);
-  const std::string archiveUrl =
-      "http://127.0.0.1:" + port + "/of.zip?run=" + std::to_string(GetTickCount());
-  const std::string archive = framix::ziptest::Archive(
-      {{.name = "Framix/"}, {.name = "Framix/Framix.exe", .data = newProgram}});
-  MakerServer server({archiveUrl + ";7;s1", "none;7;s2"}, archive);
-  ASSERT_TRUE(server.Listening()) << "port " << port << " is taken";
-  ShellUrlRecorder shell(base + L"update e2e opened.txt");
-
-  // Every process of the update (the old instance, the copy it starts from the temporary
-  // folder, the installed copy that one starts) stays in this job, which ends them all.
+  std::string earlier = newProgram + "installed before the update";
+  std::string archiveUrl;
   ProcessGroup group;
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
   PROCESS_INFORMATION old{};
-  std::wstring commandLine = L"\"" + installed + L"\"";
-  ASSERT_TRUE(CreateProcessW(installed.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                             CREATE_SUSPENDED, nullptr, nullptr, &si, &old));
-  group.Adopt(old.hProcess);
-  ResumeThread(old.hThread);
 
-  HWND dialog = WaitForWindow(L"TfmDialog", old.dwProcessId, 0, 30000);
-  EXPECT_NE(dialog, nullptr) << "no update dialog";
-  if (dialog) {
-    // The window shows before all its buttons exist.
-    HWND yes = nullptr;
-    for (int i = 0; i < 200 && !yes; ++i, Sleep(50)) yes = ChildWithText(dialog, L"Да");
+  void SetUp() override {
+    ASSERT_FALSE(newProgram.empty()) << "FramixLoopback.exe is built beside the tests";
+    RemoveTree(temp);
+    RemoveTree(install);
+    CreateDirectoryW(temp.c_str(), nullptr);
+    CreateDirectoryW(install.c_str(), nullptr);
+    ASSERT_TRUE(WriteAll(installed, earlier));
+    // A new address every run: the system's download cache must not answer for the server.
+    static int run = 0;
+    archiveUrl = "http://127.0.0.1:" + std::to_string(FRAMIX_LOOPBACK_PORT) +
+                 "/of.zip?run=" + std::to_string(GetTickCount()) + "-" + std::to_string(++run);
+  }
+  void TearDown() override {
+    if (old.hProcess) {
+      TerminateProcess(old.hProcess, 1);
+      CloseHandle(old.hThread);
+      CloseHandle(old.hProcess);
+    }
+    old = {};
+  }
+
+  // Starts the installed program and says Yes to the update dialog.
+  void StartAndAccept() {
+    old = StartProgram(group, installed, L"", temp);
+    ASSERT_NE(old.hProcess, nullptr);
+    HWND dialog = WaitForWindow(L"TfmDialog", old.dwProcessId, 30000);
+    ASSERT_NE(dialog, nullptr) << "no update dialog";
+    HWND yes = WaitForChildWithText(dialog, L"Да", 10000);
     ASSERT_NE(yes, nullptr);
     PostMessageW(yes, BM_CLICK, 0, 0);
   }
+  std::string Path(const std::string& url) const { return url.substr(url.find("/of.zip")); }
+};
 
-  const bool oldEnded = WaitForSingleObject(old.hProcess, 30000) == WAIT_OBJECT_0;
-  EXPECT_TRUE(oldEnded) << "the running instance did not end on WM_QUIT";
+TEST_F(Update, ASignedArchiveOfANewerReleaseInstallsAndTheNewCopyStarts) {
+  // Read-only, hidden and system in the archive: none of it reaches the installed program.
+  const std::string archive = framix::ziptest::Archive(
+      {{.name = "Framix/"},
+       {.name = "Framix/Framix.exe", .data = newProgram, .externalAttributes = 0x27},
+       {.name = "Framix/readme.txt", .data = "not unpacked"}});
+  MakerServer server({archiveUrl + ";7;s1", "none;7;s2"}, archive,
+                     BuildKey().SignatureFile(7, archive));
+  ASSERT_TRUE(server.Listening()) << "port " << FRAMIX_LOOPBACK_PORT << " is taken";
+  ShellUrlRecorder shell(TestsFolder() + L"update e2e opened.txt");
+
+  ASSERT_NO_FATAL_FAILURE(StartAndAccept());
+  EXPECT_EQ(WaitForSingleObject(old.hProcess, 30000), WAIT_OBJECT_0)
+      << "the running instance did not end";
   DWORD exitCode = 1;
   GetExitCodeProcess(old.hProcess, &exitCode);
   EXPECT_EQ(exitCode, 0u);
-  CloseHandle(old.hThread);
-  CloseHandle(old.hProcess);
 
-  HWND fresh = WaitForWindow(L"TfmQvFramix", 0, GetCurrentProcessId(), 30000);
+  HWND fresh = WaitForWindowNotOf(L"TfmQvFramix", {GetCurrentProcessId(), old.dwProcessId}, 30000);
   EXPECT_NE(fresh, nullptr) << "the installed copy did not start anew";
-  EXPECT_TRUE(server.WaitForRequests(3, 30000));
+  EXPECT_TRUE(server.WaitForRequests(4, 30000));
   EXPECT_TRUE(shell.WaitFor("/of.html?of=upd", 10000)) << shell.Recorded();
 
   const auto lines = server.RequestLines();
-  ASSERT_GE(lines.size(), 3u);
+  ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "GET /_tools/updater2.php?sid=86387&r=6&ssid= HTTP/1.1");
-  EXPECT_EQ(lines[1], "GET " + archiveUrl.substr(archiveUrl.find("/of.zip")) + " HTTP/1.1");
-  EXPECT_EQ(lines[2], "GET /_tools/updater2.php?sid=86387&r=6&ssid=s1&l=ru HTTP/1.1")
+  EXPECT_EQ(lines[1], "GET " + Path(archiveUrl) + " HTTP/1.1");
+  EXPECT_EQ(lines[2], "GET " + Path(archiveUrl) + ".sig HTTP/1.1");
+  EXPECT_EQ(lines[3], "GET /_tools/updater2.php?sid=86387&r=6&ssid=s1&l=ru HTTP/1.1")
       << "the stored SSID is sent back";
-  EXPECT_EQ(ReadAll(temp + L"Framix\\Framix.exe"), newProgram) << "unpacked into the temp folder";
+
   EXPECT_EQ(ReadAll(installed), newProgram) << "the installed program was replaced";
+  const DWORD attributes = GetFileAttributesW(installed.c_str());
+  EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+            0u);
+  // Only the program, in a folder of this download's own; the archive has gone.
+  const std::vector<std::string> below = Below(temp);
+  ASSERT_EQ(below.size(), 3u) << ::testing::PrintToString(below);
+  EXPECT_TRUE(below[0].starts_with("FramixUpdate-")) << below[0];
+  EXPECT_EQ(below[1], below[0] + "\\Framix");
+  EXPECT_EQ(below[2], below[0] + "\\Framix\\Framix.exe");
+  EXPECT_EQ(ReadAll(temp + Widen(below[2])), newProgram);
 
   if (fresh) {
-    HWND link = nullptr;
-    for (int i = 0; i < 200 && !link; ++i, Sleep(50))
-      link = ChildWithText(fresh, L"Перейти на страничку программы");
+    HWND link = WaitForChildWithText(fresh, L"Перейти на страничку программы", 10000);
     ASSERT_NE(link, nullptr);
     SendMessageW(GetParent(link), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED),
                  reinterpret_cast<LPARAM>(link));
     EXPECT_TRUE(shell.WaitFor("/of.html?of=d", 10000)) << shell.Recorded();
   }
-  CloseInstances();
+}
+
+TEST_F(Update, AnArchiveThatIsNotTheMakersNewerOneIsRefusedAndTold) {
+  const std::string archive = framix::ziptest::Archive(
+      {{.name = "Framix/"}, {.name = "Framix/Framix.exe", .data = newProgram}});
+  std::string flipped = archive;
+  flipped[flipped.size() / 2] ^= 0x01;
+  struct Case {
+    const char* name;
+    std::string archive;
+    std::optional<std::string> signature;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a flipped byte", flipped, BuildKey().SignatureFile(7, archive),
+       framix::i18n::kRussianTexts.UpdateNotVerified},
+      {"no signature", archive, std::nullopt, framix::i18n::kRussianTexts.UpdateNotVerified},
+      {"another key", archive, TestSigner().SignatureFile(7, archive),
+       framix::i18n::kRussianTexts.UpdateNotVerified},
+      {"a genuine archive of release 6", archive, BuildKey().SignatureFile(6, archive),
+       framix::i18n::kRussianTexts.UpdateNotNewer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    MakerServer server({archiveUrl + ";7;s1"}, c.archive, c.signature);
+    ASSERT_TRUE(server.Listening());
+    ASSERT_NO_FATAL_FAILURE(StartAndAccept());
+
+    HWND box = WaitForWindow(L"#32770", old.dwProcessId, 30000);
+    ASSERT_NE(box, nullptr) << "nothing was said";
+    EXPECT_EQ(MessageBoxText(box), Widen(c.message));
+    HWND main = WaitForWindow(L"TfmQvFramix", old.dwProcessId, 5000);
+    ASSERT_NE(main, nullptr);
+    HWND link = WaitForChildWithText(main, L"Доступна новая версия. Обновить.", 0);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(IsWindowVisible(link)) << "the link did not come back";
+
+    EXPECT_EQ(Below(temp), std::vector<std::string>{}) << "something of the download is left";
+    EXPECT_EQ(ReadAll(installed), earlier);
+    EXPECT_EQ(WaitForWindowNotOf(L"TfmQvFramix", {GetCurrentProcessId(), old.dwProcessId}, 0),
+              nullptr)
+        << "another Framix was started";
+    EXPECT_EQ(WaitForSingleObject(old.hProcess, 0), WAIT_TIMEOUT) << "the program ended";
+    const auto lines = server.RequestLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "GET " + Path(archiveUrl) + ".sig HTTP/1.1");
+  }
 }
 
 }  // namespace
 
-#endif  // FRAMIX_LOOPBACK_PORT
+#endif  // FRAMIX_LOOPBACK_PORT && FRAMIX_TEST_KEY_PRIVATE

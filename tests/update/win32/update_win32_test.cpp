@@ -2,6 +2,8 @@
 // browser, under Wine.
 #include <windows.h>
 
+#include <exdisp.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/maker_site.h"
 #include "platform/fake/fake_services.h"
+#include "platform/win32/wide.h"
 #include "platform/win32/win32_services.h"
 #include "ui/application.h"
 #include "ui/win32/win32_backend.h"
@@ -51,6 +54,29 @@ TEST(Win32Threads, WorkerRunsLoweredAndCallsBackOnTheGuiThread) {
   EXPECT_EQ(rethrown, "refused") << "the GUI call's error comes back to the worker";
 }
 
+// Where the browser control says it is, asked through the system's own browser object in
+// the host window; empty when there is no browser there.
+std::wstring BrowserLocation(HWND host) {
+  using GetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
+  const HMODULE atl = LoadLibraryW(L"atl.dll");
+  const auto getControl = reinterpret_cast<GetControl>(
+      reinterpret_cast<void*>(atl ? GetProcAddress(atl, "AtlAxGetControl") : nullptr));
+  IUnknown* control = nullptr;
+  if (!getControl || FAILED(getControl(host, &control)) || !control) return L"";
+  IWebBrowser2* browser = nullptr;
+  control->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&browser));
+  control->Release();
+  if (!browser) return L"";
+  BSTR url = nullptr;
+  std::wstring location;
+  if (SUCCEEDED(browser->get_LocationURL(&url)) && url) location = url;
+  SysFreeString(url);
+  browser->Release();
+  return location;
+}
+
+// CI runs Wine without its HTML engine: the browser may navigate (and load nothing) or
+// refuse. Exactly one of the two must show, each with its own consequence.
 TEST(FeedbackBrowserWin32, NavigatesOrReportsTheFailureWithoutShowing) {
   ui::win32::Win32Backend backend;
   ui::Application app;
@@ -75,10 +101,16 @@ TEST(FeedbackBrowserWin32, NavigatesOrReportsTheFailureWithoutShowing) {
   PostMessageW(ui::win32::WindowOf(form2), WM_CLOSE, 0, 0);
   main.btnFeedback.UserClick();
   EXPECT_EQ(form2.WebBrowser1.LocationURL(), MakerUrl("/feedback/?p=of"));
-  if (!errors.empty()) {
-    EXPECT_FALSE(form2.Visible()) << "a failed navigation shows no window";
+  const bool reported = !errors.empty();
+  const bool navigated = BrowserLocation(ui::win32::WindowOf(form2.WebBrowser1)) ==
+                         platform::Widen(MakerUrl("/feedback/?p=of"));
+  const bool shown = form2.ModalResult() == ui::mrCancel;  // the posted close ended its loop
+  EXPECT_NE(reported, navigated) << "the browser neither navigated nor reported a failure";
+  if (reported) {
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(shown) << "a failed navigation shows no window";
   } else {
-    EXPECT_EQ(form2.ModalResult(), ui::mrCancel) << "shown modally and closed";
+    EXPECT_TRUE(shown) << "navigated, and shown modally until closed";
   }
 }
 

@@ -1,0 +1,124 @@
+#include "update/hand_off.h"
+
+#include <random>
+
+#include "format/ascii_case.h"
+
+namespace framix::update {
+namespace {
+
+constexpr std::string_view kProcessOption = "--hand-off-from=";
+constexpr std::string_view kNameOption = "--installed-name=";
+constexpr std::string_view kLanguageOption = "--lang=";
+// Far more than a user's temporary folder ever holds of ours.
+constexpr int kFolderNameAttempts = 100;
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// Drops `prefix` from the front of `text` when it is there, compared as paths are.
+bool SkipPathPrefix(std::string_view& text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    const char a = text[i];
+    const char b = prefix[i];
+    if (IsSeparator(a) && IsSeparator(b)) continue;
+    if (format::AsciiLower(a) != format::AsciiLower(b)) return false;
+  }
+  text.remove_prefix(prefix.size());
+  return true;
+}
+
+bool SkipSeparator(std::string_view& text) {
+  if (text.empty() || !IsSeparator(text.front())) return false;
+  text.remove_prefix(1);
+  return true;
+}
+
+std::optional<uint32_t> ParseProcessId(std::string_view digits) {
+  if (digits.empty() || digits.size() > 10) return std::nullopt;
+  uint64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (value == 0 || value > UINT32_MAX) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
+std::string CreateUpdateFolder(platform::Files& files, const std::string& tempFolder) {
+  if (tempFolder.empty() || !IsSeparator(tempFolder.back())) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::random_device random;
+  for (int attempt = 0; attempt < kFolderNameAttempts; ++attempt) {
+    std::string path = tempFolder + std::string(kUpdateFolderPrefix);
+    for (uint32_t bits = random(), n = 0; n < 8; ++n, bits >>= 4) path += kHex[bits & 0xF];
+    if (files.CreateFolder(path)) return path + tempFolder.back();
+  }
+  return {};
+}
+
+bool IsInUpdateFolder(std::string_view executablePath, std::string_view tempFolder) {
+  std::string_view rest = executablePath;
+  if (tempFolder.empty() || !SkipPathPrefix(rest, tempFolder) ||
+      !SkipPathPrefix(rest, kUpdateFolderPrefix)) {
+    return false;
+  }
+  const size_t nameEnd = rest.find_first_of("\\/");
+  if (nameEnd == 0 || nameEnd == std::string_view::npos) return false;
+  rest.remove_prefix(nameEnd);
+  if (!SkipSeparator(rest) || !SkipPathPrefix(rest, kProgramFolderName) || !SkipSeparator(rest)) {
+    return false;
+  }
+  return !rest.empty() && rest.find_first_of("\\/:") == std::string_view::npos;
+}
+
+std::string FormatHandOffArguments(const HandOffRequest& request) {
+  // Only the two languages there are texts for: the setting it comes from is the user's
+  // text, and a quote in it would split the command line elsewhere.
+  const std::string_view language = request.uiLanguage == "ru" ? "ru" : "en";
+  std::string arguments = "\"" + request.installFolder + "\" ";
+  arguments += std::string(kProcessOption) + std::to_string(request.oldProcessId) + " ";
+  arguments += "\"" + std::string(kNameOption) + request.installedName + "\" ";
+  arguments += std::string(kLanguageOption) + std::string(language);
+  return arguments;
+}
+
+std::optional<HandOffRequest> ParseHandOffArguments(const std::vector<std::string>& args) {
+  if (args.size() < 2 || args[0].starts_with("--")) return std::nullopt;
+  HandOffRequest request;
+  request.installFolder = args[0];
+  bool hasProcess = false;
+  bool hasName = false;
+  bool hasLanguage = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg.starts_with(kProcessOption)) {
+      const auto id = ParseProcessId(arg.substr(kProcessOption.size()));
+      if (!id || hasProcess) return std::nullopt;
+      request.oldProcessId = *id;
+      hasProcess = true;
+    } else if (arg.starts_with(kNameOption)) {
+      const std::string_view name = arg.substr(kNameOption.size());
+      if (name.empty() || name == "." || name == ".." ||
+          name.find_first_of("\\/:") != std::string_view::npos || hasName) {
+        return std::nullopt;
+      }
+      request.installedName = name;
+      hasName = true;
+    } else if (arg.starts_with(kLanguageOption)) {
+      if (hasLanguage) return std::nullopt;
+      request.uiLanguage = arg.substr(kLanguageOption.size());
+      hasLanguage = true;
+    } else if (!arg.starts_with("--")) {
+      return std::nullopt;
+    }
+  }
+  if (!hasProcess || !hasName || !hasLanguage) return std::nullopt;
+  return request;
+}
+
+}  // namespace framix::update
