@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/file_path.h"
 #include "app/shell_integration.h"
+#include "update/hand_off.h"
 
 // The main window's event handlers. Each is wired to its control by the layout; the
 // behaviour behind them is filled in here.
@@ -28,6 +29,10 @@ void TfmQvFramix::FormShow() {
   // command line fails to open; that error still reaches the error box afterwards.
   try {
     const auto args = SplitCommandLine(os_.process.CommandLine());
+    // Started by the hand-off of an update: the folder the new program came in goes.
+    if (const auto folder = update::AfterUpdateFolder(args, os_.files.TempFolder())) {
+      update::RemoveUpdateFolderLater(os_, *folder);
+    }
     if (const auto photo = CommandLinePhoto(args, os_.files)) {
       OpenDialog1.FileName = *photo;
       View.LoadPhoto(*photo);
@@ -44,7 +49,9 @@ void TfmQvFramix::FormDestroy() {
   TemplateList.clear();
 }
 
-void TfmQvFramix::FormResize() { View.FormResize(); }
+void TfmQvFramix::FormResize() {
+  View.FormResize();
+}
 
 void TfmQvFramix::WMDropFiles(const std::vector<std::string>& names) {
   // Only the first file counts, even when a later one is a photo.
@@ -57,14 +64,32 @@ void TfmQvFramix::btnOpenClick() {
   if (OpenDialog1.Execute()) View.LoadPhoto(OpenDialog1.FileName);
 }
 
-void TfmQvFramix::Edit2Exit() { View.Edit2Exit(); }
-void TfmQvFramix::Edit2KeyDown(uint16_t& Key, ui::ShiftState) { View.Edit2KeyDown(Key); }
-void TfmQvFramix::sbsmClick() { View.sbsmClick(); }
-void TfmQvFramix::sbspClick() { View.sbspClick(); }
-void TfmQvFramix::TrackBar1Change() { View.TrackBar1Change(); }
-void TfmQvFramix::Button3Click() { View.Button3Click(); }
-void TfmQvFramix::PaintBox2Paint() { View.PaintBox2Paint(); }
-void TfmQvFramix::ScrollBar1Change() { View.ScrollBar1Change(); }
-void TfmQvFramix::ScrollBar2Change() { View.ScrollBar2Change(); }
+void TfmQvFramix::Edit2Exit() {
+  View.Edit2Exit();
+}
+void TfmQvFramix::Edit2KeyDown(uint16_t& Key, ui::ShiftState) {
+  View.Edit2KeyDown(Key);
+}
+void TfmQvFramix::sbsmClick() {
+  View.sbsmClick();
+}
+void TfmQvFramix::sbspClick() {
+  View.sbspClick();
+}
+void TfmQvFramix::TrackBar1Change() {
+  View.TrackBar1Change();
+}
+void TfmQvFramix::Button3Click() {
+  View.Button3Click();
+}
+void TfmQvFramix::PaintBox2Paint() {
+  View.PaintBox2Paint();
+}
+void TfmQvFramix::ScrollBar1Change() {
+  View.ScrollBar1Change();
+}
+void TfmQvFramix::ScrollBar2Change() {
+  View.ScrollBar2Change();
+}
 
 }  // namespace framix

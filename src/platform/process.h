@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace framix::platform {
@@ -23,6 +24,10 @@ class Process {
   // Waits until that process has ended, at most timeoutMs. True when it has ended (or no
   // process of that number runs); false when it still runs.
   virtual bool WaitForEnd(uint32_t processId, uint32_t timeoutMs) = 0;
+  // The process that has a top-level window of the class and runs the program at
+  // executablePath (compared without regard to case), if one does.
+  virtual std::optional<uint32_t> FindWindowOfProgram(const std::string& className,
+                                                      const std::string& executablePath) = 0;
 };
 
 }  // namespace framix::platform

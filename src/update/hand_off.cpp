@@ -12,6 +12,9 @@ constexpr std::string_view kNameOption = "--installed-name=";
 constexpr std::string_view kLanguageOption = "--lang=";
 // Far more than a user's temporary folder ever holds of ours.
 constexpr int kFolderNameAttempts = 100;
+// The hand-off that starts the installed program ends within moments.
+constexpr int kRemoveAttempts = 40;
+constexpr uint32_t kRemoveRetryDelayMs = 500;
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
@@ -119,6 +122,56 @@ std::optional<HandOffRequest> ParseHandOffArguments(const std::vector<std::strin
   }
   if (!hasProcess || !hasName || !hasLanguage) return std::nullopt;
   return request;
+}
+
+std::optional<HandOffRequest> ParseEarlierHandOff(std::string_view executablePath,
+                                                  std::string_view tempFolder,
+                                                  const std::vector<std::string>& args) {
+  std::string_view rest = executablePath;
+  if (tempFolder.empty() || !SkipPathPrefix(rest, tempFolder) ||
+      !SkipPathPrefix(rest, kProgramFolderName) || !SkipSeparator(rest) ||
+      !SkipPathPrefix(rest, kProgramFileName) || !rest.empty()) {
+    return std::nullopt;
+  }
+  if (args.size() != 1 || args[0].empty() || args[0].starts_with("--")) return std::nullopt;
+  return HandOffRequest{args[0], std::string(kProgramFileName), 0, ""};
+}
+
+std::string UpdateFolderOf(std::string_view executablePath, std::string_view tempFolder) {
+  if (!IsInUpdateFolder(executablePath, tempFolder)) return {};
+  // Drop "\Framix\<file>": the program's own folder and name.
+  const size_t programFolder = executablePath.find_last_of("\\/");
+  const size_t updateFolder = executablePath.find_last_of("\\/", programFolder - 1);
+  return std::string(executablePath.substr(0, updateFolder));
+}
+
+std::optional<std::string> AfterUpdateFolder(const std::vector<std::string>& args,
+                                             std::string_view tempFolder) {
+  if (args.empty() || !args[0].starts_with(kAfterUpdateOption)) return std::nullopt;
+  std::string_view folder = std::string_view(args[0]).substr(kAfterUpdateOption.size());
+  std::string_view rest = folder;
+  if (tempFolder.empty() || !SkipPathPrefix(rest, tempFolder) ||
+      !SkipPathPrefix(rest, kUpdateFolderPrefix) || rest.empty() ||
+      rest.find_first_of("\\/:") != std::string_view::npos || rest == "." || rest == "..") {
+    return std::nullopt;
+  }
+  return std::string(folder);
+}
+
+void RemoveUpdateFolderLater(platform::Services& os, const std::string& folder) {
+  const char separator = folder.find('/') != std::string::npos ? '/' : '\\';
+  const std::string programFolder = folder + separator + std::string(kProgramFolderName);
+  const std::string program = programFolder + separator + std::string(kProgramFileName);
+  os.threads.StartLowered([&os, folder, programFolder, program] {
+    for (int attempt = 0; attempt < kRemoveAttempts; ++attempt) {
+      if (attempt > 0) os.process.Sleep(kRemoveRetryDelayMs);
+      // The program cannot be removed while the hand-off that runs it has not ended.
+      if (os.files.RemoveFile(program) && os.files.RemoveFolder(programFolder) &&
+          os.files.RemoveFolder(folder)) {
+        return;
+      }
+    }
+  });
 }
 
 }  // namespace framix::update

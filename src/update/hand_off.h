@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/services.h"
 
 namespace framix::update {
 
@@ -45,5 +45,30 @@ std::string FormatHandOffArguments(const HandOffRequest& request);
 // the named parts is there exactly once and well formed. Options it does not know are
 // passed over, so later versions may add some.
 std::optional<HandOffRequest> ParseHandOffArguments(const std::vector<std::string>& args);
+
+// The copy that the updater of an earlier release started: "<tempFolder>Framix\Framix.exe"
+// with the installation folder as its one argument. That updater checked nothing; but what
+// it unpacked runs already, so handing over adds nothing to what it did, and it is the one
+// way for those installations to reach the signed updates. The request names neither the
+// old process (it is found by its window and program, FindWindowOfProgram) nor the language
+// (the installation's settings file has it); the installed name is "Framix.exe", the one
+// that updater replaced.
+std::optional<HandOffRequest> ParseEarlierHandOff(std::string_view executablePath,
+                                                  std::string_view tempFolder,
+                                                  const std::vector<std::string>& args);
+
+// The installed program a hand-off starts is told the update folder it came from, so that
+// it clears it away once the hand-off has ended: "--after-update=<update folder>".
+inline constexpr std::string_view kAfterUpdateOption = "--after-update=";
+// "<tempFolder>FramixUpdate-<name>" (no trailing separator) for a program that runs in
+// that folder's program folder (IsInUpdateFolder); empty otherwise.
+std::string UpdateFolderOf(std::string_view executablePath, std::string_view tempFolder);
+// The update folder the first argument names by kAfterUpdateOption, when it is one directly
+// below tempFolder; nothing for any other start.
+std::optional<std::string> AfterUpdateFolder(const std::vector<std::string>& args,
+                                             std::string_view tempFolder);
+// Removes the program a download left in an update folder, and the folder, on a lowered
+// worker that tries again for a while: the hand-off that started this program still ends.
+void RemoveUpdateFolderLater(platform::Services& os, const std::string& folder);
 
 }  // namespace framix::update

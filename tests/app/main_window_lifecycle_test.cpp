@@ -28,9 +28,11 @@ struct Lifecycle : ::testing::Test {
     os.registry.keys.insert({RegistryRoot::CurrentUser,
                              "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"});
     os.registry.SetDword(RegistryRoot::CurrentUser,
-                         "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", "ProxyEnable", 1);
-    os.registry.values[{RegistryRoot::CurrentUser,
-                        "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", "ProxyServer"}]
+                         "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
+                         "ProxyEnable", 1);
+    os.registry
+        .values[{RegistryRoot::CurrentUser,
+                 "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", "ProxyServer"}]
         .text = "proxy.local:3128";
     image::testing::WritePhoto(photo, 40, 30);
     image::testing::WriteFile(textFile, {'n', 'o'});
@@ -58,8 +60,11 @@ TEST_F(Lifecycle, CreationSetsUpTheWindowInOrder) {
   EXPECT_TRUE(w.TemplateList.empty());
   EXPECT_EQ(w.ComboBox1.Items(), std::vector<std::string>{"Custom"});
   // The verb is registered after the language is applied: it carries the language's text.
-  EXPECT_EQ(os.registry.ReadString(RegistryRoot::ClassesRoot, "jpegfile\\shell\\OpenWithFramix", ""), "Фрамикс");
-  EXPECT_EQ(os.registry.ReadString(RegistryRoot::ClassesRoot, "jpegfile\\shell\\OpenWithFramix\\command", ""),
+  EXPECT_EQ(
+      os.registry.ReadString(RegistryRoot::ClassesRoot, "jpegfile\\shell\\OpenWithFramix", ""),
+      "Фрамикс");
+  EXPECT_EQ(os.registry.ReadString(RegistryRoot::ClassesRoot,
+                                   "jpegfile\\shell\\OpenWithFramix\\command", ""),
             "\"C:\\Програмы\\Framix\\Framix.exe\" \"%1\"");
   EXPECT_TRUE(w.View.PhotoBitmap.Empty());
   EXPECT_FALSE(w.View.Frame.Exists);
@@ -92,6 +97,21 @@ TEST_F(Lifecycle, CommandLineOpensAnExistingJpgOnly) {
     EXPECT_EQ(w.OpenDialog1.FileName, c.opens ? photo : "") << c.commandLine;
     EXPECT_EQ(w.Caption(), c.opens ? photo : "Фрамикс") << c.commandLine;
   }
+}
+
+// Started by an update's hand-off, the program clears the update folder away beside the
+// update check.
+TEST_F(Lifecycle, AfterAnUpdateTheUpdateFolderIsClearedAway) {
+  const std::string folder = os.files.tempFolder + "FramixUpdate-0a1b2c3d";
+  os.files.directories = {folder, folder + "\\Framix"};
+  os.files.contents[folder + "\\Framix\\Framix.exe"] = "program";
+  os.process.commandLine = "Framix.exe \"--after-update=" + folder + "\"";
+  TfmQvFramix& w = Start();
+  EXPECT_FALSE(w.View.PhotoLoaded);
+  EXPECT_EQ(os.threads.pending.size(), 2u) << "the clearing and the update check";
+  os.threads.RunPending();
+  EXPECT_TRUE(os.files.directories.empty());
+  EXPECT_TRUE(os.files.contents.empty());
 }
 
 TEST_F(Lifecycle, DropOpensTheFirstFileWhenItIsAJpeg) {

@@ -50,6 +50,7 @@ struct HandOffFixture : ::testing::Test {
   const i18n::InterfaceTexts& ru = i18n::kRussianTexts;
 
   void SetUp() override {
+    fake.files.tempFolder = kTemp;
     fake.process.executablePath = kNewCopy;
     fake.files.contents[kNewCopy] = "new program";
     fake.files.contents[kInstalled] = "old program";
@@ -66,7 +67,45 @@ TEST_F(HandOffFixture, ClosesTheOldInstanceReplacesStartsAndConfirms) {
   ASSERT_EQ(fake.process.waits.size(), 1u);
   EXPECT_EQ(fake.process.waits[0].first, 77u);
   EXPECT_EQ(fake.files.contents[kInstalled], "new program");
-  EXPECT_EQ(fake.shell.opened, (std::vector<std::string>{kInstalled, MakerUrl("/of.html?of=upd")}));
+  EXPECT_EQ(fake.shell.started,
+            (std::vector<std::pair<std::string, std::string>>{
+                {kInstalled, "\"--after-update=C:\\users\\root\\Temp\\FramixUpdate-5e1f0a2b\""}}))
+      << "the installed program is told which update folder to clear away";
+  EXPECT_EQ(fake.shell.opened, std::vector<std::string>{MakerUrl("/of.html?of=upd")});
+}
+
+// The copy an earlier release's updater started names neither the old instance nor the
+// language: the window of the installed program and its settings file tell them.
+TEST_F(HandOffFixture, TheCopyOfAnEarlierUpdaterFindsTheInstanceAndTheLanguage) {
+  const std::string copy = std::string(kTemp) + "Framix\\Framix.exe";
+  const std::vector<std::string> args{"C:\\Program Files\\Framix\\"};
+  const auto earlier = ReadHandOffRequest(copy, kTemp, args);
+  ASSERT_TRUE(earlier);
+  EXPECT_EQ(earlier->installedName, "Framix.exe");
+
+  fake.process.executablePath = copy;
+  fake.files.contents[copy] = "new program";
+  fake.process.programs = {{77, "C:\\Tools\\Framix.exe"},
+                           {78, "c:\\program files\\framix\\FRAMIX.EXE"}};
+  fake.profile.Set("C:\\Program Files\\Framix\\Framix.ini", "Info", "Lang", "en");
+  fake.process.endless = {78};
+  EXPECT_EQ(RunUpdateHandOff(fake.services, *earlier), i18n::kEnglishTexts.UpdateOldStillRunning);
+  EXPECT_EQ(fake.process.quitPostedTo,
+            (std::vector<std::pair<uint32_t, std::string>>{{78, "TfmQvFramix"}}))
+      << "the instance of the installed program, not another copy";
+
+  fake.process.endless.clear();
+  EXPECT_EQ(RunUpdateHandOff(fake.services, *earlier), std::nullopt);
+  EXPECT_EQ(fake.files.contents[kInstalled], "new program");
+  EXPECT_EQ(fake.shell.opened, (std::vector<std::string>{kInstalled, MakerUrl("/of.html?of=upd")}))
+      << "no update folder to clear away";
+
+  // Nothing but that copy with exactly the folder: a user's own copy there, or more
+  // arguments, start normally.
+  EXPECT_FALSE(ReadHandOffRequest(copy, kTemp, {}));
+  EXPECT_FALSE(ReadHandOffRequest(copy, kTemp, {"C:\\Program Files\\Framix\\", "x"}));
+  EXPECT_FALSE(ReadHandOffRequest(std::string(kTemp) + "Framix\\Other.exe", kTemp, args));
+  EXPECT_FALSE(ReadHandOffRequest("C:\\Templates\\Framix\\Framix.exe", kTemp, args));
 }
 
 // The target is the installation folder plus the installed program's own file name: an
@@ -76,7 +115,8 @@ TEST_F(HandOffFixture, ReplacesARenamedInstallationInPlace) {
   EXPECT_EQ(RunUpdateHandOff(fake.services, request), std::nullopt);
   EXPECT_EQ(fake.files.contents["C:\\Program Files\\Framix\\Фото-кадр.exe"], "new program");
   EXPECT_EQ(fake.files.contents[kInstalled], "old program");
-  EXPECT_EQ(fake.shell.opened.front(), "C:\\Program Files\\Framix\\Фото-кадр.exe");
+  ASSERT_EQ(fake.shell.started.size(), 1u);
+  EXPECT_EQ(fake.shell.started[0].first, "C:\\Program Files\\Framix\\Фото-кадр.exe");
 }
 
 TEST_F(HandOffFixture, RetriesATargetHeldAMomentAfterTheOldInstanceEnded) {

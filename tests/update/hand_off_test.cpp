@@ -131,5 +131,46 @@ TEST(HandOffArguments, RefuseAnythingButTheWholeRequest) {
     EXPECT_EQ(ParseHandOffArguments(c.args).has_value(), c.read) << c.name;
 }
 
+// The installed program a hand-off starts clears the update folder it names away, and only
+// a folder an update makes: the argument comes from the command line anyone can write.
+TEST(AfterUpdate, OnlyAnUpdateFolderIsClearedAway) {
+  const char* kTemp = "C:\\Users\\Tempest\\AppData\\Local\\Temp\\";
+  const std::string folder = std::string(kTemp) + "FramixUpdate-0a1b2c3d";
+  struct Case {
+    std::string argument;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"--after-update=" + folder, true},
+      {"--after-update=" + std::string(kTemp) + "framixupdate-1", true},
+      {"--after-update=" + std::string(kTemp), false},
+      {"--after-update=" + std::string(kTemp) + "FramixUpdate-", false},
+      {"--after-update=" + std::string(kTemp) + "FramixUpdate-1\\..", false},
+      {"--after-update=" + std::string(kTemp) + "FramixUpdate-..", false},
+      {"--after-update=C:\\Windows", false},
+      {"--after-update=" + std::string(kTemp) + "Other", false},
+      {folder, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AfterUpdateFolder({c.argument}, kTemp).has_value(), c.cleared) << c.argument;
+  }
+  EXPECT_FALSE(AfterUpdateFolder({"C:\\photo.jpg", "--after-update=" + folder}, kTemp))
+      << "only as the first argument, where a hand-off puts it";
+  EXPECT_EQ(UpdateFolderOf(folder + "\\Framix\\Framix.exe", kTemp), folder);
+  EXPECT_EQ(UpdateFolderOf("C:\\Program Files\\Framix\\Framix.exe", kTemp), "");
+
+  // The program in it is held while the hand-off that runs it ends: tried again meanwhile.
+  platform::FakeServices os;
+  const std::string program = folder + "\\Framix\\Framix.exe";
+  os.files.contents[program] = "program";
+  os.files.directories = {folder, folder + "\\Framix"};
+  os.files.removeFailuresLeft = 3;
+  RemoveUpdateFolderLater(os.services, folder);
+  os.threads.RunPending();
+  EXPECT_EQ(os.process.sleeps.size(), 3u);
+  EXPECT_FALSE(os.files.contents.count(program));
+  EXPECT_TRUE(os.files.directories.empty());
+}
+
 }  // namespace
 }  // namespace framix::update

@@ -1,5 +1,7 @@
 #include "platform/fake/fake_services.h"
 
+#include "format/ascii_case.h"
+
 namespace framix::platform {
 namespace {
 
@@ -69,6 +71,10 @@ bool FakeFiles::RemoveFolder(const std::string& path) {
 }
 
 bool FakeFiles::RemoveFile(const std::string& path) {
+  if (removeFailuresLeft > 0) {
+    --removeFailuresLeft;
+    return false;
+  }
   files.erase(path);
   contents.erase(path);
   return true;
@@ -120,6 +126,18 @@ bool FakeProcess::PostQuitToWindowOf(uint32_t processId, const std::string& clas
 bool FakeProcess::WaitForEnd(uint32_t processId, uint32_t timeoutMs) {
   waits.emplace_back(processId, timeoutMs);
   return !endless.count(processId);
+}
+
+std::optional<uint32_t> FakeProcess::FindWindowOfProgram(const std::string& className,
+                                                         const std::string& program) {
+  for (const auto& [pid, windowClass] : windows) {
+    const auto runs = programs.find(pid);
+    if (windowClass == className && runs != programs.end() &&
+        format::SameTextAscii(runs->second, program)) {
+      return pid;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace framix::platform

@@ -63,6 +63,7 @@ class FakeFiles final : public Files {
   std::function<bool(const std::string& path)> writeRefused;
   std::vector<std::string> writes;  // every write asked for, in order
   int writeFailuresLeft = 0;        // the next N writes fail, as while the target is held open
+  int removeFailuresLeft = 0;       // the next N removals fail, as while a program runs
   bool refuseFolders = false;       // no folder can be made, as on a full or locked disk
 };
 
@@ -74,12 +75,15 @@ class FakeProcess final : public Process {
   void Sleep(uint32_t milliseconds) override { sleeps.push_back(milliseconds); }
   bool PostQuitToWindowOf(uint32_t processId, const std::string& className) override;
   bool WaitForEnd(uint32_t processId, uint32_t timeoutMs) override;
+  std::optional<uint32_t> FindWindowOfProgram(const std::string& className,
+                                              const std::string& program) override;
 
   std::string executablePath = "C:\\Program Files\\Framix\\Framix.exe";
   std::string commandLine = "\"C:\\Program Files\\Framix\\Framix.exe\"";
   uint32_t id = 4242;
   // Top-level windows of other processes: process number, class.
   std::multiset<std::pair<uint32_t, std::string>> windows;
+  std::map<uint32_t, std::string> programs;  // the executable each of those processes runs
   std::vector<std::pair<uint32_t, std::string>> quitPostedTo;
   std::set<uint32_t> endless;                        // processes that never end
   std::vector<std::pair<uint32_t, uint32_t>> waits;  // process, timeout

@@ -48,6 +48,34 @@ BOOL CALLBACK PostQuitIfOfProcess(HWND window, LPARAM param) {
   return TRUE;
 }
 
+struct ProgramWindow {
+  const std::wstring& className;
+  const std::wstring& executablePath;
+  std::optional<uint32_t> processId;
+};
+
+BOOL CALLBACK FindIfOfProgram(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<ProgramWindow*>(param);
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  if (search->className != name) return TRUE;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  if (!process.valid()) return TRUE;
+  std::wstring image(32768, L'\0');
+  DWORD length = static_cast<DWORD>(image.size());
+  if (!QueryFullProcessImageNameW(process.get(), 0, image.data(), &length)) return TRUE;
+  image.resize(length);
+  if (CompareStringOrdinal(image.c_str(), static_cast<int>(image.size()),
+                           search->executablePath.c_str(),
+                           static_cast<int>(search->executablePath.size()), TRUE) != CSTR_EQUAL) {
+    return TRUE;
+  }
+  search->processId = pid;
+  return FALSE;
+}
+
 class FilesImpl final : public Files {
  public:
   bool FileExists(const std::string& path) override {
@@ -140,6 +168,14 @@ class ProcessImpl final : public Process {
     // No process of that number: it has ended already.
     if (!process.valid()) return GetLastError() == ERROR_INVALID_PARAMETER;
     return WaitForSingleObject(process.get(), timeoutMs) == WAIT_OBJECT_0;
+  }
+  std::optional<uint32_t> FindWindowOfProgram(const std::string& className,
+                                              const std::string& executablePath) override {
+    const std::wstring name = Widen(className);
+    const std::wstring path = Widen(executablePath);
+    ProgramWindow search{name, path, std::nullopt};
+    EnumWindows(FindIfOfProgram, reinterpret_cast<LPARAM>(&search));
+    return search.processId;
   }
 };
 

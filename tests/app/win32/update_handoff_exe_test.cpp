@@ -136,8 +136,35 @@ TEST_F(HandOff, ClosesTheOldInstanceReplacesTheProgramAndStartsIt) {
   EXPECT_NE(WaitForWindowNotOf(L"TfmQvFramix", {GetCurrentProcessId(), old.dwProcessId}, 30000),
             nullptr)
       << "the installed program did not start anew";
+  // Once the hand-off has ended, the installed program clears the update folder away.
+  const std::wstring updateFolder = temp + L"FramixUpdate-0badc0de";
+  for (int i = 0; i < 400 && GetFileAttributesW(updateFolder.c_str()) != INVALID_FILE_ATTRIBUTES;
+       ++i) {
+    Sleep(50);
+  }
+  EXPECT_EQ(GetFileAttributesW(updateFolder.c_str()), INVALID_FILE_ATTRIBUTES)
+      << "the update folder stays";
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+}
+
+// The copy an earlier release's updater starts: "<temp>Framix\Framix.exe" with the
+// installation folder alone. It finds the running installed program by its window.
+TEST_F(HandOff, TheCopyAnEarlierUpdaterStartedHandsOverToo) {
+  const std::wstring earlierCopy = temp + L"Framix\\Framix.exe";
+  MakeFolders(earlierCopy);
+  ASSERT_TRUE(WriteAll(earlierCopy, program));
+  PROCESS_INFORMATION pi = StartProgram(group, earlierCopy, L"\"" + install + L"\"", temp);
+  ASSERT_NE(pi.hProcess, nullptr);
+  EXPECT_TRUE(WaitShowingNoWindow(pi.hProcess, pi.dwProcessId)) << "the hand-off showed a window";
+  EXPECT_EQ(WaitForSingleObject(old.hProcess, 10000), WAIT_OBJECT_0) << "the old instance runs on";
+  EXPECT_EQ(ReadAll(installed), program) << "the installed program was not replaced";
+  EXPECT_NE(WaitForWindowNotOf(L"TfmQvFramix", {GetCurrentProcessId(), old.dwProcessId}, 30000),
+            nullptr)
+      << "the installed program did not start anew";
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  DeleteFileW(earlierCopy.c_str());
 }
 
 TEST_F(HandOff, AReadOnlyTargetLeavesARunningFramixAndAMessage) {

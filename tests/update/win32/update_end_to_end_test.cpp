@@ -315,13 +315,11 @@ TEST_F(Update, ASignedArchiveOfANewerReleaseInstallsAndTheNewCopyStarts) {
   const DWORD attributes = GetFileAttributesW(installed.c_str());
   EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
             0u);
-  // Only the program, in a folder of this download's own; the archive has gone.
-  const std::vector<std::string> below = Below(temp);
-  ASSERT_EQ(below.size(), 3u) << ::testing::PrintToString(below);
-  EXPECT_TRUE(below[0].starts_with("FramixUpdate-")) << below[0];
-  EXPECT_EQ(below[1], below[0] + "\\Framix");
-  EXPECT_EQ(below[2], below[0] + "\\Framix\\Framix.exe");
-  EXPECT_EQ(ReadAll(temp + Widen(below[2])), newProgram);
+  // The download's folder held only the program (what it holds is checked natively); once
+  // the hand-off has ended, the installed program clears it away.
+  std::vector<std::string> below = Below(temp);
+  for (int i = 0; i < 400 && !below.empty(); ++i, Sleep(50)) below = Below(temp);
+  EXPECT_TRUE(below.empty()) << ::testing::PrintToString(below);
 
   if (fresh) {
     HWND link = WaitForChildWithText(fresh, L"Перейти на страничку программы", 10000);
