@@ -10,8 +10,7 @@ using ui::TextStyle;
 
 TfmQvFramix::TfmQvFramix(ui::Application& app, platform::Services& os)
     : ui::Form(app),
-      View({*this, Panel1, PaintBox2, ScrollBar1, ScrollBar2, TrackBar1, Edit2, chbSaveProporsion,
-            StatusBar1}),
+      View({*this, Panel1, PaintBox2, ScrollBar1, ScrollBar2, TrackBar1, Edit2, StatusBar1}),
       Settings(os.profile, ""),
       os_(os) {
   Layout();
@@ -23,7 +22,9 @@ TfmQvFramix::TfmQvFramix(ui::Application& app, platform::Services& os)
   };
 }
 
-TfmQvFramix::~TfmQvFramix() { DoDestroy(); }
+TfmQvFramix::~TfmQvFramix() {
+  DoDestroy();
+}
 
 void TfmQvFramix::Layout() {
   Name = "fmQvFramix";
@@ -180,6 +181,10 @@ void TfmQvFramix::WireEvents() {
   };
   ScrollBar1.OnChange = [this] { ScrollBar1Change(); };
   ScrollBar2.OnChange = [this] { ScrollBar2Change(); };
+
+  View.OnPhotoChanged = [this] { Crop.Clear(); };
+  View.OnViewPlaced = [this](const geometry::ViewTransform& view) { Crop.FollowView(view); };
+  View.FrameToDraw = [this] { return FrameOverlayNow(); };
 }
 
 void TfmQvFramix::FormCanResize(int& NewWidth, int& NewHeight, bool& Resize) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/shell_integration.h"
-#include "crop/crop_drag.h"
+#include "crop/frame_editor.h"
 #include "crop/output_size.h"
 #include "i18n/lang_texts.h"
 #include "platform/services.h"
@@ -101,8 +101,9 @@ class TfmQvFramix : public ui::Form {
   ui::FileDialog OpenDialog1;
   ui::FileDialog SaveDialog1;
 
-  // The photo, its view and the crop overlay.
+  // The photo and its view, and the crop frame drawn over it.
   view::PhotoView View;
+  FrameEditor Crop;
   TMyProxy MyProxy;
   // "Framix.ini" beside the executable, opened at creation.
   settings::SettingsFile Settings;
@@ -157,7 +158,8 @@ class TfmQvFramix : public ui::Form {
   // Crop frame and output size (main_window_crop.cpp).
   SizeUnit CheckedUnit() const;
   RequestedProportion ReadRequestedProportion();
-  CropDrag Drag;
+  // The frame as the view draws it, or nothing without one.
+  std::optional<view::FrameOverlay> FrameOverlayNow() const;
   // A draw or resize step met an emptied size field; told once, at the release.
   bool sizeFieldEmptyInDrag_ = false;
 

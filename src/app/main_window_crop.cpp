@@ -43,8 +43,8 @@ void TfmQvFramix::UpdateSizeFieldsVisibility() {
 void TfmQvFramix::chbSaveProporsionClick() {
   UpdateSizeFieldsVisibility();
   // The lock decides whether the edge-middle handles are drawn; the frame stays as it is.
-  if (View.Frame.Exists) {
-    View.ComposeOverlay();
+  if (Crop.Frame.Exists) {
+    View.ComposeOverlay(FrameOverlayNow());
     View.RepaintView(false);
   }
 }
@@ -64,27 +64,31 @@ RequestedProportion TfmQvFramix::ReadRequestedProportion() {
   return {*width, *height, chbSaveProporsion.Checked()};
 }
 
+std::optional<view::FrameOverlay> TfmQvFramix::FrameOverlayNow() const {
+  if (!Crop.Frame.Exists) return std::nullopt;
+  return view::FrameOverlay{Crop.Frame.ViewRect, chbSaveProporsion.Checked()};
+}
+
 void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton, ui::ShiftState Shift, int X, int Y) {
   // Which button went down does not matter; the left one must be among those held.
   if (!View.PhotoLoaded || !(Shift & ui::ssLeft)) return;
-  Drag.Press(View.Frame, View.Transform, View.PhotoBitmap.Width(), View.PhotoBitmap.Height(),
-             chbSaveProporsion.Checked(), X, Y);
+  Crop.Press(View.Transform, View.PhotoSize(), chbSaveProporsion.Checked(), X, Y);
 }
 
 void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int X, int Y) {
-  if (!Drag.ButtonHeld) {
-    PaintBox2.SetCursor(HoverCursor(View.Frame, chbSaveProporsion.Checked(), X, Y));
+  if (!Crop.Dragging()) {
+    PaintBox2.SetCursor(HoverCursor(Crop.Frame, chbSaveProporsion.Checked(), X, Y));
     return;
   }
   const RequestedProportion proportion =
-      Drag.StepFitsProportion() ? ReadRequestedProportion() : RequestedProportion{};
-  Drag.Step(View.Frame.ViewRect, X, Y, proportion);
-  View.ComposeOverlay();
+      Crop.MoveFitsProportion() ? ReadRequestedProportion() : RequestedProportion{};
+  Crop.Move(X, Y, proportion);
+  View.ComposeOverlay(FrameOverlayNow());
   View.RepaintView(false);
 }
 
 void TfmQvFramix::PaintBox2MouseUp(ui::MouseButton, ui::ShiftState, int, int) {
-  Drag.Release(View.Frame, View.Transform, View.PhotoBitmap.Width(), View.PhotoBitmap.Height());
+  Crop.Release(View.Transform, View.PhotoSize());
   if (sizeFieldEmptyInDrag_) {
     sizeFieldEmptyInDrag_ = false;
     throw ui::ConvertError();

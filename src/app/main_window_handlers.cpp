@@ -19,7 +19,7 @@ void TfmQvFramix::FormCreate() {
   ApplyLanguage();
   RegisterOpenWithVerb(os_.registry, executable, LangTexts.OpenWithVerbText);
   // The photo, view and composed bitmaps start empty with the view itself.
-  View.Frame.ViewRect = {20, 20, 300, 100};
+  Crop.Frame.ViewRect = {20, 20, 300, 100};
   Panel3.DoubleBuffered = true;
 }
 
@@ -44,7 +44,9 @@ void TfmQvFramix::FormDestroy() {
   TemplateList.clear();
 }
 
-void TfmQvFramix::FormResize() { View.FormResize(); }
+void TfmQvFramix::FormResize() {
+  View.Relayout();
+}
 
 void TfmQvFramix::WMDropFiles(const std::vector<std::string>& names) {
   // Only the first file counts, even when a later one is a photo.
@@ -57,14 +59,34 @@ void TfmQvFramix::btnOpenClick() {
   if (OpenDialog1.Execute()) View.LoadPhoto(OpenDialog1.FileName);
 }
 
-void TfmQvFramix::Edit2Exit() { View.Edit2Exit(); }
-void TfmQvFramix::Edit2KeyDown(uint16_t& Key, ui::ShiftState) { View.Edit2KeyDown(Key); }
-void TfmQvFramix::sbsmClick() { View.sbsmClick(); }
-void TfmQvFramix::sbspClick() { View.sbspClick(); }
-void TfmQvFramix::TrackBar1Change() { View.TrackBar1Change(); }
-void TfmQvFramix::Button3Click() { View.Button3Click(); }
-void TfmQvFramix::PaintBox2Paint() { View.PaintBox2Paint(); }
-void TfmQvFramix::ScrollBar1Change() { View.ScrollBar1Change(); }
-void TfmQvFramix::ScrollBar2Change() { View.ScrollBar2Change(); }
+void TfmQvFramix::Edit2Exit() {
+  View.ApplyTypedZoom();
+}
+
+void TfmQvFramix::Edit2KeyDown(uint16_t& Key, ui::ShiftState) {
+  if (Key == ui::keys::Return) View.ApplyTypedZoom();
+}
+
+void TfmQvFramix::sbsmClick() {
+  View.StepZoom(view::ZoomDirection::Out);
+}
+void TfmQvFramix::sbspClick() {
+  View.StepZoom(view::ZoomDirection::In);
+}
+void TfmQvFramix::TrackBar1Change() {
+  View.SliderMoved();
+}
+void TfmQvFramix::Button3Click() {
+  View.ApplyTypedZoom();
+}
+void TfmQvFramix::PaintBox2Paint() {
+  View.Paint();
+}
+void TfmQvFramix::ScrollBar1Change() {
+  View.Scrolled(view::ScrollAxis::Horizontal);
+}
+void TfmQvFramix::ScrollBar2Change() {
+  View.Scrolled(view::ScrollAxis::Vertical);
+}
 
 }  // namespace framix

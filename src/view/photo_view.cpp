@@ -20,7 +20,6 @@ using format::Round;
 namespace {
 
 constexpr image::Colour kHandlePen{0x80, 0x80, 0x80};
-constexpr int kEnterKey = 13;
 
 // Clears a flag however the scope is left.
 class FlagScope {
@@ -35,7 +34,7 @@ class FlagScope {
 };
 
 // The photo rectangle the view bitmap shows.
-image::SourceRect RenderedRect(const ViewTransform& t) {
+image::SourceRect RenderedRect(const geometry::ViewTransform& t) {
   const auto source = t.Source();
   return {static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
           static_cast<int>(source.height)};
@@ -89,7 +88,7 @@ void PhotoView::LoadPhoto(const std::string& path) {
   c_.form.SetCaption(path);
   c_.StatusBar1.SetPanelText(
       0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
-  Frame.Exists = false;
+  ui::Fire(OnPhotoChanged);
   ApplyZoom(true);
   preparedSource_.reset();
   RepaintView(true);
@@ -106,7 +105,7 @@ std::unique_ptr<image::StreamingAreaResampler> PhotoView::PrepareFitView(
   if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0 || decoder.Components() == 1) {
     return nullptr;
   }
-  ViewTransform t = Transform;
+  geometry::ViewTransform t = Transform;
   FitToBox(t, width, height, boxWidth, boxHeight);
   CenterViewInBox(t, boxWidth, boxHeight);
   ClampVisibleRegion(width, t.ViewWidth, t.Zoom, t.ViewCenterX, t.ViewLeft);
@@ -124,8 +123,8 @@ void PhotoView::ClearPhoto() {
   PhotoPath.clear();
   ViewBitmap.Clear();
   ComposedBitmap.Clear();
-  Frame.Exists = false;
-  Transform = ViewTransform{};
+  ui::Fire(OnPhotoChanged);
+  Transform = geometry::ViewTransform{};
   c_.ScrollBar1.SetEnabled(false);
   c_.ScrollBar2.SetEnabled(false);
   c_.form.SetCaption(idleCaption_);
@@ -158,7 +157,7 @@ void PhotoView::SyncZoomSlider() {
   LastZoomPosition = c_.TrackBar1.Position();
 }
 
-void PhotoView::TrackBar1Change() {
+void PhotoView::SliderMoved() {
   // An odd position lies between two levels: the slider goes down to the level below,
   // and the run that this move starts does the work.
   if (c_.TrackBar1.Position() % 2 != 0) c_.TrackBar1.SetPosition(c_.TrackBar1.Position() - 1);
@@ -178,7 +177,7 @@ void PhotoView::TrackBar1Change() {
   LastZoomPosition = c_.TrackBar1.Position();
 }
 
-void PhotoView::Button3Click() {
+void PhotoView::ApplyTypedZoom() {
   const double oldZoom = Transform.Zoom;
   const auto typed = format::ParseNumber(c_.Edit2.Text());
   if (!typed) {
@@ -200,32 +199,20 @@ void PhotoView::Button3Click() {
   RepaintView(ClearNeededAfterZoom(oldZoom));
 }
 
-void PhotoView::Edit2KeyDown(uint16_t& key) {
-  if (key == kEnterKey) Button3Click();
-}
-
-void PhotoView::sbsmClick() {
-  if (c_.TrackBar1.Position() >= 1) c_.TrackBar1.SetPosition(c_.TrackBar1.Position() - 2);
-}
-
-void PhotoView::sbspClick() {
-  if (c_.TrackBar1.Position() <= 61) c_.TrackBar1.SetPosition(c_.TrackBar1.Position() + 2);
+void PhotoView::StepZoom(ZoomDirection direction) {
+  const int position = c_.TrackBar1.Position();
+  if (direction == ZoomDirection::Out && position >= 1) c_.TrackBar1.SetPosition(position - 2);
+  if (direction == ZoomDirection::In && position <= 61) c_.TrackBar1.SetPosition(position + 2);
 }
 
 void PhotoView::BuildView() {
   if (PhotoBitmap.Empty()) return;
-  ViewTransform& t = Transform;
+  geometry::ViewTransform& t = Transform;
   PlaceScrollBar(c_.ScrollBar1, c_.ScrollBar1.Width(), PhotoWidth(), t.ViewWidth, t.ViewCenterX,
                  t.ViewLeft);
   PlaceScrollBar(c_.ScrollBar2, c_.ScrollBar2.Height(), PhotoHeight(), t.ViewHeight, t.ViewCenterY,
                  t.ViewTop);
-
-  if (Frame.Exists) {
-    Frame.ViewRect.Left = t.PhotoToBoxX(Frame.PhotoRect.Left);
-    Frame.ViewRect.Right = t.PhotoToBoxX(Frame.PhotoRect.Right);
-    Frame.ViewRect.Top = t.PhotoToBoxY(Frame.PhotoRect.Top);
-    Frame.ViewRect.Bottom = t.PhotoToBoxY(Frame.PhotoRect.Bottom);
-  }
+  ui::Fire(OnViewPlaced, t);
 
   const image::SourceRect rect = RenderedRect(t);
   const bool prepared = preparedSource_ == rect && ViewBitmap.Width() == t.ViewWidth &&
@@ -235,7 +222,7 @@ void PhotoView::BuildView() {
     ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
     image::AreaResample(PhotoBitmap, rect, ViewBitmap);
   }
-  ComposeOverlay();
+  Compose();
 }
 
 // One axis of BuildView: the bar in step with the clamped centre, or disabled when the
@@ -257,12 +244,12 @@ void PhotoView::PlaceScrollBar(ui::ScrollBar& bar, int barLength, double photoEx
       Round((center - visible / 2) / (photoExtent - visible) * (bar.Max() - bar.PageSize() + 2))));
 }
 
-void PhotoView::ScrollBar1Change() {
-  ScrollTo(c_.ScrollBar1, PhotoWidth(), Transform.ViewWidth, Transform.ViewCenterX);
-}
-
-void PhotoView::ScrollBar2Change() {
-  ScrollTo(c_.ScrollBar2, PhotoHeight(), Transform.ViewHeight, Transform.ViewCenterY);
+void PhotoView::Scrolled(ScrollAxis axis) {
+  if (axis == ScrollAxis::Horizontal) {
+    ScrollTo(c_.ScrollBar1, PhotoWidth(), Transform.ViewWidth, Transform.ViewCenterX);
+  } else {
+    ScrollTo(c_.ScrollBar2, PhotoHeight(), Transform.ViewHeight, Transform.ViewCenterY);
+  }
 }
 
 // The user moved a bar: the centre follows its position over the scrollable extent.
@@ -276,16 +263,20 @@ void PhotoView::ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewE
   RepaintView(false);
 }
 
-void PhotoView::ComposeOverlay() {
+void PhotoView::Compose() {
+  ComposeOverlay(FrameToDraw ? FrameToDraw() : std::nullopt);
+}
+
+void PhotoView::ComposeOverlay(const std::optional<FrameOverlay>& frame) {
   if (ViewBitmap.Empty()) return;
-  if (!Frame.Exists) {
+  if (!frame) {
     image::CopyBitmap(ViewBitmap, ComposedBitmap);
     return;
   }
   const int ox = Transform.ViewOffsetX, oy = Transform.ViewOffsetY;
-  const auto& r = Frame.ViewRect;
-  const image::Corners frame{r.Left - ox, r.Top - oy, r.Right - ox + 1, r.Bottom - oy + 1};
-  image::CopyVeiled(ViewBitmap, ComposedBitmap, frame);
+  const geometry::ViewRectangle& r = frame->Rect;
+  const image::Corners outline{r.Left - ox, r.Top - oy, r.Right - ox + 1, r.Bottom - oy + 1};
+  image::CopyVeiled(ViewBitmap, ComposedBitmap, outline);
 
   auto handle = [&](int x, int y) {
     image::DrawHollowRect(ComposedBitmap, {x - 3 - ox, y - 3 - oy, x + 4 - ox, y + 4 - oy},
@@ -295,7 +286,7 @@ void PhotoView::ComposeOverlay() {
   handle(r.Right, r.Top);
   handle(r.Right, r.Bottom);
   handle(r.Left, r.Bottom);
-  if (!c_.chbSaveProporsion.Checked()) {
+  if (!frame->Locked) {
     // Half extents as 16-bit values, placed on the ordered frame.
     const auto hw = static_cast<uint16_t>(Round(std::abs(int64_t{r.Right} - r.Left) / 2.0));
     const auto hh = static_cast<uint16_t>(Round(std::abs(int64_t{r.Bottom} - r.Top) / 2.0));
@@ -306,7 +297,7 @@ void PhotoView::ComposeOverlay() {
     handle(l + hw, bottom);
     handle(l, top + hh);
   }
-  image::DrawXorDashDotRect(ComposedBitmap, frame);
+  image::DrawXorDashDotRect(ComposedBitmap, outline);
 }
 
 void PhotoView::RepaintView(bool clearFirst) {
@@ -317,7 +308,7 @@ void PhotoView::RepaintView(bool clearFirst) {
   box.Present();
 }
 
-void PhotoView::PaintBox2Paint() {
+void PhotoView::Paint() {
   ui::PaintBox& box = c_.PaintBox2;
   // The box keeps a back buffer: what the panel behind would show is painted first.
   box.FillRect({0, 0, box.Width(), box.Height()}, ui::clBtnFace);
@@ -334,7 +325,7 @@ void PhotoView::DrawComposed() {
   box.Draw(x, y, ComposedBitmap);
 }
 
-void PhotoView::FormResize() {
+void PhotoView::Relayout() {
   ui::PaintBox& box = c_.PaintBox2;
   {
     ui::Detached off(box.OnPaint);

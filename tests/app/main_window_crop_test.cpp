@@ -22,7 +22,7 @@ struct CropDragFixture : ::testing::Test {
   platform::FakeServices os;
   TfmQvFramix main{app, os.services};
   view::PhotoView& view = main.View;
-  CropFrame& frame = main.View.Frame;
+  CropFrame& frame = main.Crop.Frame;
   std::vector<std::string> errors;
 
   void SetUp() override {

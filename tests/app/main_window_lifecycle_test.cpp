@@ -28,9 +28,11 @@ struct Lifecycle : ::testing::Test {
     os.registry.keys.insert({RegistryRoot::CurrentUser,
                              "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"});
     os.registry.SetDword(RegistryRoot::CurrentUser,
-                         "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", "ProxyEnable", 1);
-    os.registry.values[{RegistryRoot::CurrentUser,
-                        "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", "ProxyServer"}]
+                         "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
+                         "ProxyEnable", 1);
+    os.registry
+        .values[{RegistryRoot::CurrentUser,
+                 "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", "ProxyServer"}]
         .text = "proxy.local:3128";
     image::testing::WritePhoto(photo, 40, 30);
     image::testing::WriteFile(textFile, {'n', 'o'});
@@ -58,15 +60,18 @@ TEST_F(Lifecycle, CreationSetsUpTheWindowInOrder) {
   EXPECT_TRUE(w.TemplateList.empty());
   EXPECT_EQ(w.ComboBox1.Items(), std::vector<std::string>{"Custom"});
   // The verb is registered after the language is applied: it carries the language's text.
-  EXPECT_EQ(os.registry.ReadString(RegistryRoot::ClassesRoot, "jpegfile\\shell\\OpenWithFramix", ""), "Фрамикс");
-  EXPECT_EQ(os.registry.ReadString(RegistryRoot::ClassesRoot, "jpegfile\\shell\\OpenWithFramix\\command", ""),
+  EXPECT_EQ(
+      os.registry.ReadString(RegistryRoot::ClassesRoot, "jpegfile\\shell\\OpenWithFramix", ""),
+      "Фрамикс");
+  EXPECT_EQ(os.registry.ReadString(RegistryRoot::ClassesRoot,
+                                   "jpegfile\\shell\\OpenWithFramix\\command", ""),
             "\"C:\\Програмы\\Framix\\Framix.exe\" \"%1\"");
   EXPECT_TRUE(w.View.PhotoBitmap.Empty());
-  EXPECT_FALSE(w.View.Frame.Exists);
-  EXPECT_EQ(w.View.Frame.ViewRect.Left, 20);
-  EXPECT_EQ(w.View.Frame.ViewRect.Top, 20);
-  EXPECT_EQ(w.View.Frame.ViewRect.Right, 300);
-  EXPECT_EQ(w.View.Frame.ViewRect.Bottom, 100);
+  EXPECT_FALSE(w.Crop.Frame.Exists);
+  EXPECT_EQ(w.Crop.Frame.ViewRect.Left, 20);
+  EXPECT_EQ(w.Crop.Frame.ViewRect.Top, 20);
+  EXPECT_EQ(w.Crop.Frame.ViewRect.Right, 300);
+  EXPECT_EQ(w.Crop.Frame.ViewRect.Bottom, 100);
   EXPECT_TRUE(w.Panel3.DoubleBuffered);
 
   main.reset();  // destruction stops accepting files and writes nothing

@@ -53,8 +53,8 @@ struct Save : ::testing::Test {
   }
 
   void Frame(double l, double t, double r, double b) {
-    main->View.Frame.PhotoRect = {l, t, r, b};
-    main->View.Frame.Exists = true;
+    main->Crop.Frame.PhotoRect = {l, t, r, b};
+    main->Crop.Frame.Exists = true;
   }
   void ClickSave() {
     app.Dispatch([this] { main->btnSaveClick(); });
@@ -123,7 +123,7 @@ TEST_F(Save, SuffixAndQualityComeFromTheirBoxes) {
 }
 
 TEST_F(Save, RightAfterStartTheFrameIsTheFirstPixel) {
-  ASSERT_FALSE(main->View.Frame.Exists);
+  ASSERT_FALSE(main->Crop.Frame.Exists);
   main->chbWithoutScaling.SetChecked(true);
   ClickSave();
   const image::Bitmap one = Decode(Saved());

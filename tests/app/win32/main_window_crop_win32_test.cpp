@@ -121,15 +121,15 @@ TEST(CropFrameWin32, RealMouseMessagesDragAsTheHeadlessWindowDoes) {
   for (const Event& e : kDrag) {
     PlayMessages(box, e);
     PlayHeadless(headless.PaintBox2, e);
-    const auto& r = real.View.Frame.ViewRect;
-    const auto& h = headless.View.Frame.ViewRect;
+    const auto& r = real.Crop.Frame.ViewRect;
+    const auto& h = headless.Crop.Frame.ViewRect;
     EXPECT_EQ(r, h) << "after the event at " << e.x << "," << e.y << ": " << r.Left << "," << r.Top
                     << "," << r.Right << "," << r.Bottom;
   }
   EXPECT_EQ(GetCapture(), nullptr) << "the release gave the mouse back";
-  EXPECT_TRUE(real.View.Frame.Exists);
-  EXPECT_EQ(real.View.Frame.PhotoRect, headless.View.Frame.PhotoRect);
-  EXPECT_GT(real.View.Frame.PhotoRect.Right, real.View.Frame.PhotoRect.Left);
+  EXPECT_TRUE(real.Crop.Frame.Exists);
+  EXPECT_EQ(real.Crop.Frame.PhotoRect, headless.Crop.Frame.PhotoRect);
+  EXPECT_GT(real.Crop.Frame.PhotoRect.Right, real.Crop.Frame.PhotoRect.Left);
   EXPECT_TRUE(errors.empty());
 
   // Hovering: the control's cursor, and the system cursor the box sets for it.
@@ -138,7 +138,7 @@ TEST(CropFrameWin32, RealMouseMessagesDragAsTheHeadlessWindowDoes) {
     ui::Cursor cursor;
     LPCWSTR shape;
   };
-  const auto& f = real.View.Frame.ViewRect;
+  const auto& f = real.Crop.Frame.ViewRect;
   for (const Hover& h : {Hover{-3, 2, ui::Cursor::SizeNWSE, IDC_SIZENWSE},
                          Hover{f.Right - f.Left + 2, -1, ui::Cursor::SizeNESW, IDC_SIZENESW},
                          Hover{20, 20, ui::Cursor::SizeAll, IDC_SIZEALL}}) {
