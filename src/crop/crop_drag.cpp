@@ -133,10 +133,14 @@ void CropDrag::Release(CropFrame& frame, const geometry::ViewTransform& view,
     if (r.Right < r.Left) std::swap(r.Left, r.Right);
     if (r.Bottom < r.Top) std::swap(r.Top, r.Bottom);
   }
+  End();
+  if (frame.Exists) frame.PhotoRect = geometry::ViewRectToPhoto(r, view, photo);
+}
+
+void CropDrag::End() {
   ButtonHeld = false;
   DrawingNew = false;
   ActiveHandle = FrameHandle::None;
-  if (frame.Exists) frame.PhotoRect = geometry::ViewRectToPhoto(r, view, photo);
 }
 
 }  // namespace framix

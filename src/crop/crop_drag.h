@@ -38,6 +38,8 @@ struct CropDrag {
   // The release of any button: an inverted frame is put in order, the drag ends, and the
   // frame's photo rectangle is taken from the view rectangle.
   void Release(CropFrame& frame, const geometry::ViewTransform& view, geometry::PixelSize photo);
+  // The drag ends; the frame stays as it is.
+  void End();
 
  private:
   void Resize(CropFrame::ViewRectangle& r, int32_t X, int32_t Y, const RequestedProportion& p);

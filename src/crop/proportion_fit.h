@@ -9,6 +9,8 @@ namespace framix {
 struct RequestedProportion {
   double Width = 0, Height = 0;
   bool Locked = false;
+  // Locked to a width and height both above 0; anything else leaves the frame free.
+  bool Holds() const;
 };
 
 // Places the moving corner (OutX, OutY) of a frame whose other corner is the anchor, for a

@@ -20,6 +20,8 @@ using format::Round;
 namespace {
 
 constexpr image::Colour kHandlePen{0x80, 0x80, 0x80};
+// What a notch of the wheel scrolls, as a share of the visible part of the photo.
+constexpr double kWheelScrollShare = 0.1;
 
 // Clears a flag however the scope is left.
 class FlagScope {
@@ -205,6 +207,92 @@ void PhotoView::StepZoom(ZoomDirection direction) {
   if (direction == ZoomDirection::In && position <= 61) c_.TrackBar1.SetPosition(position + 2);
 }
 
+bool PhotoView::ZoomToNextLevel(ZoomDirection direction, std::optional<BoxPoint> anchor) {
+  const int boxWidth = c_.PaintBox2.Width(), boxHeight = c_.PaintBox2.Height();
+  if (PhotoBitmap.Empty() || boxWidth <= 0 || boxHeight <= 0) return false;
+  const auto level = NextZoomLevel(Transform.Zoom, static_cast<int>(direction));
+  if (!level) return false;
+  geometry::ViewTransform& t = Transform;
+  const double oldZoom = t.Zoom;
+  // The photo point under the anchor, taken before the zoom moves it.
+  const double heldX = anchor ? t.BoxToPhotoX(anchor->X) : 0;
+  const double heldY = anchor ? t.BoxToPhotoY(anchor->Y) : 0;
+  t.Zoom = *level;
+  SyncZoomSlider();
+  SetPercentText(t.Zoom * 100);
+  if (anchor) {
+    SizeViewForBox(t, PhotoWidth(), PhotoHeight(), boxWidth, boxHeight);
+    CenterViewInBox(t, boxWidth, boxHeight);
+    t.ViewCenterX = heldX - (anchor->X - t.ViewOffsetX) / t.Zoom + t.ViewWidth / t.Zoom / 2;
+    t.ViewCenterY = heldY - (anchor->Y - t.ViewOffsetY) / t.Zoom + t.ViewHeight / t.Zoom / 2;
+    BuildView();
+  } else {
+    ApplyZoom(false);
+  }
+  RepaintView(ClearNeededAfterZoom(oldZoom));
+  return true;
+}
+
+void PhotoView::ZoomToFit() {
+  if (PhotoBitmap.Empty()) return;
+  const double oldZoom = Transform.Zoom;
+  ApplyZoom(true);
+  RepaintView(ClearNeededAfterZoom(oldZoom));
+}
+
+void PhotoView::ScrollByWheel(ScrollAxis axis, int delta) {
+  if (PhotoBitmap.Empty()) return;
+  const bool horizontal = axis == ScrollAxis::Horizontal;
+  ui::ScrollBar& bar = horizontal ? c_.ScrollBar1 : c_.ScrollBar2;
+  double& owed = wheelScroll_[horizontal ? 0 : 1];
+  const double photoExtent = horizontal ? PhotoWidth() : PhotoHeight();
+  const int viewExtent = horizontal ? Transform.ViewWidth : Transform.ViewHeight;
+  double& center = horizontal ? Transform.ViewCenterX : Transform.ViewCenterY;
+  const double visible = viewExtent / Transform.Zoom;
+  if (!bar.Enabled() || photoExtent <= visible) {
+    owed = 0;
+    return;
+  }
+  // Where ScrollTo puts the centre for a position of the bar.
+  const int steps = bar.Max() - bar.PageSize() + 1;
+  auto centreAt = [&](int position) {
+    return (photoExtent - visible) * position / steps + visible / 2;
+  };
+  owed += delta * visible * kWheelScrollShare / ui::kWheelNotch;
+  const int last = bar.UserMax();
+  if ((owed < 0 && center <= centreAt(0)) || (owed > 0 && center >= centreAt(last))) {
+    owed = 0;  // at the end: nothing is left to scroll that way
+    return;
+  }
+  const int position = static_cast<int>(std::clamp<int64_t>(
+      Round((center + owed - visible / 2) * steps / (photoExtent - visible)), 0, last));
+  // Less than a position so far: kept for the next turn.
+  if ((centreAt(position) - center) * owed <= 0) return;
+  {
+    ui::Detached off(bar.OnChange);
+    bar.SetPosition(position);
+  }
+  const double before = center;
+  ScrollTo(bar, photoExtent, viewExtent, center);
+  owed -= center - before;
+}
+
+void PhotoView::ZoomByWheel(int delta, BoxPoint pointer) {
+  wheelZoom_ += delta;
+  while (std::abs(wheelZoom_) >= ui::kWheelNotch) {
+    const bool in = wheelZoom_ > 0;
+    wheelZoom_ += in ? -ui::kWheelNotch : ui::kWheelNotch;
+    if (!ZoomToNextLevel(in ? ZoomDirection::In : ZoomDirection::Out, pointer)) {
+      wheelZoom_ = 0;  // at the last level: turning on owes nothing
+      return;
+    }
+  }
+}
+
+void PhotoView::FocusMoved() {
+  if (c_.PaintBox2.ShowsFocus() != focusShown_) RepaintView(true);
+}
+
 void PhotoView::BuildView() {
   if (PhotoBitmap.Empty()) return;
   geometry::ViewTransform& t = Transform;
@@ -316,13 +404,17 @@ void PhotoView::Paint() {
 }
 
 void PhotoView::DrawComposed() {
-  if (ComposedBitmap.Empty()) return;
   ui::PaintBox& box = c_.PaintBox2;
-  const int x =
-      ComposedBitmap.Width() < box.Width() ? (box.Width() - ComposedBitmap.Width()) / 2 : 0;
-  const int y =
-      ComposedBitmap.Height() < box.Height() ? (box.Height() - ComposedBitmap.Height()) / 2 : 0;
-  box.Draw(x, y, ComposedBitmap);
+  if (!ComposedBitmap.Empty()) {
+    const int x =
+        ComposedBitmap.Width() < box.Width() ? (box.Width() - ComposedBitmap.Width()) / 2 : 0;
+    const int y =
+        ComposedBitmap.Height() < box.Height() ? (box.Height() - ComposedBitmap.Height()) / 2 : 0;
+    box.Draw(x, y, ComposedBitmap);
+  }
+  focusShown_ = box.ShowsFocus();
+  if (focusShown_ && !box.Canvas().Empty())
+    image::DrawFocusRect(box.Canvas(), {0, 0, box.Width(), box.Height()});
 }
 
 void PhotoView::Relayout() {

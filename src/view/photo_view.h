@@ -42,6 +42,11 @@ struct FrameOverlay {
 enum class ZoomDirection { Out = -1, In = 1 };
 enum class ScrollAxis { Horizontal, Vertical };
 
+// A point on the paint box.
+struct BoxPoint {
+  int X = 0, Y = 0;
+};
+
 // The photo on screen: loading, the zoom control, the scaled and scrolled view, and the
 // overlay of a frame over it. The view keeps no frame of its own: it tells the frame's
 // owner when the photo changes and when the view is placed anew, and asks it what to draw.
@@ -93,6 +98,22 @@ class PhotoView {
   // The window's size changed: the photo area is laid out again.
   void Relayout();
 
+  // The next zoom level in or out from the zoom shown, whether or not it is on a level;
+  // the slider follows and the focus stays where it is. With an anchor, the photo point
+  // under it stays there as far as the photo's edges allow; without, the view keeps its
+  // centre. False without a photo or a level further that way.
+  bool ZoomToNextLevel(ZoomDirection direction, std::optional<BoxPoint> anchor = std::nullopt);
+  // The whole photo fitted into the box, as after a load.
+  void ZoomToFit();
+  // The wheel over the photo, delta in ui::kWheelNotch parts of a notch. A notch scrolls a
+  // tenth of the visible part through the bar's positions (positive towards the end), or
+  // zooms one level at the pointer (positive in). Parts of a notch add up.
+  void ScrollByWheel(ScrollAxis axis, int delta);
+  void ZoomByWheel(int delta, BoxPoint pointer);
+  // The paint box gained or lost the keyboard focus, or began to show it: drawn again when
+  // what it shows has changed.
+  void FocusMoved();
+
  private:
   int PhotoWidth() const { return PhotoBitmap.Width(); }
   int PhotoHeight() const { return PhotoBitmap.Height(); }
@@ -110,6 +131,11 @@ class PhotoView {
   std::string idleCaption_;  // the window's caption while no photo is shown
   // The source rect of a view averaged during the load, which the fit may keep.
   std::optional<image::SourceRect> preparedSource_;
+  // What the wheel has turned and the view not yet followed: photo pixels per scroll
+  // axis, and parts of a notch of zoom.
+  double wheelScroll_[2] = {0, 0};
+  int wheelZoom_ = 0;
+  bool focusShown_ = false;  // the box shows the focus mark
 };
 
 }  // namespace framix::view

@@ -60,6 +60,19 @@ bool ClampVisibleRegion(double photoExtent, int viewExtent, double zoom, double&
   return false;
 }
 
+std::optional<double> NextZoomLevel(double zoom, int direction) {
+  // Typed percentages come back through decimal text, a last bit away from the level.
+  constexpr double kSameLevel = 1e-9;
+  if (direction > 0) {
+    for (const double level : ZoomLevels)
+      if (level > zoom * (1 + kSameLevel)) return level;
+  } else {
+    for (auto it = ZoomLevels.rbegin(); it != ZoomLevels.rend(); ++it)
+      if (*it < zoom * (1 - kSameLevel)) return *it;
+  }
+  return std::nullopt;
+}
+
 std::optional<SliderPlacement> SliderPlacementFor(double zoom) {
   for (int i = 0; i < static_cast<int>(ZoomLevels.size()); ++i) {
     if (zoom > ZoomLevels[i]) continue;

@@ -36,6 +36,11 @@ void CenterViewInBox(geometry::ViewTransform& t, int boxWidth, int boxHeight);
 bool ClampVisibleRegion(double photoExtent, int viewExtent, double zoom, double& center,
                         double& origin);
 
+// The next level above (direction +1) or below (-1) a zoom, which may lie between levels
+// or off them; nothing beyond the last level that way. A zoom within rounding of a level
+// counts as that level.
+std::optional<double> NextZoomLevel(double zoom, int direction);
+
 // Where the slider shows a zoom: on a level (step 2) or on the odd position just below the
 // next higher level (step 1). Nothing above the last level: the slider stays.
 struct SliderPlacement {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "format/number_format.h"
 #include "geometry/view_transform.h"
 #include "view/zoom.h"
@@ -73,6 +75,27 @@ TEST(ZoomMath, KeepZoomSizesTheViewForTheBox) {
   EXPECT_EQ(t.ViewHeight, 300);
   EXPECT_EQ(t.ViewOffsetX, 180);
   EXPECT_EQ(t.ViewOffsetY, 142);
+}
+
+TEST(ZoomMath, NextLevelFromOnOrBetweenLevels) {
+  struct Case {
+    double zoom;
+    int direction;
+    std::optional<double> level;
+  } const cases[] = {
+      {0.5, +1, 0.6667},
+      {0.5, -1, 0.3333},
+      {0.475, +1, 0.5},  // between levels: the nearest one that way
+      {0.475, -1, 0.3333},
+      {66.67 / 100, +1, 1.0},  // a typed level, a last bit off it, is that level
+      {66.67 / 100, -1, 0.5},
+      {32, +1, std::nullopt},
+      {46.4, -1, 32.0},  // a tiny photo's fit lies above every level
+      {0.0008, -1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NextZoomLevel(c.zoom, c.direction), c.level) << c.zoom << " " << c.direction;
+  }
 }
 
 TEST(ViewTransformMapping, PhotoAndBoxPointsMapBothWays) {
