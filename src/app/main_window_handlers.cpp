@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <functional>
+
 #include "app/command_line.h"
 #include "app/file_path.h"
 #include "app/shell_integration.h"
@@ -46,6 +48,38 @@ void TfmQvFramix::FormDestroy() {
 
 void TfmQvFramix::FormResize() {
   View.Relayout();
+}
+
+void TfmQvFramix::FormShortCut(uint16_t& Key, ui::ShiftState Shift) {
+  namespace keys = ui::keys;
+  // Ctrl with Alt is AltGr on many keyboards, which types characters into the edit boxes.
+  if (!(Shift & ui::ssCtrl) || (Shift & ui::ssAlt)) return;
+  std::function<void()> action;
+  switch (Key) {
+    case keys::O:
+      action = [this] { btnOpenClick(); };
+      break;
+    case keys::S:
+      action = [this] { btnSaveClick(); };
+      break;
+    case keys::OemPlus:
+    case keys::Add:
+      action = [this] { View.ZoomToNextLevel(view::ZoomDirection::In); };
+      break;
+    case keys::OemMinus:
+    case keys::Subtract:
+      action = [this] { View.ZoomToNextLevel(view::ZoomDirection::Out); };
+      break;
+    case keys::Digit0:
+    case keys::Numpad0:
+      action = [this] { View.ZoomToFit(); };
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+  // A frame being dragged keeps the photo and the view it started on.
+  if (!Crop.Dragging()) action();
 }
 
 void TfmQvFramix::WMDropFiles(const std::vector<std::string>& names) {

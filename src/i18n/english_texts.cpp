@@ -56,6 +56,11 @@ const InterfaceTexts kEnglishTexts = {
     .TemplateTextTooLong =
         "A template name can have at most 255 characters, a suffix at most 64 characters.",
     .TooManyTemplates = "There are 10000 templates already: no more can be added.",
+
+    .ReadoutFrame = "Frame {x}, {y}, {w} × {h}",
+    .ReadoutOutput = "→ saved {w} × {h} px, {scale}%",
+    .ReadoutPpi = "{ppi} ppi",
+    .ReadoutEnlarged = "(!) enlarged: the frame has fewer pixels",
 };
 
 }  // namespace framix::i18n

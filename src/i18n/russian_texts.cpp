@@ -57,6 +57,11 @@ const InterfaceTexts kRussianTexts = {
     .TemplateTextTooLong =
         "Название шаблона может быть не длиннее 255 знаков, суффикс — не длиннее 64 знаков.",
     .TooManyTemplates = "Шаблонов уже 10000: больше добавить нельзя.",
+
+    .ReadoutFrame = "Рамка {x}, {y}, {w} × {h}",
+    .ReadoutOutput = "→ сохранится {w} × {h} пикс., {scale} %",
+    .ReadoutPpi = "{ppi} пикс./дюйм",
+    .ReadoutEnlarged = "(!) увеличение: в рамке меньше пикселей",
 };
 
 }  // namespace framix::i18n
