@@ -36,7 +36,7 @@ void BM_DragStepMouse(benchmark::State& state) {
     benchmark::DoNotOptimize(main.PaintBox2.Canvas().Data());
   }
   main.PaintBox2.UserMouseUp(ui::MouseButton::Left, ui::ssNone, 1300, 800);
-  if (!view.Frame.Exists) state.SkipWithError("no frame drawn");
+  if (!main.Crop.Frame.Exists) state.SkipWithError("no frame drawn");
 }
 BENCHMARK(BM_DragStepMouse)->Unit(benchmark::kMicrosecond);
 

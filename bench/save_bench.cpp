@@ -20,8 +20,8 @@ bool PrepareJob(HeadlessWindow& window, const std::string& path) {
   window.os.dialogs.answer = path;
   window.main.btnOpenClick();
   if (!window.view.PhotoLoaded) return false;
-  window.view.Frame.PhotoRect = {500, 400, 2899, 1749};
-  window.view.Frame.Exists = true;
+  window.main.Crop.Frame.PhotoRect = {500, 400, 2899, 1749};
+  window.main.Crop.Frame.Exists = true;
   return window.main.neWidth.AsFloat() == 1920 && window.main.neHeight.AsFloat() == 1080 &&
          window.main.seCompressionQuality.Value() == 85;
 }

@@ -50,19 +50,24 @@ void BM_BuildViewZoom1(benchmark::State& state) {
     benchmark::DoNotOptimize(window.view.ComposedBitmap.Data());
   }
 }
-BENCHMARK(BM_BuildViewZoom1)->MeasureProcessCPUTime()->UseRealTime()->ArgName("MP")->Arg(12)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildViewZoom1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->ArgName("MP")
+    ->Arg(12)
+    ->Arg(50)
+    ->Unit(benchmark::kMicrosecond);
 
 // One mouse move of a drag: the overlay recomposed from the view and put on the box.
 void BM_DragStepView(benchmark::State& state) {
   HeadlessWindow window;
   window.SetPhoto(1600, 1000);
-  window.main.chbSaveProporsion.SetChecked(false);  // all eight handles
-  window.view.Frame.Exists = true;
+  view::FrameOverlay frame;  // unlocked: all eight handles
   int wobble = 0;
   for (auto _ : state) {
-    window.view.Frame.ViewRect = {300 + wobble, 200, 1300 + wobble, 800};
+    frame.Rect = {300 + wobble, 200, 1300 + wobble, 800};
     wobble = (wobble + 1) % 7;
-    window.view.ComposeOverlay();
+    window.view.ComposeOverlay(frame);
     window.view.RepaintView(false);
     benchmark::DoNotOptimize(window.main.PaintBox2.Canvas().Data());
   }
@@ -83,9 +88,9 @@ int PrintPeakMemory(const HeadlessWindow& window, const char* path) {
   getrusage(RUSAGE_SELF, &usage);
   struct stat info {};
   stat(path, &info);
-  std::printf("width %d height %d file_bytes %lld max_rss_bytes %lld\n", window.view.PhotoBitmap.Width(),
-              window.view.PhotoBitmap.Height(), static_cast<long long>(info.st_size),
-              static_cast<long long>(usage.ru_maxrss) * 1024);
+  std::printf("width %d height %d file_bytes %lld max_rss_bytes %lld\n",
+              window.view.PhotoBitmap.Width(), window.view.PhotoBitmap.Height(),
+              static_cast<long long>(info.st_size), static_cast<long long>(usage.ru_maxrss) * 1024);
   return 0;
 }
 

@@ -10,8 +10,7 @@ using ui::TextStyle;
 
 TfmQvFramix::TfmQvFramix(ui::Application& app, platform::Services& os)
     : ui::Form(app),
-      View({*this, Panel1, PaintBox2, ScrollBar1, ScrollBar2, TrackBar1, Edit2, chbSaveProporsion,
-            StatusBar1}),
+      View({*this, Panel1, PaintBox2, ScrollBar1, ScrollBar2, TrackBar1, Edit2, StatusBar1}),
       Settings(os.profile, ""),
       os_(os) {
   Layout();
@@ -23,7 +22,9 @@ TfmQvFramix::TfmQvFramix(ui::Application& app, platform::Services& os)
   };
 }
 
-TfmQvFramix::~TfmQvFramix() { DoDestroy(); }
+TfmQvFramix::~TfmQvFramix() {
+  DoDestroy();
+}
 
 void TfmQvFramix::Layout() {
   Name = "fmQvFramix";
@@ -152,6 +153,7 @@ void TfmQvFramix::WireEvents() {
   OnResize = [this] { FormResize(); };
   OnCanResize = [this](int& w, int& h, bool& resize) { FormCanResize(w, h, resize); };
   OnDropFiles = [this](const std::vector<std::string>& names) { WMDropFiles(names); };
+  OnShortCut = [this](uint16_t& key, ui::ShiftState shift) { FormShortCut(key, shift); };
 
   btnOpen.OnClick = [this] { btnOpenClick(); };
   Edit2.OnExit = [this] { Edit2Exit(); };
@@ -162,6 +164,10 @@ void TfmQvFramix::WireEvents() {
   Button3.OnClick = [this] { Button3Click(); };
   chbSaveProporsion.OnClick = [this] { chbSaveProporsionClick(); };
   chbWithoutScaling.OnClick = [this] { chbWithoutScalingClick(); };
+  for (ui::NumericEdit* size : {&neWidth, &neHeight, &neDPI})
+    size->OnChange = [this] { SizeOptionChange(); };
+  for (ui::RadioButton* unit : {&rbPixels, &rbInchs, &rbCentimetre})
+    unit->OnClick = [this] { SizeOptionChange(); };
   ComboBox1.OnChange = [this] { ComboBox1Change(); };
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
   SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
@@ -178,8 +184,21 @@ void TfmQvFramix::WireEvents() {
   PaintBox2.OnMouseUp = [this](ui::MouseButton b, ui::ShiftState s, int x, int y) {
     PaintBox2MouseUp(b, s, x, y);
   };
+  PaintBox2.OnMouseWheel = [this](ui::WheelAxis a, ui::ShiftState s, int delta, int x, int y) {
+    PaintBox2MouseWheel(a, s, delta, x, y);
+  };
+  PaintBox2.OnKeyDown = [this](uint16_t& key, ui::ShiftState s) { PaintBox2KeyDown(key, s); };
+  PaintBox2.OnEnter = [this] { PaintBox2Enter(); };
+  PaintBox2.OnExit = [this] { PaintBox2Exit(); };
   ScrollBar1.OnChange = [this] { ScrollBar1Change(); };
   ScrollBar2.OnChange = [this] { ScrollBar2Change(); };
+
+  View.OnPhotoChanged = [this] {
+    Crop.Clear();
+    ShowFrameReadout();
+  };
+  View.OnViewPlaced = [this](const geometry::ViewTransform& view) { Crop.FollowView(view); };
+  View.FrameToDraw = [this] { return FrameOverlayNow(); };
 }
 
 void TfmQvFramix::FormCanResize(int& NewWidth, int& NewHeight, bool& Resize) {

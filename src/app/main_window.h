@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/shell_integration.h"
-#include "crop/crop_drag.h"
+#include "crop/frame_editor.h"
 #include "crop/output_size.h"
 #include "i18n/lang_texts.h"
 #include "platform/services.h"
@@ -101,8 +101,9 @@ class TfmQvFramix : public ui::Form {
   ui::FileDialog OpenDialog1;
   ui::FileDialog SaveDialog1;
 
-  // The photo, its view and the crop overlay.
+  // The photo and its view, and the crop frame drawn over it.
   view::PhotoView View;
+  FrameEditor Crop;
   TMyProxy MyProxy;
   // "Framix.ini" beside the executable, opened at creation.
   settings::SettingsFile Settings;
@@ -117,6 +118,7 @@ class TfmQvFramix : public ui::Form {
   void FormDestroy();
   void FormResize();
   void FormCanResize(int& NewWidth, int& NewHeight, bool& Resize);
+  void FormShortCut(uint16_t& Key, ui::ShiftState Shift);
   void WMDropFiles(const std::vector<std::string>& names);
   void btnOpenClick();
   void Edit2Exit();
@@ -127,6 +129,7 @@ class TfmQvFramix : public ui::Form {
   void Button3Click();
   void chbSaveProporsionClick();
   void chbWithoutScalingClick();
+  void SizeOptionChange();
   void ComboBox1Change();
   void SpeedButton1Click();
   void SpeedButton2Click();
@@ -139,6 +142,10 @@ class TfmQvFramix : public ui::Form {
   void PaintBox2MouseDown(ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
   void PaintBox2MouseMove(ui::ShiftState Shift, int X, int Y);
   void PaintBox2MouseUp(ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
+  void PaintBox2MouseWheel(ui::WheelAxis Axis, ui::ShiftState Shift, int Delta, int X, int Y);
+  void PaintBox2KeyDown(uint16_t& Key, ui::ShiftState Shift);
+  void PaintBox2Enter();
+  void PaintBox2Exit();
   void ScrollBar1Change();
   void ScrollBar2Change();
 
@@ -157,7 +164,14 @@ class TfmQvFramix : public ui::Form {
   // Crop frame and output size (main_window_crop.cpp).
   SizeUnit CheckedUnit() const;
   RequestedProportion ReadRequestedProportion();
-  CropDrag Drag;
+  // The same without telling anyone of an emptied size field: no proportion then.
+  RequestedProportion CurrentProportion() const;
+  // The frame as the view draws it, or nothing without one.
+  std::optional<view::FrameOverlay> FrameOverlayNow() const;
+  // The frame changed: drawn again, shown, and read out.
+  void ShowFrame();
+  // The status bar's readout of what a save of the frame would write.
+  void ShowFrameReadout();
   // A draw or resize step met an emptied size field; told once, at the release.
   bool sizeFieldEmptyInDrag_ = false;
 

@@ -1,10 +1,18 @@
 #include "app/main_window.h"
 
+#include "app/frame_readout.h"
 #include "crop/frame_hit_test.h"
 
-// The crop frame's mouse handlers and the output-size option handlers.
+// The crop frame's mouse, wheel and key handlers, its readout, and the output-size option
+// handlers.
 
 namespace framix {
+namespace {
+
+// How far Shift makes an arrow key move the frame, in photo pixels.
+constexpr int kLargeStep = 10;
+
+}  // namespace
 
 SizeUnit TfmQvFramix::CheckedUnit() const {
   // Exactly one button is checked; were none, the size would be read as pixels.
@@ -43,14 +51,19 @@ void TfmQvFramix::UpdateSizeFieldsVisibility() {
 void TfmQvFramix::chbSaveProporsionClick() {
   UpdateSizeFieldsVisibility();
   // The lock decides whether the edge-middle handles are drawn; the frame stays as it is.
-  if (View.Frame.Exists) {
-    View.ComposeOverlay();
+  if (Crop.Frame.Exists) {
+    View.ComposeOverlay(FrameOverlayNow());
     View.RepaintView(false);
   }
 }
 
 void TfmQvFramix::chbWithoutScalingClick() {
   UpdateSizeFieldsVisibility();
+  ShowFrameReadout();
+}
+
+void TfmQvFramix::SizeOptionChange() {
+  ShowFrameReadout();
 }
 
 RequestedProportion TfmQvFramix::ReadRequestedProportion() {
@@ -64,31 +77,128 @@ RequestedProportion TfmQvFramix::ReadRequestedProportion() {
   return {*width, *height, chbSaveProporsion.Checked()};
 }
 
+RequestedProportion TfmQvFramix::CurrentProportion() const {
+  const auto width = neWidth.Value(), height = neHeight.Value();
+  if (!width || !height) return {};
+  return {*width, *height, chbSaveProporsion.Checked()};
+}
+
+std::optional<view::FrameOverlay> TfmQvFramix::FrameOverlayNow() const {
+  if (!Crop.Frame.Exists) return std::nullopt;
+  return view::FrameOverlay{Crop.Frame.ViewRect, chbSaveProporsion.Checked()};
+}
+
+void TfmQvFramix::ShowFrame() {
+  View.ComposeOverlay(FrameOverlayNow());
+  View.RepaintView(false);
+  ShowFrameReadout();
+}
+
+void TfmQvFramix::ShowFrameReadout() {
+  std::string text;
+  if (View.PhotoLoaded && Crop.Frame.Exists) {
+    const geometry::PixelSize photo = View.PhotoSize();
+    // Read without throwing: a field that holds no number leaves out what it decides.
+    const auto readout =
+        ReadFrame(Crop.PhotoRectNow(View.Transform, photo), photo, CurrentOutputSize());
+    if (readout) text = FormatReadout(*readout, LangTexts.Readout);
+  }
+  StatusBar1.SetPanelText(1, text);
+}
+
 void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton, ui::ShiftState Shift, int X, int Y) {
   // Which button went down does not matter; the left one must be among those held.
   if (!View.PhotoLoaded || !(Shift & ui::ssLeft)) return;
-  Drag.Press(View.Frame, View.Transform, View.PhotoBitmap.Width(), View.PhotoBitmap.Height(),
-             chbSaveProporsion.Checked(), X, Y);
+  Crop.Press(View.Transform, View.PhotoSize(), chbSaveProporsion.Checked(), X, Y);
+  ShowFrameReadout();
 }
 
 void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int X, int Y) {
-  if (!Drag.ButtonHeld) {
-    PaintBox2.SetCursor(HoverCursor(View.Frame, chbSaveProporsion.Checked(), X, Y));
+  if (!Crop.Dragging()) {
+    PaintBox2.SetCursor(HoverCursor(Crop.Frame, chbSaveProporsion.Checked(), X, Y));
     return;
   }
   const RequestedProportion proportion =
-      Drag.StepFitsProportion() ? ReadRequestedProportion() : RequestedProportion{};
-  Drag.Step(View.Frame.ViewRect, X, Y, proportion);
-  View.ComposeOverlay();
-  View.RepaintView(false);
+      Crop.MoveFitsProportion() ? ReadRequestedProportion() : RequestedProportion{};
+  Crop.Move(X, Y, proportion);
+  ShowFrame();
 }
 
 void TfmQvFramix::PaintBox2MouseUp(ui::MouseButton, ui::ShiftState, int, int) {
-  Drag.Release(View.Frame, View.Transform, View.PhotoBitmap.Width(), View.PhotoBitmap.Height());
+  Crop.Release(View.Transform, View.PhotoSize());
+  ShowFrameReadout();
   if (sizeFieldEmptyInDrag_) {
     sizeFieldEmptyInDrag_ = false;
     throw ui::ConvertError();
   }
+}
+
+void TfmQvFramix::PaintBox2MouseWheel(ui::WheelAxis Axis, ui::ShiftState Shift, int Delta, int X,
+                                      int Y) {
+  // The drag's bounds were taken from the view at the press: it stays as it is until the
+  // release.
+  if (!View.PhotoLoaded || Crop.Dragging()) return;
+  if (Shift & ui::ssCtrl) {
+    if (Axis == ui::WheelAxis::Vertical) View.ZoomByWheel(Delta, {X, Y});
+  } else if (Axis == ui::WheelAxis::Horizontal) {
+    View.ScrollByWheel(view::ScrollAxis::Horizontal, Delta);
+  } else {
+    // Turned away from the user the wheel shows what lies above, with Shift to the left.
+    View.ScrollByWheel(
+        Shift & ui::ssShift ? view::ScrollAxis::Horizontal : view::ScrollAxis::Vertical, -Delta);
+  }
+}
+
+void TfmQvFramix::PaintBox2KeyDown(uint16_t& Key, ui::ShiftState Shift) {
+  namespace keys = ui::keys;
+  View.FocusMoved();  // the first key after a click shows the focus
+  if (Key == keys::Escape) {
+    if (!Crop.CancelDrag()) return;
+    sizeFieldEmptyInDrag_ = false;  // nothing of that drag is left to tell about
+    Key = 0;
+    ShowFrame();
+    return;
+  }
+  if (!View.PhotoLoaded || Crop.Dragging()) return;
+  const bool ctrl = Shift & ui::ssCtrl;
+  const int step = Shift & ui::ssShift ? kLargeStep : 1;
+  const geometry::ViewTransform& view = View.Transform;
+  const geometry::PixelSize photo = View.PhotoSize();
+  bool changed = false;
+  switch (Key) {
+    case keys::Left:
+      changed = ctrl ? Crop.MoveEdge(FrameEdge::Right, -step, CurrentProportion(), view, photo)
+                     : Crop.Nudge(-step, 0, view, photo);
+      break;
+    case keys::Right:
+      changed = ctrl ? Crop.MoveEdge(FrameEdge::Right, step, CurrentProportion(), view, photo)
+                     : Crop.Nudge(step, 0, view, photo);
+      break;
+    case keys::Up:
+      changed = ctrl ? Crop.MoveEdge(FrameEdge::Bottom, -step, CurrentProportion(), view, photo)
+                     : Crop.Nudge(0, -step, view, photo);
+      break;
+    case keys::Down:
+      changed = ctrl ? Crop.MoveEdge(FrameEdge::Bottom, step, CurrentProportion(), view, photo)
+                     : Crop.Nudge(0, step, view, photo);
+      break;
+    case keys::A:
+      if (!ctrl) return;
+      changed = Crop.FrameWholePhoto(CurrentProportion(), view, photo);
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+  if (changed) ShowFrame();
+}
+
+void TfmQvFramix::PaintBox2Enter() {
+  View.FocusMoved();
+}
+
+void TfmQvFramix::PaintBox2Exit() {
+  View.FocusMoved();
 }
 
 }  // namespace framix

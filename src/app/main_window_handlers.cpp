@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <functional>
+
 #include "app/command_line.h"
 #include "app/file_path.h"
 #include "app/shell_integration.h"
@@ -20,7 +22,7 @@ void TfmQvFramix::FormCreate() {
   ApplyLanguage();
   RegisterOpenWithVerb(os_.registry, executable, LangTexts.OpenWithVerbText);
   // The photo, view and composed bitmaps start empty with the view itself.
-  View.Frame.ViewRect = {20, 20, 300, 100};
+  Crop.Frame.ViewRect = {20, 20, 300, 100};
   Panel3.DoubleBuffered = true;
 }
 
@@ -50,7 +52,39 @@ void TfmQvFramix::FormDestroy() {
 }
 
 void TfmQvFramix::FormResize() {
-  View.FormResize();
+  View.Relayout();
+}
+
+void TfmQvFramix::FormShortCut(uint16_t& Key, ui::ShiftState Shift) {
+  namespace keys = ui::keys;
+  // Ctrl with Alt is AltGr on many keyboards, which types characters into the edit boxes.
+  if (!(Shift & ui::ssCtrl) || (Shift & ui::ssAlt)) return;
+  std::function<void()> action;
+  switch (Key) {
+    case keys::O:
+      action = [this] { btnOpenClick(); };
+      break;
+    case keys::S:
+      action = [this] { btnSaveClick(); };
+      break;
+    case keys::OemPlus:
+    case keys::Add:
+      action = [this] { View.ZoomToNextLevel(view::ZoomDirection::In); };
+      break;
+    case keys::OemMinus:
+    case keys::Subtract:
+      action = [this] { View.ZoomToNextLevel(view::ZoomDirection::Out); };
+      break;
+    case keys::Digit0:
+    case keys::Numpad0:
+      action = [this] { View.ZoomToFit(); };
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+  // A frame being dragged keeps the photo and the view it started on.
+  if (!Crop.Dragging()) action();
 }
 
 void TfmQvFramix::WMDropFiles(const std::vector<std::string>& names) {
@@ -65,31 +99,33 @@ void TfmQvFramix::btnOpenClick() {
 }
 
 void TfmQvFramix::Edit2Exit() {
-  View.Edit2Exit();
+  View.ApplyTypedZoom();
 }
+
 void TfmQvFramix::Edit2KeyDown(uint16_t& Key, ui::ShiftState) {
-  View.Edit2KeyDown(Key);
+  if (Key == ui::keys::Return) View.ApplyTypedZoom();
 }
+
 void TfmQvFramix::sbsmClick() {
-  View.sbsmClick();
+  View.StepZoom(view::ZoomDirection::Out);
 }
 void TfmQvFramix::sbspClick() {
-  View.sbspClick();
+  View.StepZoom(view::ZoomDirection::In);
 }
 void TfmQvFramix::TrackBar1Change() {
-  View.TrackBar1Change();
+  View.SliderMoved();
 }
 void TfmQvFramix::Button3Click() {
-  View.Button3Click();
+  View.ApplyTypedZoom();
 }
 void TfmQvFramix::PaintBox2Paint() {
-  View.PaintBox2Paint();
+  View.Paint();
 }
 void TfmQvFramix::ScrollBar1Change() {
-  View.ScrollBar1Change();
+  View.Scrolled(view::ScrollAxis::Horizontal);
 }
 void TfmQvFramix::ScrollBar2Change() {
-  View.ScrollBar2Change();
+  View.Scrolled(view::ScrollAxis::Vertical);
 }
 
 }  // namespace framix

@@ -19,7 +19,7 @@ void TfmQvFramix::btnSaveClick() {
 
   // The frame may be one drawn on an earlier, larger photo: only what lies on this one counts.
   const auto source =
-      output::SourceRectOnPhoto(View.Frame.PhotoRect, photo.Width(), photo.Height());
+      output::SourceRectOnPhoto(Crop.Frame.PhotoRect, photo.Width(), photo.Height());
   if (!source) {
     App().ShowMessageBox(LangTexts.NoFrameText, App().Title, ui::mb::Ok | ui::mb::IconWarning);
     return;

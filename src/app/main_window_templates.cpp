@@ -97,6 +97,7 @@ void TfmQvFramix::ApplyLanguage() {
   LangTexts.SuffixNotAllowedText = t.SuffixNotAllowed;
   LangTexts.TemplateTextTooLongText = t.TemplateTextTooLong;
   LangTexts.TooManyTemplatesText = t.TooManyTemplates;
+  LangTexts.Readout = {t.ReadoutFrame, t.ReadoutOutput, t.ReadoutPpi, t.ReadoutEnlarged};
 }
 
 void TfmQvFramix::FillTemplateBox(int index) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "crop/proportion_fit.h"
+#include "geometry/rect_mapping.h"
 
 namespace framix {
 namespace {
@@ -25,9 +25,9 @@ int32_t LimitPress(int32_t v, int32_t lo, int32_t hi) {
 
 }  // namespace
 
-void CropDrag::Press(CropFrame& frame, const view::ViewTransform& view, int photoWidth,
-                     int photoHeight, bool locked, int32_t X, int32_t Y) {
-  Bounds = CropBoundsFor(view, photoWidth, photoHeight);
+void CropDrag::Press(CropFrame& frame, const geometry::ViewTransform& view,
+                     geometry::PixelSize photo, bool locked, int32_t X, int32_t Y) {
+  Bounds = CropBoundsFor(view, photo);
   LastX = X;
   LastY = Y;
   ButtonHeld = true;
@@ -126,17 +126,21 @@ void CropDrag::Move(CropFrame::ViewRectangle& r, int32_t X, int32_t Y) {
   r.Bottom = static_cast<int32_t>(r.Bottom + dy);
 }
 
-void CropDrag::Release(CropFrame& frame, const view::ViewTransform& view, int photoWidth,
-                       int photoHeight) {
+void CropDrag::Release(CropFrame& frame, const geometry::ViewTransform& view,
+                       geometry::PixelSize photo) {
   auto& r = frame.ViewRect;
   if (DrawingNew || ActiveHandle != FrameHandle::None) {
     if (r.Right < r.Left) std::swap(r.Left, r.Right);
     if (r.Bottom < r.Top) std::swap(r.Top, r.Bottom);
   }
+  End();
+  if (frame.Exists) frame.PhotoRect = geometry::ViewRectToPhoto(r, view, photo);
+}
+
+void CropDrag::End() {
   ButtonHeld = false;
   DrawingNew = false;
   ActiveHandle = FrameHandle::None;
-  if (frame.Exists) frame.PhotoRect = ViewRectToPhoto(r, view, photoWidth, photoHeight);
 }
 
 }  // namespace framix

@@ -4,16 +4,11 @@
 
 #include "crop/crop_frame.h"
 #include "crop/frame_hit_test.h"
-#include "view/view_transform.h"
+#include "crop/proportion_fit.h"
+#include "geometry/rectangles.h"
+#include "geometry/view_transform.h"
 
 namespace framix {
-
-// The proportion a draw or resize step holds the frame to: the requested output size's
-// width and height in any one unit, and whether the lock is on.
-struct RequestedProportion {
-  double Width = 0, Height = 0;
-  bool Locked = false;
-};
 
 // One drag of the crop frame from the press to the release: drawing a new frame (no handle,
 // DrawingNew), moving it (no handle, not DrawingNew) or resizing it by a handle. The frame
@@ -31,7 +26,7 @@ struct CropDrag {
   // active handle or a pointer inside keeps the drag as it is, a pointer outside starts a
   // new frame. A new frame's first corner is the press point, brought into the bounds; its
   // other corner stays where it was until the first step.
-  void Press(CropFrame& frame, const view::ViewTransform& view, int photoWidth, int photoHeight,
+  void Press(CropFrame& frame, const geometry::ViewTransform& view, geometry::PixelSize photo,
              bool locked, int32_t X, int32_t Y);
 
   // Whether the steps of this drag place a corner and so read the requested proportion.
@@ -42,7 +37,9 @@ struct CropDrag {
 
   // The release of any button: an inverted frame is put in order, the drag ends, and the
   // frame's photo rectangle is taken from the view rectangle.
-  void Release(CropFrame& frame, const view::ViewTransform& view, int photoWidth, int photoHeight);
+  void Release(CropFrame& frame, const geometry::ViewTransform& view, geometry::PixelSize photo);
+  // The drag ends; the frame stays as it is.
+  void End();
 
  private:
   void Resize(CropFrame::ViewRectangle& r, int32_t X, int32_t Y, const RequestedProportion& p);

@@ -13,6 +13,10 @@ int64_t RoundExtended(long double v) {
 
 }  // namespace
 
+bool RequestedProportion::Holds() const {
+  return Locked && std::isfinite(Width) && std::isfinite(Height) && Width > 0 && Height > 0;
+}
+
 void FitCornerToProportion(int32_t AnchorX, int32_t AnchorY, int32_t& OutX, int32_t& OutY,
                            int32_t PointerX, int32_t PointerY, double RequestedWidth,
                            double RequestedHeight, bool Locked) {

@@ -4,6 +4,15 @@
 
 namespace framix {
 
+// The proportion a draw or resize step holds the frame to: the requested output size's
+// width and height in any one unit, and whether the lock is on.
+struct RequestedProportion {
+  double Width = 0, Height = 0;
+  bool Locked = false;
+  // Locked to a width and height both above 0; anything else leaves the frame free.
+  bool Holds() const;
+};
+
 // Places the moving corner (OutX, OutY) of a frame whose other corner is the anchor, for a
 // pointer at (PointerX, PointerY). Unlocked, the corner goes to the pointer. Locked, it
 // goes to the corner of the largest rectangle of the proportion RequestedWidth :

@@ -71,6 +71,10 @@ const InterfaceTexts kEnglishTexts = {
     .UpdateOldStillRunning =
         "The update could not be completed: the running Framix did not close. Close it and "
         "try the update again.",
+    .ReadoutFrame = "Frame {x}, {y}, {w} × {h}",
+    .ReadoutOutput = "→ saved {w} × {h} px, {scale}%",
+    .ReadoutPpi = "{ppi} ppi",
+    .ReadoutEnlarged = "(!) enlarged: the frame has fewer pixels",
 };
 
 }  // namespace framix::i18n

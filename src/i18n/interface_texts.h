@@ -67,6 +67,12 @@ struct InterfaceTexts {
   const char* UpdateCannotStart;
   const char* UpdateNotReplaced;
   const char* UpdateOldStillRunning;
+
+  // The status bar's readout of the frame; "{name}" marks where a number goes.
+  const char* ReadoutFrame;     // {x}, {y}: its top left photo pixel; {w}, {h}: its size
+  const char* ReadoutOutput;    // {w}, {h}: the saved size in pixels; {scale}: saved ÷ framed, %
+  const char* ReadoutPpi;       // {ppi}: the frame's pixels per inch of the requested size
+  const char* ReadoutEnlarged;  // the save has to make up pixels the frame does not have
 };
 
 extern const InterfaceTexts kRussianTexts;

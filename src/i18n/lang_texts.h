@@ -4,6 +4,15 @@
 
 namespace framix {
 
+// The status bar's readout of the frame, in the interface language; "{name}" marks where
+// a number goes (i18n::InterfaceTexts names them).
+struct ReadoutTexts {
+  std::string Frame;
+  std::string Output;
+  std::string Ppi;
+  std::string Enlarged;
+};
+
 // The language-dependent texts that no control shows, set by ApplyLanguage.
 struct TLangTexts {
   std::string ErrorSavingText;     // saving the cropped photo failed
@@ -16,6 +25,7 @@ struct TLangTexts {
   std::string SuffixNotAllowedText;      // the suffix holds a character no file name may hold
   std::string TemplateTextTooLongText;   // a template's name or suffix would not reload whole
   std::string TooManyTemplatesText;      // "+" with the list full
+  ReadoutTexts Readout;                  // the frame readout's pieces
 };
 
 }  // namespace framix

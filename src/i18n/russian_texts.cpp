@@ -71,6 +71,10 @@ const InterfaceTexts kRussianTexts = {
     .UpdateOldStillRunning =
         "Обновление не завершено: запущенный Фрамикс не закрылся. Закройте его и повторите "
         "обновление.",
+    .ReadoutFrame = "Рамка {x}, {y}, {w} × {h}",
+    .ReadoutOutput = "→ сохранится {w} × {h} пикс., {scale} %",
+    .ReadoutPpi = "{ppi} пикс./дюйм",
+    .ReadoutEnlarged = "(!) увеличение: в рамке меньше пикселей",
 };
 
 }  // namespace framix::i18n

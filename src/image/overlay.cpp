@@ -181,4 +181,12 @@ void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen) {
   });
 }
 
+void DrawFocusRect(Bitmap& bitmap, Corners rect) {
+  RequireBgr24(bitmap);
+  WalkOutline(bitmap, Normalise(rect), [&](int64_t x, int64_t y, int64_t k) {
+    uint8_t* p = bitmap.Row(int(y)) + x * 3;
+    p[0] = p[1] = p[2] = k % 2 == 0 ? 0x00 : 0xFF;
+  });
+}
+
 }  // namespace framix::image

@@ -45,4 +45,9 @@ void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen);
 void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen = {0x80, 0x80, 0x80});
 bool DashDotOn(int64_t positionAlongOutline);
 
+// The keyboard focus, dotted as the system draws it: the same outline with its pixels black
+// and white in turn, so it shows on any picture. Drawn, not XORed: drawing it again over
+// itself changes nothing.
+void DrawFocusRect(Bitmap& bitmap, Corners rect);
+
 }  // namespace framix::image

@@ -34,7 +34,7 @@ std::optional<Span> SpanOnPhoto(double lowEdge, double highEdge, int extent) {
 
 }  // namespace
 
-std::optional<image::SourceRect> SourceRectOnPhoto(const CropFrame::PhotoRectangle& r,
+std::optional<image::SourceRect> SourceRectOnPhoto(const geometry::PhotoRectangle& r,
                                                    int photoWidth, int photoHeight) {
   const auto x = SpanOnPhoto(r.Left, r.Right, photoWidth);
   const auto y = SpanOnPhoto(r.Top, r.Bottom, photoHeight);

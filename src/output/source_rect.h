@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "crop/crop_frame.h"
+#include "geometry/rectangles.h"
 #include "image/resample.h"
 
 namespace framix::output {
@@ -15,7 +15,7 @@ namespace framix::output {
 // is kept (the resampler repeats the edge pixels), so the saved size stays what the frame
 // shows. A rectangle left over from an earlier, larger photo is cut at this photo's edges,
 // and gives nothing when no pixel of it lies on the photo.
-std::optional<image::SourceRect> SourceRectOnPhoto(const CropFrame::PhotoRectangle& r,
+std::optional<image::SourceRect> SourceRectOnPhoto(const geometry::PhotoRectangle& r,
                                                    int photoWidth, int photoHeight);
 
 }  // namespace framix::output

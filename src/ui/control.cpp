@@ -176,7 +176,9 @@ void Control::SetFocus() {
   Changed(Prop::Focus);
 }
 
-void Control::Click() { Fire(OnClick); }
+void Control::Click() {
+  Fire(OnClick);
+}
 
 void Control::UserClick() {
   if (!enabled_) return;
@@ -184,7 +186,10 @@ void Control::UserClick() {
 }
 
 void Control::UserKeyDown(uint16_t& key, ShiftState shift) {
-  App().Dispatch([&] { KeyDown(key, shift); });
+  App().Dispatch([&] {
+    if (Form* form = GetForm()) Fire(form->OnShortCut, key, shift);
+    if (key != 0) KeyDown(key, shift);
+  });
 }
 
 void Control::UserFocus() {
@@ -200,7 +205,9 @@ void Control::KeyDown(uint16_t& key, ShiftState shift) {
   }
 }
 
-void Control::SetPeer(std::unique_ptr<Peer> peer) { peer_ = std::move(peer); }
+void Control::SetPeer(std::unique_ptr<Peer> peer) {
+  peer_ = std::move(peer);
+}
 
 void Control::DropPeers() {
   for (Control* child : children_) child->DropPeers();

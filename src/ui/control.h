@@ -16,14 +16,48 @@ class Application;
 class Form;
 
 enum class ControlKind : uint8_t {
-  Form, Panel, GroupBox, Label, Button, SpeedButton, Edit, NumericEdit, SpinEdit, CheckBox,
-  RadioButton, ComboBox, ListBox, TrackBar, ScrollBar, PaintBox, StatusBar, WebBrowser,
+  Form,
+  Panel,
+  GroupBox,
+  Label,
+  Button,
+  SpeedButton,
+  Edit,
+  NumericEdit,
+  SpinEdit,
+  CheckBox,
+  RadioButton,
+  ComboBox,
+  ListBox,
+  TrackBar,
+  ScrollBar,
+  PaintBox,
+  StatusBar,
+  WebBrowser,
 };
 
 // What changed on a control, so that its real window can follow.
 enum class Prop : uint8_t {
-  Bounds, Visible, Enabled, Text, FontLooks, Background, MouseCursor, Hint, Focus, Checked, Range, Position,
-  Items, ItemIndex, Panels, Glyph, Pixels, Invalidate, Capture, AcceptFiles,
+  Bounds,
+  Visible,
+  Enabled,
+  Text,
+  FontLooks,
+  Background,
+  MouseCursor,
+  Hint,
+  Focus,
+  Checked,
+  Range,
+  Position,
+  Items,
+  ItemIndex,
+  Panels,
+  Glyph,
+  Pixels,
+  Invalidate,
+  Capture,
+  AcceptFiles,
 };
 
 // The real window behind a control. The control keeps the state and runs the rules; the
@@ -127,6 +161,8 @@ class Control {
  protected:
   void Changed(Prop what);
   virtual void KeyDown(uint16_t& key, ShiftState shift);
+  // The focus moved to this control, from another one of the same window or from none.
+  virtual void DoEnter() {}
   // The focus moved from this control to another one of the same window.
   virtual void DoExit() {}
   void AlignControls();

@@ -86,9 +86,13 @@ void Form::Show() {
   app_.Dispatch([&] { Fire(OnShow); });
 }
 
-void Form::Hide() { Control::SetVisible(false); }
+void Form::Hide() {
+  Control::SetVisible(false);
+}
 
-void Form::SetVisible(bool v) { v ? Show() : Hide(); }
+void Form::SetVisible(bool v) {
+  v ? Show() : Hide();
+}
 
 int Form::ShowModal() {
   std::vector<Form*> disabled;
@@ -181,6 +185,7 @@ void Form::NoteFocus(Control* c) {
   Control* previous = active_;
   active_ = c;
   if (previous) previous->DoExit();
+  if (c && active_ == c) c->DoEnter();
 }
 
 void Form::Forget(Control* c) {

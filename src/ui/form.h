@@ -26,7 +26,9 @@ enum class FormPosition : uint8_t { Designed, ScreenCenter };
 //   handler may change the new size or refuse it (resize = false);
 // - OnDestroy once, from DoDestroy(), which the owning window calls in its destructor
 //   while its controls still exist;
-// - OnDropFiles with the full names of files dropped on the window, once it accepts them.
+// - OnDropFiles with the full names of files dropped on the window, once it accepts them;
+// - OnShortCut first for every key the user presses in the window, whichever control has
+//   the focus; a handler that sets the key to 0 takes it, and the control never sees it.
 class Form : public Control {
  public:
   explicit Form(Application& app);
@@ -41,6 +43,7 @@ class Form : public Control {
   std::function<void()> OnCreate, OnShow, OnDestroy, OnResize;
   std::function<void(int& newWidth, int& newHeight, bool& resize)> OnCanResize;
   std::function<void(const std::vector<std::string>& names)> OnDropFiles;
+  std::function<void(uint16_t& key, ShiftState shift)> OnShortCut;
 
   const std::string& Caption() const { return Text(); }
   void SetCaption(const std::string& caption) { SetText(caption); }

@@ -96,12 +96,36 @@ void PaintBox::UserMouseDown(MouseButton button, ShiftState shift, int x, int y)
     captured_ = true;
     Changed(Prop::Capture);
   }
+  // An error of the control that loses the focus is shown; the press still counts.
+  pressing_ = true;
+  App().Dispatch([&] { SetFocus(); });
+  pressing_ = false;
   App().Dispatch([&] { Fire(OnMouseDown, button, shift, x, y); });
 }
 
 void PaintBox::UserMouseMove(ShiftState shift, int x, int y) {
   if (!Enabled()) return;
   App().Dispatch([&] { Fire(OnMouseMove, shift, x, y); });
+}
+
+void PaintBox::UserMouseWheel(WheelAxis axis, ShiftState shift, int delta, int x, int y) {
+  if (!Enabled()) return;
+  App().Dispatch([&] { Fire(OnMouseWheel, axis, shift, delta, x, y); });
+}
+
+void PaintBox::KeyDown(uint16_t& key, ShiftState shift) {
+  keyboardCues_ = true;
+  Control::KeyDown(key, shift);
+}
+
+void PaintBox::DoEnter() {
+  keyboardCues_ = !pressing_;
+  Fire(OnEnter);
+}
+
+void PaintBox::DoExit() {
+  keyboardCues_ = false;
+  Fire(OnExit);
 }
 
 void PaintBox::UserMouseUp(MouseButton button, ShiftState shift, int x, int y) {

@@ -13,19 +13,30 @@ namespace framix::ui {
 // for the box to be repainted (Invalidate, an uncovered window), and what it draws is
 // presented when it returns. A detached OnPaint leaves the buffer as it is.
 // While the left button is held the box captures the mouse, so moves and the release
-// arrive even outside it.
-// Event contract: OnMouseDown/Move/Up run only for the user's mouse; OnPaint runs for
-// repaint requests (Invalidate, Repaint) and never for the box's own drawing calls.
+// arrive even outside it. The box takes the keyboard focus: a press of any button gives it
+// the focus, and so does the Tab key.
+// Event contract: OnMouseDown/Move/Up and OnMouseWheel run only for the user's mouse,
+// OnMouseDown after the press has moved the focus to the box; OnPaint runs for repaint
+// requests (Invalidate, Repaint) and never for the box's own drawing calls; OnEnter and
+// OnExit run when the focus moves to the box and away from it to another control of the
+// same window, by code or by the user; OnKeyDown runs for every key pressed while the box
+// has the focus.
 class PaintBox : public Control {
  public:
-  PaintBox() : Control(ControlKind::PaintBox) {}
+  PaintBox() : Control(ControlKind::PaintBox) { SetTabStop(true); }
 
   std::function<void()> OnPaint;
   std::function<void(MouseButton button, ShiftState shift, int x, int y)> OnMouseDown;
   std::function<void(ShiftState shift, int x, int y)> OnMouseMove;
   std::function<void(MouseButton button, ShiftState shift, int x, int y)> OnMouseUp;
+  // delta: how far the wheel turned, in kWheelNotch parts of a notch, positive away from
+  // the user (or to the right); x, y: the pointer on the box.
+  std::function<void(WheelAxis axis, ShiftState shift, int delta, int x, int y)> OnMouseWheel;
+  std::function<void()> OnEnter;
+  std::function<void()> OnExit;
 
   void SetBounds(const Rect& r) override;
+  bool CanFocus() const override { return true; }
 
   // The back buffer; draw into it directly or with Draw and FillRect, then call Present().
   image::Bitmap& Canvas() { return buffer_; }
@@ -43,20 +54,32 @@ class PaintBox : public Control {
   void Repaint();
   bool Painting() const { return painting_; }
   bool Captured() const { return captured_; }
+  // Whether the box should show that it has the focus. As Windows shows focus rectangles,
+  // only once the keyboard is in use: the focus came by code or the Tab key, or a key has
+  // been pressed in the box since a click gave it the focus.
+  bool ShowsFocus() const { return Focused() && keyboardCues_; }
 
   // Input from the window system and from headless tests.
   void UserMouseDown(MouseButton button, ShiftState shift, int x, int y);
   void UserMouseMove(ShiftState shift, int x, int y);
   void UserMouseUp(MouseButton button, ShiftState shift, int x, int y);
+  void UserMouseWheel(WheelAxis axis, ShiftState shift, int delta, int x, int y);
   // A repaint request; the window system presents the buffer after this returns.
   void UserPaint();
   void UserCaptureLost() { captured_ = false; }
+
+ protected:
+  void KeyDown(uint16_t& key, ShiftState shift) override;
+  void DoEnter() override;
+  void DoExit() override;
 
  private:
   void Paint();
   image::Bitmap buffer_;
   bool painting_ = false;
   bool captured_ = false;
+  bool pressing_ = false;
+  bool keyboardCues_ = false;
   int presentCount_ = 0;
 };
 

@@ -42,8 +42,17 @@ struct Font {
 // bottom, left, right, then the one that fills what is left.
 enum class Align : uint8_t { None, Top, Bottom, Left, Right, Client };
 
-enum class Cursor : uint8_t { Default, Arrow, Cross, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll,
-                              HandPoint };
+enum class Cursor : uint8_t {
+  Default,
+  Arrow,
+  Cross,
+  SizeNWSE,
+  SizeNESW,
+  SizeWE,
+  SizeNS,
+  SizeAll,
+  HandPoint
+};
 
 enum class MouseButton : uint8_t { Left, Right, Middle };
 
@@ -62,12 +71,21 @@ inline ShiftState operator|(ShiftState a, ShiftState b) {
   return static_cast<ShiftState>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
 }
 
-// Virtual-key codes, the same numbers as Windows', so both sides speak one language.
+// Virtual-key codes, the same numbers as Windows', so both sides speak one language. A
+// letter or digit key is its capital's or digit's character code.
 namespace keys {
 inline constexpr uint16_t Back = 0x08, Tab = 0x09, Return = 0x0D, Escape = 0x1B, Prior = 0x21,
                           Next = 0x22, End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26,
-                          Right = 0x27, Down = 0x28, Delete = 0x2E;
+                          Right = 0x27, Down = 0x28, Delete = 0x2E, Digit0 = '0', A = 'A', O = 'O',
+                          S = 'S', Numpad0 = 0x60, Add = 0x6B, Subtract = 0x6D, OemPlus = 0xBB,
+                          OemMinus = 0xBD;
 }
+
+// The two wheels of a mouse; a touchpad's two-finger scroll arrives as either.
+enum class WheelAxis : uint8_t { Vertical, Horizontal };
+// What one notch of a wheel turns, in the units the system reports. Precision touchpads
+// report parts of it.
+inline constexpr int kWheelNotch = 120;
 
 // Results of a modal window, numbered as the message-box results are.
 enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };

@@ -20,7 +20,8 @@ using format::Round;
 namespace {
 
 constexpr image::Colour kHandlePen{0x80, 0x80, 0x80};
-constexpr int kEnterKey = 13;
+// What a notch of the wheel scrolls, as a share of the visible part of the photo.
+constexpr double kWheelScrollShare = 0.1;
 
 // Clears a flag however the scope is left.
 class FlagScope {
@@ -35,7 +36,7 @@ class FlagScope {
 };
 
 // The photo rectangle the view bitmap shows.
-image::SourceRect RenderedRect(const ViewTransform& t) {
+image::SourceRect RenderedRect(const geometry::ViewTransform& t) {
   const auto source = t.Source();
   return {static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
           static_cast<int>(source.height)};
@@ -89,7 +90,7 @@ void PhotoView::LoadPhoto(const std::string& path) {
   c_.form.SetCaption(path);
   c_.StatusBar1.SetPanelText(
       0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
-  Frame.Exists = false;
+  ui::Fire(OnPhotoChanged);
   ApplyZoom(true);
   preparedSource_.reset();
   RepaintView(true);
@@ -106,7 +107,7 @@ std::unique_ptr<image::StreamingAreaResampler> PhotoView::PrepareFitView(
   if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0 || decoder.Components() == 1) {
     return nullptr;
   }
-  ViewTransform t = Transform;
+  geometry::ViewTransform t = Transform;
   FitToBox(t, width, height, boxWidth, boxHeight);
   CenterViewInBox(t, boxWidth, boxHeight);
   ClampVisibleRegion(width, t.ViewWidth, t.Zoom, t.ViewCenterX, t.ViewLeft);
@@ -124,8 +125,8 @@ void PhotoView::ClearPhoto() {
   PhotoPath.clear();
   ViewBitmap.Clear();
   ComposedBitmap.Clear();
-  Frame.Exists = false;
-  Transform = ViewTransform{};
+  ui::Fire(OnPhotoChanged);
+  Transform = geometry::ViewTransform{};
   c_.ScrollBar1.SetEnabled(false);
   c_.ScrollBar2.SetEnabled(false);
   c_.form.SetCaption(idleCaption_);
@@ -158,7 +159,7 @@ void PhotoView::SyncZoomSlider() {
   LastZoomPosition = c_.TrackBar1.Position();
 }
 
-void PhotoView::TrackBar1Change() {
+void PhotoView::SliderMoved() {
   // An odd position lies between two levels: the slider goes down to the level below,
   // and the run that this move starts does the work.
   if (c_.TrackBar1.Position() % 2 != 0) c_.TrackBar1.SetPosition(c_.TrackBar1.Position() - 1);
@@ -178,7 +179,7 @@ void PhotoView::TrackBar1Change() {
   LastZoomPosition = c_.TrackBar1.Position();
 }
 
-void PhotoView::Button3Click() {
+void PhotoView::ApplyTypedZoom() {
   const double oldZoom = Transform.Zoom;
   const auto typed = format::ParseNumber(c_.Edit2.Text());
   if (!typed) {
@@ -200,32 +201,106 @@ void PhotoView::Button3Click() {
   RepaintView(ClearNeededAfterZoom(oldZoom));
 }
 
-void PhotoView::Edit2KeyDown(uint16_t& key) {
-  if (key == kEnterKey) Button3Click();
+void PhotoView::StepZoom(ZoomDirection direction) {
+  const int position = c_.TrackBar1.Position();
+  if (direction == ZoomDirection::Out && position >= 1) c_.TrackBar1.SetPosition(position - 2);
+  if (direction == ZoomDirection::In && position <= 61) c_.TrackBar1.SetPosition(position + 2);
 }
 
-void PhotoView::sbsmClick() {
-  if (c_.TrackBar1.Position() >= 1) c_.TrackBar1.SetPosition(c_.TrackBar1.Position() - 2);
+bool PhotoView::ZoomToNextLevel(ZoomDirection direction, std::optional<BoxPoint> anchor) {
+  const int boxWidth = c_.PaintBox2.Width(), boxHeight = c_.PaintBox2.Height();
+  if (PhotoBitmap.Empty() || boxWidth <= 0 || boxHeight <= 0) return false;
+  const auto level = NextZoomLevel(Transform.Zoom, static_cast<int>(direction));
+  if (!level) return false;
+  geometry::ViewTransform& t = Transform;
+  const double oldZoom = t.Zoom;
+  // The photo point under the anchor, taken before the zoom moves it.
+  const double heldX = anchor ? t.BoxToPhotoX(anchor->X) : 0;
+  const double heldY = anchor ? t.BoxToPhotoY(anchor->Y) : 0;
+  t.Zoom = *level;
+  SyncZoomSlider();
+  SetPercentText(t.Zoom * 100);
+  if (anchor) {
+    SizeViewForBox(t, PhotoWidth(), PhotoHeight(), boxWidth, boxHeight);
+    CenterViewInBox(t, boxWidth, boxHeight);
+    t.ViewCenterX = heldX - (anchor->X - t.ViewOffsetX) / t.Zoom + t.ViewWidth / t.Zoom / 2;
+    t.ViewCenterY = heldY - (anchor->Y - t.ViewOffsetY) / t.Zoom + t.ViewHeight / t.Zoom / 2;
+    BuildView();
+  } else {
+    ApplyZoom(false);
+  }
+  RepaintView(ClearNeededAfterZoom(oldZoom));
+  return true;
 }
 
-void PhotoView::sbspClick() {
-  if (c_.TrackBar1.Position() <= 61) c_.TrackBar1.SetPosition(c_.TrackBar1.Position() + 2);
+void PhotoView::ZoomToFit() {
+  if (PhotoBitmap.Empty()) return;
+  const double oldZoom = Transform.Zoom;
+  ApplyZoom(true);
+  RepaintView(ClearNeededAfterZoom(oldZoom));
+}
+
+void PhotoView::ScrollByWheel(ScrollAxis axis, int delta) {
+  if (PhotoBitmap.Empty()) return;
+  const bool horizontal = axis == ScrollAxis::Horizontal;
+  ui::ScrollBar& bar = horizontal ? c_.ScrollBar1 : c_.ScrollBar2;
+  double& owed = wheelScroll_[horizontal ? 0 : 1];
+  const double photoExtent = horizontal ? PhotoWidth() : PhotoHeight();
+  const int viewExtent = horizontal ? Transform.ViewWidth : Transform.ViewHeight;
+  double& center = horizontal ? Transform.ViewCenterX : Transform.ViewCenterY;
+  const double visible = viewExtent / Transform.Zoom;
+  if (!bar.Enabled() || photoExtent <= visible) {
+    owed = 0;
+    return;
+  }
+  // Where ScrollTo puts the centre for a position of the bar.
+  const int steps = bar.Max() - bar.PageSize() + 1;
+  auto centreAt = [&](int position) {
+    return (photoExtent - visible) * position / steps + visible / 2;
+  };
+  owed += delta * visible * kWheelScrollShare / ui::kWheelNotch;
+  const int last = bar.UserMax();
+  if ((owed < 0 && center <= centreAt(0)) || (owed > 0 && center >= centreAt(last))) {
+    owed = 0;  // at the end: nothing is left to scroll that way
+    return;
+  }
+  const int position = static_cast<int>(std::clamp<int64_t>(
+      Round((center + owed - visible / 2) * steps / (photoExtent - visible)), 0, last));
+  // Less than a position so far: kept for the next turn.
+  if ((centreAt(position) - center) * owed <= 0) return;
+  {
+    ui::Detached off(bar.OnChange);
+    bar.SetPosition(position);
+  }
+  const double before = center;
+  ScrollTo(bar, photoExtent, viewExtent, center);
+  owed -= center - before;
+}
+
+void PhotoView::ZoomByWheel(int delta, BoxPoint pointer) {
+  wheelZoom_ += delta;
+  while (std::abs(wheelZoom_) >= ui::kWheelNotch) {
+    const bool in = wheelZoom_ > 0;
+    wheelZoom_ += in ? -ui::kWheelNotch : ui::kWheelNotch;
+    if (!ZoomToNextLevel(in ? ZoomDirection::In : ZoomDirection::Out, pointer)) {
+      wheelZoom_ = 0;  // at the last level: turning on owes nothing
+      return;
+    }
+  }
+}
+
+void PhotoView::FocusMoved() {
+  if (c_.PaintBox2.ShowsFocus() != focusShown_) RepaintView(true);
 }
 
 void PhotoView::BuildView() {
   if (PhotoBitmap.Empty()) return;
-  ViewTransform& t = Transform;
+  geometry::ViewTransform& t = Transform;
   PlaceScrollBar(c_.ScrollBar1, c_.ScrollBar1.Width(), PhotoWidth(), t.ViewWidth, t.ViewCenterX,
                  t.ViewLeft);
   PlaceScrollBar(c_.ScrollBar2, c_.ScrollBar2.Height(), PhotoHeight(), t.ViewHeight, t.ViewCenterY,
                  t.ViewTop);
-
-  if (Frame.Exists) {
-    Frame.ViewRect.Left = t.PhotoToBoxX(Frame.PhotoRect.Left);
-    Frame.ViewRect.Right = t.PhotoToBoxX(Frame.PhotoRect.Right);
-    Frame.ViewRect.Top = t.PhotoToBoxY(Frame.PhotoRect.Top);
-    Frame.ViewRect.Bottom = t.PhotoToBoxY(Frame.PhotoRect.Bottom);
-  }
+  ui::Fire(OnViewPlaced, t);
 
   const image::SourceRect rect = RenderedRect(t);
   const bool prepared = preparedSource_ == rect && ViewBitmap.Width() == t.ViewWidth &&
@@ -235,7 +310,7 @@ void PhotoView::BuildView() {
     ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
     image::AreaResample(PhotoBitmap, rect, ViewBitmap);
   }
-  ComposeOverlay();
+  Compose();
 }
 
 // One axis of BuildView: the bar in step with the clamped centre, or disabled when the
@@ -257,12 +332,12 @@ void PhotoView::PlaceScrollBar(ui::ScrollBar& bar, int barLength, double photoEx
       Round((center - visible / 2) / (photoExtent - visible) * (bar.Max() - bar.PageSize() + 2))));
 }
 
-void PhotoView::ScrollBar1Change() {
-  ScrollTo(c_.ScrollBar1, PhotoWidth(), Transform.ViewWidth, Transform.ViewCenterX);
-}
-
-void PhotoView::ScrollBar2Change() {
-  ScrollTo(c_.ScrollBar2, PhotoHeight(), Transform.ViewHeight, Transform.ViewCenterY);
+void PhotoView::Scrolled(ScrollAxis axis) {
+  if (axis == ScrollAxis::Horizontal) {
+    ScrollTo(c_.ScrollBar1, PhotoWidth(), Transform.ViewWidth, Transform.ViewCenterX);
+  } else {
+    ScrollTo(c_.ScrollBar2, PhotoHeight(), Transform.ViewHeight, Transform.ViewCenterY);
+  }
 }
 
 // The user moved a bar: the centre follows its position over the scrollable extent.
@@ -276,16 +351,20 @@ void PhotoView::ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewE
   RepaintView(false);
 }
 
-void PhotoView::ComposeOverlay() {
+void PhotoView::Compose() {
+  ComposeOverlay(FrameToDraw ? FrameToDraw() : std::nullopt);
+}
+
+void PhotoView::ComposeOverlay(const std::optional<FrameOverlay>& frame) {
   if (ViewBitmap.Empty()) return;
-  if (!Frame.Exists) {
+  if (!frame) {
     image::CopyBitmap(ViewBitmap, ComposedBitmap);
     return;
   }
   const int ox = Transform.ViewOffsetX, oy = Transform.ViewOffsetY;
-  const auto& r = Frame.ViewRect;
-  const image::Corners frame{r.Left - ox, r.Top - oy, r.Right - ox + 1, r.Bottom - oy + 1};
-  image::CopyVeiled(ViewBitmap, ComposedBitmap, frame);
+  const geometry::ViewRectangle& r = frame->Rect;
+  const image::Corners outline{r.Left - ox, r.Top - oy, r.Right - ox + 1, r.Bottom - oy + 1};
+  image::CopyVeiled(ViewBitmap, ComposedBitmap, outline);
 
   auto handle = [&](int x, int y) {
     image::DrawHollowRect(ComposedBitmap, {x - 3 - ox, y - 3 - oy, x + 4 - ox, y + 4 - oy},
@@ -295,7 +374,7 @@ void PhotoView::ComposeOverlay() {
   handle(r.Right, r.Top);
   handle(r.Right, r.Bottom);
   handle(r.Left, r.Bottom);
-  if (!c_.chbSaveProporsion.Checked()) {
+  if (!frame->Locked) {
     // Half extents as 16-bit values, placed on the ordered frame.
     const auto hw = static_cast<uint16_t>(Round(std::abs(int64_t{r.Right} - r.Left) / 2.0));
     const auto hh = static_cast<uint16_t>(Round(std::abs(int64_t{r.Bottom} - r.Top) / 2.0));
@@ -306,7 +385,7 @@ void PhotoView::ComposeOverlay() {
     handle(l + hw, bottom);
     handle(l, top + hh);
   }
-  image::DrawXorDashDotRect(ComposedBitmap, frame);
+  image::DrawXorDashDotRect(ComposedBitmap, outline);
 }
 
 void PhotoView::RepaintView(bool clearFirst) {
@@ -317,7 +396,7 @@ void PhotoView::RepaintView(bool clearFirst) {
   box.Present();
 }
 
-void PhotoView::PaintBox2Paint() {
+void PhotoView::Paint() {
   ui::PaintBox& box = c_.PaintBox2;
   // The box keeps a back buffer: what the panel behind would show is painted first.
   box.FillRect({0, 0, box.Width(), box.Height()}, ui::clBtnFace);
@@ -325,16 +404,20 @@ void PhotoView::PaintBox2Paint() {
 }
 
 void PhotoView::DrawComposed() {
-  if (ComposedBitmap.Empty()) return;
   ui::PaintBox& box = c_.PaintBox2;
-  const int x =
-      ComposedBitmap.Width() < box.Width() ? (box.Width() - ComposedBitmap.Width()) / 2 : 0;
-  const int y =
-      ComposedBitmap.Height() < box.Height() ? (box.Height() - ComposedBitmap.Height()) / 2 : 0;
-  box.Draw(x, y, ComposedBitmap);
+  if (!ComposedBitmap.Empty()) {
+    const int x =
+        ComposedBitmap.Width() < box.Width() ? (box.Width() - ComposedBitmap.Width()) / 2 : 0;
+    const int y =
+        ComposedBitmap.Height() < box.Height() ? (box.Height() - ComposedBitmap.Height()) / 2 : 0;
+    box.Draw(x, y, ComposedBitmap);
+  }
+  focusShown_ = box.ShowsFocus();
+  if (focusShown_ && !box.Canvas().Empty())
+    image::DrawFocusRect(box.Canvas(), {0, 0, box.Width(), box.Height()});
 }
 
-void PhotoView::FormResize() {
+void PhotoView::Relayout() {
   ui::PaintBox& box = c_.PaintBox2;
   {
     ui::Detached off(box.OnPaint);

@@ -1,22 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "crop/crop_frame.h"
+#include "geometry/rectangles.h"
+#include "geometry/view_transform.h"
 #include "image/bitmap.h"
 #include "image/jpeg_decoder.h"
 #include "image/resample.h"
-#include "ui/check_box.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/paint_box.h"
 #include "ui/panel.h"
 #include "ui/status_bar.h"
 #include "ui/track_bar.h"
-#include "view/view_transform.h"
 
 namespace framix::view {
 
@@ -29,25 +29,47 @@ struct PhotoViewControls {
   ui::ScrollBar& ScrollBar2;
   ui::TrackBar& TrackBar1;
   ui::Edit& Edit2;
-  ui::CheckBox& chbSaveProporsion;
   ui::StatusBar& StatusBar1;
 };
 
+// The crop frame as the overlay draws it: its corners on the paint box, in any order, and
+// whether the proportion lock leaves it only the corner handles.
+struct FrameOverlay {
+  geometry::ViewRectangle Rect;
+  bool Locked = false;
+};
+
+enum class ZoomDirection { Out = -1, In = 1 };
+enum class ScrollAxis { Horizontal, Vertical };
+
+// A point on the paint box.
+struct BoxPoint {
+  int X = 0, Y = 0;
+};
+
 // The photo on screen: loading, the zoom control, the scaled and scrolled view, and the
-// crop overlay over it. The main window forwards its events here.
+// overlay of a frame over it. The view keeps no frame of its own: it tells the frame's
+// owner when the photo changes and when the view is placed anew, and asks it what to draw.
+// The main window forwards its events here.
 class PhotoView {
  public:
   explicit PhotoView(PhotoViewControls controls);
+
+  // A photo was loaded or the view cleared, before the new view is first composed.
+  std::function<void()> OnPhotoChanged;
+  // BuildView has placed the view anew (zoom, scroll, layout), before composing it.
+  std::function<void(const geometry::ViewTransform& view)> OnViewPlaced;
+  // The frame to draw whenever the view composes itself; unset, no frame is drawn.
+  std::function<std::optional<FrameOverlay>()> FrameToDraw;
 
   image::Bitmap PhotoBitmap;
   bool PhotoLoaded = false;
   // The file the photo on screen came from, set only by a load that succeeds: the save
   // names its file after it, so an open that was refused can never redirect a save.
   std::string PhotoPath;
-  ViewTransform Transform;
+  geometry::ViewTransform Transform;
   image::Bitmap ViewBitmap;
   image::Bitmap ComposedBitmap;
-  CropFrame Frame;
   int LastZoomPosition = -1;
   bool ResizeInProgress = false;
 
@@ -58,23 +80,44 @@ class PhotoView {
   void ApplyZoom(bool fitToWindow);
   void SyncZoomSlider();
   void BuildView();
-  void ComposeOverlay();
+  // Copies the view into the composed bitmap with the frame, if any, drawn over it.
+  void ComposeOverlay(const std::optional<FrameOverlay>& frame);
   void RepaintView(bool clearFirst);
+  geometry::PixelSize PhotoSize() const { return {PhotoWidth(), PhotoHeight()}; }
 
-  void TrackBar1Change();
-  void Button3Click();
-  void Edit2Exit() { Button3Click(); }
-  void Edit2KeyDown(uint16_t& key);
-  void sbsmClick();
-  void sbspClick();
-  void ScrollBar1Change();
-  void ScrollBar2Change();
-  void PaintBox2Paint();
-  void FormResize();
+  // The zoom slider moved, by the user or by code: the view takes its level.
+  void SliderMoved();
+  // The zoom typed into the percent box (Enter, or the box left).
+  void ApplyTypedZoom();
+  // The - and + buttons: the slider one step down or up.
+  void StepZoom(ZoomDirection direction);
+  // A scroll bar moved: the view follows its position.
+  void Scrolled(ScrollAxis axis);
+  // The paint box asks to be painted.
+  void Paint();
+  // The window's size changed: the photo area is laid out again.
+  void Relayout();
+
+  // The next zoom level in or out from the zoom shown, whether or not it is on a level;
+  // the slider follows and the focus stays where it is. With an anchor, the photo point
+  // under it stays there as far as the photo's edges allow; without, the view keeps its
+  // centre. False without a photo or a level further that way.
+  bool ZoomToNextLevel(ZoomDirection direction, std::optional<BoxPoint> anchor = std::nullopt);
+  // The whole photo fitted into the box, as after a load.
+  void ZoomToFit();
+  // The wheel over the photo, delta in ui::kWheelNotch parts of a notch. A notch scrolls a
+  // tenth of the visible part through the bar's positions (positive towards the end), or
+  // zooms one level at the pointer (positive in). Parts of a notch add up.
+  void ScrollByWheel(ScrollAxis axis, int delta);
+  void ZoomByWheel(int delta, BoxPoint pointer);
+  // The paint box gained or lost the keyboard focus, or began to show it: drawn again when
+  // what it shows has changed.
+  void FocusMoved();
 
  private:
   int PhotoWidth() const { return PhotoBitmap.Width(); }
   int PhotoHeight() const { return PhotoBitmap.Height(); }
+  void Compose();
   void SetPercentText(double percent);
   bool ClearNeededAfterZoom(double oldZoom) const;
   void PlaceScrollBar(ui::ScrollBar& bar, int barLength, double photoExtent, int viewExtent,
@@ -88,6 +131,11 @@ class PhotoView {
   std::string idleCaption_;  // the window's caption while no photo is shown
   // The source rect of a view averaged during the load, which the fit may keep.
   std::optional<image::SourceRect> preparedSource_;
+  // What the wheel has turned and the view not yet followed: photo pixels per scroll
+  // axis, and parts of a notch of zoom.
+  double wheelScroll_[2] = {0, 0};
+  int wheelZoom_ = 0;
+  bool focusShown_ = false;  // the box shows the focus mark
 };
 
 }  // namespace framix::view

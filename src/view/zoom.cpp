@@ -8,7 +8,8 @@ namespace framix::view {
 
 using format::Round;
 
-void FitToBox(ViewTransform& t, int photoWidth, int photoHeight, int boxWidth, int boxHeight) {
+void FitToBox(geometry::ViewTransform& t, int photoWidth, int photoHeight, int boxWidth,
+              int boxHeight) {
   const double w = photoWidth, h = photoHeight;
   if (static_cast<double>(boxWidth) / boxHeight > w / h) {
     t.ViewHeight = boxHeight;
@@ -29,21 +30,24 @@ void FitToBox(ViewTransform& t, int photoWidth, int photoHeight, int boxWidth, i
   t.ViewCenterY = h / 2;
 }
 
-void SizeViewForBox(ViewTransform& t, int photoWidth, int photoHeight, int boxWidth, int boxHeight) {
+void SizeViewForBox(geometry::ViewTransform& t, int photoWidth, int photoHeight, int boxWidth,
+                    int boxHeight) {
   const double scaledWidth = photoWidth * t.Zoom, scaledHeight = photoHeight * t.Zoom;
-  t.ViewWidth = boxWidth > scaledWidth ? static_cast<int32_t>(std::max<int64_t>(1, Round(scaledWidth)))
-                                       : boxWidth;
+  t.ViewWidth = boxWidth > scaledWidth
+                    ? static_cast<int32_t>(std::max<int64_t>(1, Round(scaledWidth)))
+                    : boxWidth;
   t.ViewHeight = boxHeight > scaledHeight
                      ? static_cast<int32_t>(std::max<int64_t>(1, Round(scaledHeight)))
                      : boxHeight;
 }
 
-void CenterViewInBox(ViewTransform& t, int boxWidth, int boxHeight) {
+void CenterViewInBox(geometry::ViewTransform& t, int boxWidth, int boxHeight) {
   t.ViewOffsetX = boxWidth > t.ViewWidth ? (boxWidth - t.ViewWidth) / 2 : 0;
   t.ViewOffsetY = boxHeight > t.ViewHeight ? (boxHeight - t.ViewHeight) / 2 : 0;
 }
 
-bool ClampVisibleRegion(double photoExtent, int viewExtent, double zoom, double& center, double& origin) {
+bool ClampVisibleRegion(double photoExtent, int viewExtent, double zoom, double& center,
+                        double& origin) {
   const double visible = viewExtent / zoom;
   if (viewExtent < Round(photoExtent * zoom)) {
     if (visible / 2 > center) center = visible / 2;
@@ -54,6 +58,19 @@ bool ClampVisibleRegion(double photoExtent, int viewExtent, double zoom, double&
   center = photoExtent / 2;
   origin = center - visible / 2;
   return false;
+}
+
+std::optional<double> NextZoomLevel(double zoom, int direction) {
+  // Typed percentages come back through decimal text, a last bit away from the level.
+  constexpr double kSameLevel = 1e-9;
+  if (direction > 0) {
+    for (const double level : ZoomLevels)
+      if (level > zoom * (1 + kSameLevel)) return level;
+  } else {
+    for (auto it = ZoomLevels.rbegin(); it != ZoomLevels.rend(); ++it)
+      if (*it < zoom * (1 - kSameLevel)) return *it;
+  }
+  return std::nullopt;
 }
 
 std::optional<SliderPlacement> SliderPlacementFor(double zoom) {

@@ -5,62 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
-#include "format/number_format.h"
-#include "platform/fake/fake_services.h"
-#include "ui/application.h"
+#include "app/photo_window.h"
 
 namespace framix {
 namespace {
 
 using Rect = CropFrame::ViewRectangle;
 
-// A 1600 x 1200 photo fitted into an 800 x 600 box: zoom 0.5, no margins, so photo
-// pixels are twice the paint-box pixels and the bounds are 0..799 and 0..599.
-struct CropDragFixture : ::testing::Test {
-  ui::Application app;
-  platform::FakeServices os;
-  TfmQvFramix main{app, os.services};
-  view::PhotoView& view = main.View;
-  CropFrame& frame = main.View.Frame;
-  std::vector<std::string> errors;
-
-  void SetUp() override {
-    format::SetDecimalSeparator('.');
-    app.OnException = [this](const std::exception& e) { errors.push_back(e.what()); };
-    app.CreateForm(main);
-    main.PaintBox2.SetBounds({0, 0, 800, 600});
-    main.ScrollBar1.SetBounds({1, 600, 800, 17});
-    main.ScrollBar2.SetBounds({800, 1, 17, 600});
-    view.PhotoBitmap.Reset(1600, 1200);
-    for (int y = 0; y < 1200; ++y) {
-      uint8_t* row = view.PhotoBitmap.Row(y);
-      for (int i = 0; i < 3 * 1600; ++i) row[i] = static_cast<uint8_t>(i * 7 + y * 13);
-    }
-    view.PhotoLoaded = true;
-    view.ApplyZoom(true);
-    view.RepaintView(true);
-  }
-
-  void Press(int x, int y, ui::MouseButton b = ui::MouseButton::Left,
-             ui::ShiftState s = ui::ssLeft) {
-    main.PaintBox2.UserMouseDown(b, s, x, y);
-  }
-  void Move(int x, int y, ui::ShiftState s = ui::ssLeft) { main.PaintBox2.UserMouseMove(s, x, y); }
-  void Release(int x, int y, ui::MouseButton b = ui::MouseButton::Left) {
-    main.PaintBox2.UserMouseUp(b, ui::ssNone, x, y);
-  }
-  // Draws a frame from (l, t) to (r, b) with the lock off, and puts the lock back.
-  void DrawFrame(int l, int t, int r, int b) {
-    const bool locked = main.chbSaveProporsion.Checked();
-    main.chbSaveProporsion.SetChecked(false);
-    Press(l, t);
-    Move(r, b);
-    Release(r, b);
-    main.chbSaveProporsion.SetChecked(locked);
-    ASSERT_EQ(frame.ViewRect, (Rect{l, t, r, b}));
-  }
-};
+using CropDragFixture = window_testing::PhotoWindow;
 
 TEST_F(CropDragFixture, FirstPressAndReleaseKeepTheStartCornerAndDrawNothing) {
   ASSERT_FALSE(frame.Exists);

@@ -67,11 +67,11 @@ TEST_F(Lifecycle, CreationSetsUpTheWindowInOrder) {
                                    "jpegfile\\shell\\OpenWithFramix\\command", ""),
             "\"C:\\Програмы\\Framix\\Framix.exe\" \"%1\"");
   EXPECT_TRUE(w.View.PhotoBitmap.Empty());
-  EXPECT_FALSE(w.View.Frame.Exists);
-  EXPECT_EQ(w.View.Frame.ViewRect.Left, 20);
-  EXPECT_EQ(w.View.Frame.ViewRect.Top, 20);
-  EXPECT_EQ(w.View.Frame.ViewRect.Right, 300);
-  EXPECT_EQ(w.View.Frame.ViewRect.Bottom, 100);
+  EXPECT_FALSE(w.Crop.Frame.Exists);
+  EXPECT_EQ(w.Crop.Frame.ViewRect.Left, 20);
+  EXPECT_EQ(w.Crop.Frame.ViewRect.Top, 20);
+  EXPECT_EQ(w.Crop.Frame.ViewRect.Right, 300);
+  EXPECT_EQ(w.Crop.Frame.ViewRect.Bottom, 100);
   EXPECT_TRUE(w.Panel3.DoubleBuffered);
 
   main.reset();  // destruction stops accepting files and writes nothing

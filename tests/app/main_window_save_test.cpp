@@ -53,8 +53,8 @@ struct Save : ::testing::Test {
   }
 
   void Frame(double l, double t, double r, double b) {
-    main->View.Frame.PhotoRect = {l, t, r, b};
-    main->View.Frame.Exists = true;
+    main->Crop.Frame.PhotoRect = {l, t, r, b};
+    main->Crop.Frame.Exists = true;
   }
   void ClickSave() {
     app.Dispatch([this] { main->btnSaveClick(); });
@@ -103,6 +103,25 @@ TEST_F(Save, WithoutScalingTheFramedPixelsAreSavedOneToOne) {
   EXPECT_EQ(ScratchFolder::Read(Saved()), want.bytes);
 }
 
+// The keys move the photo rectangle in whole photo pixels: three Right presses save the
+// crop three columns further, pixel for pixel.
+TEST_F(Save, ThreeRightArrowsSaveTheCropThreeColumnsFurther) {
+  main->chbWithoutScaling.SetChecked(true);
+  Frame(10.4, 20.6, 109.5, 119.5);  // (10, 21), 101 x 100
+  for (int i = 0; i < 3; ++i) {
+    uint16_t right = ui::keys::Right;
+    main->PaintBox2.UserKeyDown(right, ui::ssNone);
+  }
+  ClickSave();
+
+  const image::Bitmap& p = main->View.PhotoBitmap;
+  image::Bitmap expected(101, 100);
+  for (int y = 0; y < 100; ++y) std::memcpy(expected.Row(y), p.Row(21 + y) + 3 * 13, 3 * 101);
+  image::testing::MemorySink want;
+  image::EncodeJpeg(expected, 85, want);
+  EXPECT_EQ(ScratchFolder::Read(Saved()), want.bytes);
+}
+
 TEST_F(Save, SuffixAndQualityComeFromTheirBoxes) {
   main->chbWithoutScaling.SetChecked(true);
   Frame(0, 0, 63, 47);
@@ -123,7 +142,7 @@ TEST_F(Save, SuffixAndQualityComeFromTheirBoxes) {
 }
 
 TEST_F(Save, RightAfterStartTheFrameIsTheFirstPixel) {
-  ASSERT_FALSE(main->View.Frame.Exists);
+  ASSERT_FALSE(main->Crop.Frame.Exists);
   main->chbWithoutScaling.SetChecked(true);
   ClickSave();
   const image::Bitmap one = Decode(Saved());

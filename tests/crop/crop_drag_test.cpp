@@ -8,10 +8,10 @@ namespace framix {
 namespace {
 
 TEST(CropDrag, WhereTheBoundsCrossAPressTakesTheLowerOneAStepTheUpperOne) {
-  view::ViewTransform t;
+  geometry::ViewTransform t;
   t.Zoom = 0.06;
   t.ViewOffsetX = 300;
-  const CropBounds bounds = CropBoundsFor(t, 1, 10000);
+  const CropBounds bounds = CropBoundsFor(t, {1, 10000});
   ASSERT_EQ(bounds.MinX, 300);
   ASSERT_EQ(bounds.MaxX, 299);
 
@@ -22,7 +22,7 @@ TEST(CropDrag, WhereTheBoundsCrossAPressTakesTheLowerOneAStepTheUpperOne) {
   for (const Case c : {Case{250, 300}, Case{350, 299}}) {
     CropDrag drag;
     CropFrame frame;
-    drag.Press(frame, t, 1, 10000, /*locked=*/false, c.pressX, 10);
+    drag.Press(frame, t, {1, 10000}, /*locked=*/false, c.pressX, 10);
     EXPECT_EQ(frame.ViewRect.Left, c.left) << c.pressX;
     drag.Step(frame.ViewRect, 250, 20, {});
     EXPECT_EQ(frame.ViewRect.Right, 299) << "a step's upper bound wins";

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/rect_mapping.h"
+
 namespace framix {
 namespace {
 
-view::ViewTransform Transform(double zoom, double left, double top, int ox, int oy) {
-  view::ViewTransform t;
+geometry::ViewTransform Transform(double zoom, double left, double top, int ox, int oy) {
+  geometry::ViewTransform t;
   t.Zoom = zoom;
   t.ViewLeft = left;
   t.ViewTop = top;
@@ -18,7 +20,7 @@ view::ViewTransform Transform(double zoom, double left, double top, int ox, int 
 TEST(CropFrameConversions, ClampLeftAndTopOnlyAfterTheConversion) {
   struct Case {
     const char* name;
-    view::ViewTransform t;
+    geometry::ViewTransform t;
     CropFrame::ViewRectangle view;
     CropFrame::PhotoRectangle photo;
   } const cases[] = {
@@ -30,7 +32,7 @@ TEST(CropFrameConversions, ClampLeftAndTopOnlyAfterTheConversion) {
       {"left beyond the photo", Transform(2, 0, 0, 0, 0), {199, 199, 10, 10}, {99, 99, 5, 5}},
   };
   for (const Case& c : cases) {
-    const CropFrame::PhotoRectangle p = ViewRectToPhoto(c.view, c.t, 100, 100);
+    const CropFrame::PhotoRectangle p = geometry::ViewRectToPhoto(c.view, c.t, {100, 100});
     EXPECT_DOUBLE_EQ(p.Left, c.photo.Left) << c.name;
     EXPECT_DOUBLE_EQ(p.Top, c.photo.Top) << c.name;
     EXPECT_DOUBLE_EQ(p.Right, c.photo.Right) << c.name;
@@ -39,13 +41,13 @@ TEST(CropFrameConversions, ClampLeftAndTopOnlyAfterTheConversion) {
 }
 
 TEST(CropFrameConversions, BoundsAndTheWayBack) {
-  const view::ViewTransform t = Transform(1, 0.7, 10.25, 3, 0);
-  const CropBounds b = CropBoundsFor(t, 100, 50);
+  const geometry::ViewTransform t = Transform(1, 0.7, 10.25, 3, 0);
+  const CropBounds b = CropBoundsFor(t, {100, 50});
   EXPECT_EQ(b.MinX, 2);    // Round(2.3)
   EXPECT_EQ(b.MaxX, 101);  // Round(101.3)
   EXPECT_EQ(b.MinY, -10);  // Round(-10.25)
   EXPECT_EQ(b.MaxY, 39);   // Round(38.75)
-  const CropFrame::ViewRectangle back = PhotoRectToView({0, 10.75, 99.5, 49}, t);
+  const CropFrame::ViewRectangle back = geometry::PhotoRectToView({0, 10.75, 99.5, 49}, t);
   EXPECT_EQ(back, (CropFrame::ViewRectangle{2, 0, 102, 39}));  // Round(101.8), Round(0.5)
 }
 

@@ -158,6 +158,28 @@ TEST(XorDashDot, FlipsTheTopBitsAlongTheDashesOnly) {
   }
 }
 
+TEST(FocusRect, AlternatesBlackAndWhiteAlongTheOutlineAndRedrawsTheSame) {
+  const Bitmap original = RandomBitmap(64, 48, 7);
+  Bitmap bitmap;
+  for (const Corners& c : kRects) {
+    CopyBitmap(original, bitmap);
+    DrawFocusRect(bitmap, c);
+    Bitmap expected;
+    CopyBitmap(original, expected);
+    const auto outline = Outline(c);
+    for (size_t k = 0; k < outline.size(); ++k) {
+      const auto [x, y] = outline[k];
+      if (x >= 0 && x < 64 && y >= 0 && y < 48)
+        std::fill_n(expected.Row(y) + x * 3, 3, k % 2 == 0 ? 0x00 : 0xFF);
+    }
+    DrawFocusRect(bitmap, c);  // over itself: nothing changes
+    for (int y = 0; y < 48; ++y) {
+      ASSERT_TRUE(std::equal(bitmap.Row(y), bitmap.Row(y) + 64 * 3, expected.Row(y)))
+          << "rect " << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2 << " row " << y;
+    }
+  }
+}
+
 TEST(XorDashDot, PatternIsDashGapDotGap) {
   const bool expected[24] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0,
                              0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0};

@@ -9,7 +9,7 @@ namespace framix::output {
 namespace {
 
 using image::SourceRect;
-using Photo = CropFrame::PhotoRectangle;
+using Photo = geometry::PhotoRectangle;
 
 TEST(SourceRectOnPhoto, RoundsTiesToEvenAndCountsBothEdges) {
   struct Case {
@@ -36,8 +36,8 @@ TEST(SourceRectOnPhoto, RoundsTiesToEvenAndCountsBothEdges) {
   };
   for (const Case& c : cases) {
     const auto r = SourceRectOnPhoto(c.frame, c.photoWidth, c.photoHeight);
-    EXPECT_EQ(r, c.expected) << c.frame.Left << "," << c.frame.Top << " - " << c.frame.Right
-                             << "," << c.frame.Bottom;
+    EXPECT_EQ(r, c.expected) << c.frame.Left << "," << c.frame.Top << " - " << c.frame.Right << ","
+                             << c.frame.Bottom;
   }
 }
 

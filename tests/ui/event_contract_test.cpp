@@ -13,6 +13,7 @@
 #include "ui/edit.h"
 #include "ui/event.h"
 #include "ui/form.h"
+#include "ui/paint_box.h"
 #include "ui/panel.h"
 #include "ui/track_bar.h"
 
@@ -36,17 +37,41 @@ TEST(TrackBarContract, ChangesByCodeAndUserFireOnceEach) {
       {"user drags", [](TrackBar& t) { t.UserSetPosition(41); }, 41, 1},
       {"user drags to where it is", [](TrackBar& t) { t.UserSetPosition(30); }, 30, 0},
       {"Right steps by LineSize",
-       [](TrackBar& t) { uint16_t k = keys::Right; t.UserKeyDown(k, ssNone); }, 32, 1},
+       [](TrackBar& t) {
+         uint16_t k = keys::Right;
+         t.UserKeyDown(k, ssNone);
+       },
+       32, 1},
       {"Up steps back by LineSize",
-       [](TrackBar& t) { uint16_t k = keys::Up; t.UserKeyDown(k, ssNone); }, 28, 1},
+       [](TrackBar& t) {
+         uint16_t k = keys::Up;
+         t.UserKeyDown(k, ssNone);
+       },
+       28, 1},
       {"Page Down steps by PageSize",
-       [](TrackBar& t) { uint16_t k = keys::Next; t.UserKeyDown(k, ssNone); }, 35, 1},
+       [](TrackBar& t) {
+         uint16_t k = keys::Next;
+         t.UserKeyDown(k, ssNone);
+       },
+       35, 1},
       {"Page Up steps back by PageSize",
-       [](TrackBar& t) { uint16_t k = keys::Prior; t.UserKeyDown(k, ssNone); }, 25, 1},
-      {"End goes to Max", [](TrackBar& t) { uint16_t k = keys::End; t.UserKeyDown(k, ssNone); },
+       [](TrackBar& t) {
+         uint16_t k = keys::Prior;
+         t.UserKeyDown(k, ssNone);
+       },
+       25, 1},
+      {"End goes to Max",
+       [](TrackBar& t) {
+         uint16_t k = keys::End;
+         t.UserKeyDown(k, ssNone);
+       },
        62, 1},
       {"disabled ignores the user",
-       [](TrackBar& t) { t.SetEnabled(false); t.UserSetPosition(10); }, 30, 0},
+       [](TrackBar& t) {
+         t.SetEnabled(false);
+         t.UserSetPosition(10);
+       },
+       30, 0},
   };
   for (const Case& c : cases) {
     TrackBar bar;
@@ -84,27 +109,47 @@ TEST(ScrollBarContract, RangePageAndPositionRules) {
   };
   // Every case starts from Max 100, PageSize 10, Position 50.
   const std::vector<Case> cases = {
-      {"page size above Max is not applied", [](ScrollBar& s) { s.SetPageSize(101); }, 100, 10, 50, 0},
-      {"page size equal to Max is applied", [](ScrollBar& s) { s.SetPageSize(100); }, 100, 100, 50, 0},
+      {"page size above Max is not applied", [](ScrollBar& s) { s.SetPageSize(101); }, 100, 10, 50,
+       0},
+      {"page size equal to Max is applied", [](ScrollBar& s) { s.SetPageSize(100); }, 100, 100, 50,
+       0},
       {"code position fires", [](ScrollBar& s) { s.SetPosition(70); }, 100, 10, 70, 1},
       {"code position is clamped to Max, not the user's end",
        [](ScrollBar& s) { s.SetPosition(500); }, 100, 10, 100, 1},
       {"code position below 0 is clamped", [](ScrollBar& s) { s.SetPosition(-3); }, 100, 10, 0, 1},
       {"lowering Max below the position moves it",
-       [](ScrollBar& s) { s.SetPageSize(0); s.SetMax(40); }, 40, 0, 40, 1},
+       [](ScrollBar& s) {
+         s.SetPageSize(0);
+         s.SetMax(40);
+       },
+       40, 0, 40, 1},
       {"user drag stops at Max - PageSize + 1",
        [](ScrollBar& s) { s.UserScroll(ScrollCode::Track, 100); }, 100, 10, 91, 1},
       {"user Bottom goes to Max - PageSize + 1",
        [](ScrollBar& s) { s.UserScroll(ScrollCode::Bottom); }, 100, 10, 91, 1},
       {"with page size 0 the user reaches Max",
-       [](ScrollBar& s) { s.SetPageSize(0); s.UserScroll(ScrollCode::Track, 100); }, 100, 0, 100, 1},
-      {"arrow steps by 1", [](ScrollBar& s) { s.UserScroll(ScrollCode::LineDown); }, 100, 10, 51, 1},
-      {"page click steps by 1", [](ScrollBar& s) { s.UserScroll(ScrollCode::PageUp); }, 100, 10, 49, 1},
+       [](ScrollBar& s) {
+         s.SetPageSize(0);
+         s.UserScroll(ScrollCode::Track, 100);
+       },
+       100, 0, 100, 1},
+      {"arrow steps by 1", [](ScrollBar& s) { s.UserScroll(ScrollCode::LineDown); }, 100, 10, 51,
+       1},
+      {"page click steps by 1", [](ScrollBar& s) { s.UserScroll(ScrollCode::PageUp); }, 100, 10, 49,
+       1},
       {"a step down never pulls back a thumb code put beyond the user's end",
-       [](ScrollBar& s) { s.OnChange = nullptr; s.SetPosition(95); s.UserScroll(ScrollCode::LineDown); },
+       [](ScrollBar& s) {
+         s.OnChange = nullptr;
+         s.SetPosition(95);
+         s.UserScroll(ScrollCode::LineDown);
+       },
        100, 10, 95, 0},
       {"disabling fires nothing and stops the user",
-       [](ScrollBar& s) { s.SetEnabled(false); s.UserScroll(ScrollCode::LineDown); }, 100, 10, 50, 0},
+       [](ScrollBar& s) {
+         s.SetEnabled(false);
+         s.UserScroll(ScrollCode::LineDown);
+       },
+       100, 10, 50, 0},
   };
   for (const Case& c : cases) {
     ScrollBar bar;
@@ -147,7 +192,11 @@ TEST(CheckBoxContract, OnClickOnEveryChangeOfState) {
       {"user click toggles on", false, [](CheckBox& c) { c.UserClick(); }, true, 1},
       {"user click toggles off", true, [](CheckBox& c) { c.UserClick(); }, false, 1},
       {"disabled box ignores the user", false,
-       [](CheckBox& c) { c.SetEnabled(false); c.UserClick(); }, false, 0},
+       [](CheckBox& c) {
+         c.SetEnabled(false);
+         c.UserClick();
+       },
+       false, 0},
   };
   for (const Case& c : cases) {
     CheckBox box;
@@ -199,8 +248,18 @@ TEST(ComboBoxContract, OnChangeOnlyOnTheUsersPick) {
       {"code replaces the items", [](ComboBox& c) { c.SetItems({"x"}); }, -1, 0},
       {"user picks", [](ComboBox& c) { c.UserSelect(1); }, 1, 1},
       {"user picks the selected item", [](ComboBox& c) { c.UserSelect(0); }, 0, 1},
-      {"user arrow down", [](ComboBox& c) { uint16_t k = keys::Down; c.UserKeyDown(k, ssNone); }, 1, 1},
-      {"user arrow up at the top", [](ComboBox& c) { uint16_t k = keys::Up; c.UserKeyDown(k, ssNone); }, 0, 0},
+      {"user arrow down",
+       [](ComboBox& c) {
+         uint16_t k = keys::Down;
+         c.UserKeyDown(k, ssNone);
+       },
+       1, 1},
+      {"user arrow up at the top",
+       [](ComboBox& c) {
+         uint16_t k = keys::Up;
+         c.UserKeyDown(k, ssNone);
+       },
+       0, 0},
   };
   for (const Case& c : cases) {
     ComboBox box;
@@ -249,12 +308,12 @@ TEST(NumericEditContract, TypedValuesAreBroughtIntoRangeAndRoundedOnExit) {
   const std::vector<Case> cases = {
       {"1280", "1280", 1280},
       {"12.346", "12.35", 12.35},
-      {"12,3", "12.3", 12.3},   // either separator key stands for the locale's
+      {"12,3", "12.3", 12.3},  // either separator key stands for the locale's
       {"5000000", "1000000", 1000000},
-      {"0", "0", 0},            // raised to the minimum, which rounds to 0 at 2 decimals
-      {"", "", std::nullopt},   // emptied: no number
+      {"0", "0", 0},              // raised to the minimum, which rounds to 0 at 2 decimals
+      {"", "", std::nullopt},     // emptied: no number
       {"abc", "", std::nullopt},  // letters cannot be typed at all
-      {"1.2.3", "1920", 1920},  // no number: back to the last value
+      {"1.2.3", "1920", 1920},    // no number: back to the last value
   };
   for (const Case& c : cases) {
     TwoBoxes w;
@@ -301,7 +360,7 @@ TEST(SpinEditContract, IntegerInRange) {
     const char* shown;
   };
   const std::vector<Case> cases = {
-      {"50", 50, "50"}, {"150", 100, "100"}, {"0", 1, "1"}, {"-5", 1, "1"},
+      {"50", 50, "50"}, {"150", 100, "100"}, {"0", 1, "1"},   {"-5", 1, "1"},
       {"abc", 1, "1"},  {"", 1, "1"},        {" 7 ", 7, "7"}, {"99999999999999", 100, "100"},
   };
   for (const Case& c : cases) {
@@ -337,9 +396,9 @@ TEST(EditContract, ChangeExitAndKeyDown) {
     if (key == keys::Return) key = 0;
   };
 
-  w.plain.SetText("a");      // code
-  w.plain.UserType("ab");    // user
-  w.plain.SetText("ab");     // no change
+  w.plain.SetText("a");    // code
+  w.plain.UserType("ab");  // user
+  w.plain.SetText("ab");   // no change
   EXPECT_EQ(changes, 2);
 
   w.plain.UserFocus();
@@ -358,6 +417,59 @@ TEST(EditContract, ChangeExitAndKeyDown) {
   w.plain.UserFocus();
   w.number.UserFocus();
   EXPECT_EQ(exits, 2);
+}
+
+TEST(PaintBoxContract, APressTakesTheFocusTheKeyboardShowsIt) {
+  TwoBoxes w;
+  PaintBox box;
+  box.SetParent(&w.form);
+  std::vector<std::string> seen;
+  w.plain.OnExit = [&] { seen.push_back("edit exit"); };
+  box.OnEnter = [&] { seen.push_back(box.ShowsFocus() ? "enter, shown" : "enter"); };
+  box.OnExit = [&] { seen.push_back("exit"); };
+  box.OnMouseDown = [&](MouseButton, ShiftState, int, int) { seen.push_back("down"); };
+  box.OnKeyDown = [&](uint16_t&, ShiftState) {
+    seen.push_back(box.ShowsFocus() ? "key, shown" : "key");
+  };
+  box.OnMouseWheel = [&](WheelAxis axis, ShiftState shift, int delta, int x, int y) {
+    seen.push_back("wheel " + std::to_string(axis == WheelAxis::Horizontal) + " " +
+                   std::to_string(shift) + " " + std::to_string(delta) + " " + std::to_string(x) +
+                   "," + std::to_string(y));
+  };
+
+  w.plain.UserFocus();
+  box.UserMouseDown(MouseButton::Right, ssRight, 5, 5);
+  EXPECT_TRUE(box.Focused());
+  EXPECT_FALSE(box.ShowsFocus()) << "a click shows no focus until the keyboard is used";
+  uint16_t key = keys::Home;
+  box.UserKeyDown(key, ssNone);
+  EXPECT_TRUE(box.ShowsFocus());
+  box.UserMouseWheel(WheelAxis::Horizontal, ssCtrl, -30, 7, 8);
+  w.plain.UserFocus();
+  EXPECT_FALSE(box.ShowsFocus());
+  box.SetFocus();  // by code, as the Tab key comes
+  box.SetEnabled(false);
+  box.UserMouseWheel(WheelAxis::Vertical, ssNone, 120, 1, 1);
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"edit exit", "enter", "down", "key, shown",
+                                      "wheel 1 4 -30 7,8", "exit", "edit exit", "enter, shown"}));
+}
+
+TEST(FormContract, ShortCutsComeBeforeTheControlAndMayTakeTheKey) {
+  TwoBoxes w;
+  std::vector<uint16_t> shortcuts;
+  w.form.OnShortCut = [&](uint16_t& key, ShiftState shift) {
+    shortcuts.push_back(key);
+    if (key == keys::Up && (shift & ssCtrl)) key = 0;
+  };
+  uint16_t up = keys::Up;
+  w.spin.UserKeyDown(up, ssCtrl);
+  EXPECT_EQ(up, 0);
+  EXPECT_EQ(w.spin.Value(), 85) << "the spin box never saw the key";
+  up = keys::Up;
+  w.spin.UserKeyDown(up, ssNone);
+  EXPECT_EQ(w.spin.Value(), 86);
+  EXPECT_EQ(shortcuts, (std::vector<uint16_t>{keys::Up, keys::Up}));
 }
 
 TEST(DetachedGuard, DetachesAndReattachesEvenWhenTheCodeThrows) {

@@ -14,31 +14,78 @@
 #include "image/overlay.h"
 #include "platform/fake/fake_services.h"
 #include "ui/application.h"
+#include "ui/event.h"
+#include "ui/layout.h"
 
 namespace framix::view {
 namespace {
 
-// The main window headless, with the photo view wired to its controls.
 std::vector<uint8_t> Bytes(const image::Bitmap& bitmap) {
   return {bitmap.Data(), bitmap.Data() + bitmap.SizeInBytes()};
 }
 
-struct ViewFixture : ::testing::Test {
+// A photo view on a form of its own: the controls it drives, named and wired as the main
+// window names and wires them, and no frame.
+struct ViewForm : ui::Form {
+  ui::Panel Panel1;
+  ui::PaintBox PaintBox2;
+  ui::ScrollBar ScrollBar1{false};
+  ui::ScrollBar ScrollBar2{true};
+  ui::TrackBar TrackBar1;
+  ui::Edit Edit2;
+  ui::StatusBar StatusBar1;
+  PhotoView View{{*this, Panel1, PaintBox2, ScrollBar1, ScrollBar2, TrackBar1, Edit2, StatusBar1}};
+
+  explicit ViewForm(ui::Application& app) : ui::Form(app) {
+    SetClientSize(985, 620);
+    ui::ApplyLayout({
+        {&Panel1, "Panel1", this, {777, 0, 208, 601}, ui::Align::Right},
+        {&PaintBox2, "PaintBox2", this, {0, 0, 673, 464}},
+        {&ScrollBar1, "ScrollBar1", this, {1, 463, 671, 17}},
+        {&ScrollBar2, "ScrollBar2", this, {672, 1, 17, 462}},
+        {&Edit2, "Edit2", &Panel1, {8, 40, 45, 21}, ui::Align::None, 0, true, "100"},
+        {&TrackBar1, "TrackBar1", &Panel1, {84, 35, 100, 26}, ui::Align::None, 1},
+        {&StatusBar1, "StatusBar1", this, {0, 601, 985, 19}, ui::Align::Bottom},
+    });
+    TrackBar1.SetRange(0, 62);
+    TrackBar1.SetPosition(30);
+    StatusBar1.SetPanels({{70, ""}, {100, ""}});
+    TrackBar1.OnChange = [this] { View.SliderMoved(); };
+    Edit2.OnKeyDown = [this](uint16_t& key, ui::ShiftState) {
+      if (key == ui::keys::Return) View.ApplyTypedZoom();
+    };
+    ScrollBar1.OnChange = [this] { View.Scrolled(ScrollAxis::Horizontal); };
+    ScrollBar2.OnChange = [this] { View.Scrolled(ScrollAxis::Vertical); };
+    PaintBox2.OnPaint = [this] { View.Paint(); };
+  }
+};
+
+struct OwnForm {
+  ui::Application app;
+  ViewForm main{app};
+};
+
+// The main window headless: the view with the frame the window keeps over it.
+struct MainWindow {
   ui::Application app;
   platform::FakeServices os;
   TfmQvFramix main{app, os.services};
-  PhotoView& view = main.View;
+};
+
+template <class Window>
+struct ViewTest : ::testing::Test, Window {
+  PhotoView& view = this->main.View;
 
   void SetUp() override {
     format::SetDecimalSeparator('.');
-    app.CreateForm(main);
+    this->app.CreateForm(this->main);
   }
   void TearDown() override { format::SetDecimalSeparator('.'); }
 
   void SetBox(int width, int height) {
-    main.PaintBox2.SetBounds({0, 0, width, height});
-    main.ScrollBar1.SetBounds({1, height, width, 17});
-    main.ScrollBar2.SetBounds({width, 1, 17, height});
+    this->main.PaintBox2.SetBounds({0, 0, width, height});
+    this->main.ScrollBar1.SetBounds({1, height, width, 17});
+    this->main.ScrollBar2.SetBounds({width, 1, 17, height});
   }
 
   // A photo whose pixel (x, y) is (x mod 251, y mod 251, 77) as red, green, blue.
@@ -53,21 +100,25 @@ struct ViewFixture : ::testing::Test {
       }
     }
     view.PhotoLoaded = true;
-    view.Frame.Exists = false;
+    ui::Fire(view.OnPhotoChanged);
     view.ApplyZoom(true);
     view.RepaintView(true);
   }
 
+  // Types a zoom into the percent box and presses Enter.
   void Type(const std::string& text) {
-    main.Edit2.SetText(text);
-    uint16_t enter = 13;
-    view.Edit2KeyDown(enter);
+    this->main.Edit2.SetText(text);
+    uint16_t enter = ui::keys::Return;
+    this->main.Edit2.UserKeyDown(enter, ui::ssNone);
   }
 
   std::string TempPath(const std::string& name) {
     return ::testing::TempDir() + "framix_view_" + name;
   }
 };
+
+using ViewFixture = ViewTest<OwnForm>;
+using WindowViewFixture = ViewTest<MainWindow>;
 
 TEST_F(ViewFixture, FitOfA1600x1200PhotoAndTheZoomControls) {
   SetBox(760, 584);
@@ -95,9 +146,9 @@ TEST_F(ViewFixture, FitOfA1600x1200PhotoAndTheZoomControls) {
     const char* text;
   };
   const Step steps[] = {
-      {"plus from 37", [&] { view.sbspClick(); }, 38, 0.5, "50"},
+      {"plus from 37", [&] { view.StepZoom(ZoomDirection::In); }, 38, 0.5, "50"},
       {"back to the fit", [&] { Type("47.5"); }, 37, 0.475, "47.5"},
-      {"minus from 37 skips a level", [&] { view.sbsmClick(); }, 34, 0.25, "25"},
+      {"minus from 37 skips a level", [&] { view.StepZoom(ZoomDirection::Out); }, 34, 0.25, "25"},
       {"thumb dragged to 41", [&] { main.TrackBar1.UserSetPosition(41); }, 40, 0.6667, "66.67"},
       {"typed 150", [&] { Type("150"); }, 43, 1.5, "150"},
       {"typed abc", [&] { Type("abc"); }, 43, 1.5, "150"},
@@ -134,7 +185,7 @@ TEST_F(ViewFixture, SliderNotificationAtTheCurrentLevelChangesNothing) {
   Type("50");
   EXPECT_EQ(main.TrackBar1.Position(), 38);
   view.Transform.Zoom = 0.51;  // a marker: a handled notification would reset it
-  view.TrackBar1Change();
+  view.SliderMoved();
   EXPECT_DOUBLE_EQ(view.Transform.Zoom, 0.51);
   main.TrackBar1.UserSetPosition(44);
   main.TrackBar1.UserSetPosition(38);
@@ -186,11 +237,11 @@ TEST_F(ViewFixture, FittedPhotoWhoseHeightRoundsUpGetsAVerticalBarWithoutPageSiz
   EXPECT_FALSE(main.ScrollBar1.Enabled());
 }
 
-TEST_F(ViewFixture, ResizeLaysOutTheBoxAndKeepsTheZoom) {
+TEST_F(WindowViewFixture, ResizeLaysOutTheBoxAndKeepsTheZoom) {
   SetPhoto(4000, 3000);
   Type("100");
   main.SetClientSize(800, 650);
-  view.FormResize();
+  view.Relayout();
   EXPECT_EQ(main.PaintBox2.Width(), 800 - 208 - 17);
   EXPECT_EQ(main.PaintBox2.Height(), 650 - main.StatusBar1.Height() - 17);
   EXPECT_EQ(main.ScrollBar1.Top(), main.PaintBox2.Height());
@@ -206,7 +257,7 @@ TEST_F(ViewFixture, ResizeLaysOutTheBoxAndKeepsTheZoom) {
   int handlerRuns = 0;
   main.ScrollBar1.OnChange = main.ScrollBar2.OnChange = [&] { ++handlerRuns; };
   main.SetClientSize(900, 700);
-  view.FormResize();
+  view.Relayout();
   EXPECT_EQ(handlerRuns, 0);
   EXPECT_DOUBLE_EQ(view.Transform.ViewLeft + view.Transform.ViewWidth, 4000);
   EXPECT_DOUBLE_EQ(view.Transform.ViewTop + view.Transform.ViewHeight, 3000);
@@ -218,7 +269,7 @@ TEST_F(ViewFixture, ResizeLaysOutTheBoxAndKeepsTheZoom) {
 
 // The framework does not repaint the box after the layout by itself (a parent that clips
 // its children leaves it alone): the resize has to ask for it.
-TEST_F(ViewFixture, ResizeRepaintsTheView) {
+TEST_F(WindowViewFixture, ResizeRepaintsTheView) {
   main.SetClientSize(1000, 700);
   const std::string path = TempPath("resize.jpg");
   image::testing::WritePhoto(path, 1600, 1200);
@@ -298,10 +349,8 @@ TEST_F(ViewFixture, OverlayOfTheWorkedExample) {
   SetPhoto(720, 584);  // zoom 1 with margins OX = 20, OY = 0
   ASSERT_EQ(view.Transform.ViewOffsetX, 20);
   ASSERT_EQ(view.Transform.ViewOffsetY, 0);
-  view.Frame.Exists = true;
-  view.Frame.ViewRect = {100, 80, 300, 200};
-  main.chbSaveProporsion.SetChecked(false);
-  view.ComposeOverlay();
+  FrameOverlay frame{{100, 80, 300, 200}, false};
+  view.ComposeOverlay(frame);
 
   const image::Bitmap& plain = view.ViewBitmap;
   const image::Bitmap& shown = view.ComposedBitmap;
@@ -320,14 +369,14 @@ TEST_F(ViewFixture, OverlayOfTheWorkedExample) {
   EXPECT_TRUE(grey(177, 77)) << "top edge handle centred on paint-box point (200, 80)";
   EXPECT_TRUE(grey(277, 137)) << "right edge handle at row 80 + 60";
 
-  main.chbSaveProporsion.SetChecked(true);
-  view.ComposeOverlay();
+  frame.Locked = true;
+  view.ComposeOverlay(frame);
   EXPECT_TRUE(grey(77, 77));
   EXPECT_FALSE(grey(177, 77)) << "the lock leaves only the corner handles";
 
   // Dragged leftwards past its anchor: the opening is one pixel narrower on each side.
-  view.Frame.ViewRect = {300, 80, 100, 200};
-  view.ComposeOverlay();
+  frame.Rect = {300, 80, 100, 200};
+  view.ComposeOverlay(frame);
   EXPECT_FALSE(same(80, 150));
   EXPECT_TRUE(same(82, 150));
   EXPECT_TRUE(same(278, 150));
@@ -353,19 +402,19 @@ TEST_F(ViewFixture, TheViewAveragedDuringTheLoadIsTheOneBuildViewMakes) {
 
 // A frame belongs to the photo it was drawn on: the next photo comes up without one, and
 // its picture carries no veil.
-TEST_F(ViewFixture, ALoadClearsTheFrameOfThePhotoBefore) {
+TEST_F(WindowViewFixture, ALoadClearsTheFrameOfThePhotoBefore) {
   SetBox(760, 584);
   const std::string first = TempPath("first.jpg"), second = TempPath("second.jpg");
   image::testing::WritePhoto(first, 400, 300);
   image::testing::WritePhoto(second, 300, 400);
   view.LoadPhoto(first);
-  view.Frame.Exists = true;
-  view.Frame.PhotoRect = {10, 10, 200, 150};
+  main.Crop.Frame.Exists = true;
+  main.Crop.Frame.PhotoRect = {10, 10, 200, 150};
   view.BuildView();
   ASSERT_NE(Bytes(view.ComposedBitmap), Bytes(view.ViewBitmap)) << "the frame is drawn";
 
   view.LoadPhoto(second);
-  EXPECT_FALSE(view.Frame.Exists);
+  EXPECT_FALSE(main.Crop.Frame.Exists);
   EXPECT_EQ(Bytes(view.ComposedBitmap), Bytes(view.ViewBitmap)) << "no veil, no handles";
   std::remove(first.c_str());
   std::remove(second.c_str());
@@ -385,7 +434,7 @@ TEST_F(ViewFixture, GrayscaleAndRepeatedLoads) {
   EXPECT_LE(levels.size(), 236u);
   EXPECT_EQ(view.ViewBitmap.Format(), image::PixelFormat::Bgr24);
 
-  const ViewTransform first = view.Transform;
+  const geometry::ViewTransform first = view.Transform;
   const std::vector<uint8_t> firstPixels = Bytes(view.ComposedBitmap);
   Type("200");
   view.LoadPhoto(path);
@@ -395,7 +444,7 @@ TEST_F(ViewFixture, GrayscaleAndRepeatedLoads) {
   std::remove(path.c_str());
 }
 
-TEST_F(ViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
+TEST_F(WindowViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
   SetBox(760, 584);
   const std::string good = TempPath("good.jpg");
   image::testing::WritePhoto(good, 64, 48);
@@ -406,7 +455,7 @@ TEST_F(ViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
 
   main.SetCaption("Фрамикс");
   view.LoadPhoto(good);
-  view.Frame.Exists = true;
+  main.Crop.Frame.Exists = true;
 
   // Not a JPEG, or no file: ignored, the photo shown stays usable.
   view.LoadPhoto(text);
@@ -415,7 +464,7 @@ TEST_F(ViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
   EXPECT_EQ(view.PhotoBitmap.Width(), 64);
   EXPECT_EQ(main.Caption(), good);
   EXPECT_EQ(main.StatusBar1.Panels()[0].text, " 64x48");
-  EXPECT_TRUE(view.Frame.Exists);
+  EXPECT_TRUE(main.Crop.Frame.Exists);
 
   // Pixels that fail to decode: the error goes on, and the window shows no photo at all.
   try {
@@ -427,7 +476,7 @@ TEST_F(ViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
   EXPECT_FALSE(view.PhotoLoaded);
   EXPECT_TRUE(view.PhotoBitmap.Empty());
   EXPECT_TRUE(view.ComposedBitmap.Empty());
-  EXPECT_FALSE(view.Frame.Exists);
+  EXPECT_FALSE(main.Crop.Frame.Exists);
   EXPECT_EQ(main.Caption(), "Фрамикс");
   EXPECT_EQ(main.StatusBar1.Panels()[0].text, "");
   const ui::Color face = ui::ResolveColor(ui::clBtnFace);
@@ -443,7 +492,7 @@ TEST_F(ViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
 
 // A file the header already refuses never touches the photo being worked on: caption,
 // status, frame and pixels stay, and the error says why the new file was not opened.
-TEST_F(ViewFixture, AHeaderRefusalKeepsThePhotoBeingWorkedOn) {
+TEST_F(WindowViewFixture, AHeaderRefusalKeepsThePhotoBeingWorkedOn) {
   SetBox(760, 584);
   const std::string good = TempPath("kept.jpg");
   image::testing::WritePhoto(good, 64, 48);
@@ -473,8 +522,8 @@ TEST_F(ViewFixture, AHeaderRefusalKeepsThePhotoBeingWorkedOn) {
   };
 
   view.LoadPhoto(good);
-  view.Frame.Exists = true;
-  view.Frame.PhotoRect = {4, 5, 30, 40};
+  main.Crop.Frame.Exists = true;
+  main.Crop.Frame.PhotoRect = {4, 5, 30, 40};
   view.BuildView();
   const auto photo = Bytes(view.PhotoBitmap);
   const auto composed = Bytes(view.ComposedBitmap);
@@ -492,8 +541,8 @@ TEST_F(ViewFixture, AHeaderRefusalKeepsThePhotoBeingWorkedOn) {
     EXPECT_TRUE(view.PhotoLoaded) << c.name;
     EXPECT_EQ(main.Caption(), good) << c.name;
     EXPECT_EQ(main.StatusBar1.Panels()[0].text, " 64x48") << c.name;
-    EXPECT_TRUE(view.Frame.Exists) << c.name;
-    EXPECT_EQ(view.Frame.PhotoRect.Right, 30) << c.name;
+    EXPECT_TRUE(main.Crop.Frame.Exists) << c.name;
+    EXPECT_EQ(main.Crop.Frame.PhotoRect.Right, 30) << c.name;
     EXPECT_EQ(Bytes(view.PhotoBitmap), photo) << c.name;
     EXPECT_EQ(Bytes(view.ComposedBitmap), composed) << c.name;
     EXPECT_EQ(Bytes(main.PaintBox2.Canvas()), canvas) << c.name;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "format/number_format.h"
-#include "view/view_transform.h"
+#include "geometry/view_transform.h"
 #include "view/zoom.h"
 
 namespace framix::view {
@@ -25,7 +27,7 @@ TEST(ZoomMath, FitExamples) {
       {1, 1000, 760, 584, 1, 584, 0.584, 379, 0, "58.4"},  // the width rounds up to a pixel
   };
   for (const auto& c : cases) {
-    ViewTransform t;
+    geometry::ViewTransform t;
     FitToBox(t, c.w, c.h, c.pbw, c.pbh);
     CenterViewInBox(t, c.pbw, c.pbh);
     EXPECT_EQ(t.ViewWidth, c.vw) << c.w << "x" << c.h;
@@ -46,8 +48,10 @@ TEST(ZoomMath, SliderPlacement) {
     int step;
   };
   const Case cases[] = {
-      {0.475, 37, 1},  {0.5, 38, 2},    {1.5, 43, 1},    {0.0008, 0, 2}, {0.0001, 0, 1},
-      {32, 62, 2},     {46.4, std::nullopt, 0}, {1.0, 42, 2}, {0.3333, 36, 2}, {1.0 / 3, 37, 1},
+      {0.475, 37, 1},          {0.5, 38, 2},   {1.5, 43, 1},
+      {0.0008, 0, 2},          {0.0001, 0, 1}, {32, 62, 2},
+      {46.4, std::nullopt, 0}, {1.0, 42, 2},   {0.3333, 36, 2},
+      {1.0 / 3, 37, 1},
   };
   for (const auto& c : cases) {
     const auto placement = SliderPlacementFor(c.zoom);
@@ -59,7 +63,7 @@ TEST(ZoomMath, SliderPlacement) {
 }
 
 TEST(ZoomMath, KeepZoomSizesTheViewForTheBox) {
-  ViewTransform t;
+  geometry::ViewTransform t;
   t.Zoom = 1;
   SizeViewForBox(t, 4000, 3000, 760, 584);
   EXPECT_EQ(t.ViewWidth, 760);
@@ -73,8 +77,29 @@ TEST(ZoomMath, KeepZoomSizesTheViewForTheBox) {
   EXPECT_EQ(t.ViewOffsetY, 142);
 }
 
+TEST(ZoomMath, NextLevelFromOnOrBetweenLevels) {
+  struct Case {
+    double zoom;
+    int direction;
+    std::optional<double> level;
+  } const cases[] = {
+      {0.5, +1, 0.6667},
+      {0.5, -1, 0.3333},
+      {0.475, +1, 0.5},  // between levels: the nearest one that way
+      {0.475, -1, 0.3333},
+      {66.67 / 100, +1, 1.0},  // a typed level, a last bit off it, is that level
+      {66.67 / 100, -1, 0.5},
+      {32, +1, std::nullopt},
+      {46.4, -1, 32.0},  // a tiny photo's fit lies above every level
+      {0.0008, -1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NextZoomLevel(c.zoom, c.direction), c.level) << c.zoom << " " << c.direction;
+  }
+}
+
 TEST(ViewTransformMapping, PhotoAndBoxPointsMapBothWays) {
-  ViewTransform t;
+  geometry::ViewTransform t;
   t.Zoom = 0.5;
   t.ViewOffsetX = 20;
   t.ViewOffsetY = 7;
@@ -82,9 +107,9 @@ TEST(ViewTransformMapping, PhotoAndBoxPointsMapBothWays) {
   t.ViewTop = 3;
   t.ViewWidth = 600;
   t.ViewHeight = 400;
-  EXPECT_EQ(t.PhotoToBoxX(104.5), 22);   // 2 + 20
-  EXPECT_EQ(t.PhotoToBoxX(105.5), 22);   // 22.5 → 22, ties to even
-  EXPECT_EQ(t.PhotoToBoxX(107.5), 24);   // 23.5 → 24
+  EXPECT_EQ(t.PhotoToBoxX(104.5), 22);  // 2 + 20
+  EXPECT_EQ(t.PhotoToBoxX(105.5), 22);  // 22.5 → 22, ties to even
+  EXPECT_EQ(t.PhotoToBoxX(107.5), 24);  // 23.5 → 24
   EXPECT_DOUBLE_EQ(t.BoxToPhotoX(22), 104.5);
   EXPECT_DOUBLE_EQ(t.BoxToPhotoY(7), 3);
   const auto bounds = t.PhotoBounds(1000, 800);

@@ -14,7 +14,8 @@ namespace {
 class PaintBoxPeer : public WindowPeer {
  public:
   explicit PaintBoxPeer(PaintBox& box) : WindowPeer(box), box_(box) {
-    Create(OwnClass(L"FramixPaintBox", nullptr), WS_CHILD | WS_CLIPSIBLINGS, 0, ParentWindow());
+    Create(OwnClass(L"FramixPaintBox", nullptr),
+           WS_CHILD | WS_CLIPSIBLINGS | (box.TabStop() ? WS_TABSTOP : 0), 0, ParentWindow());
   }
 
   void Sync(Prop what) override {
@@ -31,8 +32,10 @@ class PaintBoxPeer : public WindowPeer {
         InvalidateRect(hwnd_, nullptr, FALSE);
         break;
       case Prop::Capture:
-        if (box_.Captured()) SetCapture(hwnd_);
-        else if (GetCapture() == hwnd_) ReleaseCapture();
+        if (box_.Captured())
+          SetCapture(hwnd_);
+        else if (GetCapture() == hwnd_)
+          ReleaseCapture();
         break;
       default:
         WindowPeer::Sync(what);
@@ -57,13 +60,40 @@ class PaintBoxPeer : public WindowPeer {
         EndPaint(hwnd_, &ps);
         return true;
       }
-      case WM_LBUTTONDOWN: box_.UserMouseDown(MouseButton::Left, ShiftNow(wp), x, y); return true;
-      case WM_RBUTTONDOWN: box_.UserMouseDown(MouseButton::Right, ShiftNow(wp), x, y); return true;
-      case WM_MBUTTONDOWN: box_.UserMouseDown(MouseButton::Middle, ShiftNow(wp), x, y); return true;
-      case WM_MOUSEMOVE: box_.UserMouseMove(ShiftNow(wp), x, y); return true;
-      case WM_LBUTTONUP: box_.UserMouseUp(MouseButton::Left, ShiftNow(wp), x, y); return true;
-      case WM_RBUTTONUP: box_.UserMouseUp(MouseButton::Right, ShiftNow(wp), x, y); return true;
-      case WM_MBUTTONUP: box_.UserMouseUp(MouseButton::Middle, ShiftNow(wp), x, y); return true;
+      case WM_LBUTTONDOWN:
+        box_.UserMouseDown(MouseButton::Left, ShiftNow(wp), x, y);
+        return true;
+      case WM_RBUTTONDOWN:
+        box_.UserMouseDown(MouseButton::Right, ShiftNow(wp), x, y);
+        return true;
+      case WM_MBUTTONDOWN:
+        box_.UserMouseDown(MouseButton::Middle, ShiftNow(wp), x, y);
+        return true;
+      case WM_MOUSEMOVE:
+        box_.UserMouseMove(ShiftNow(wp), x, y);
+        return true;
+      case WM_LBUTTONUP:
+        box_.UserMouseUp(MouseButton::Left, ShiftNow(wp), x, y);
+        return true;
+      case WM_RBUTTONUP:
+        box_.UserMouseUp(MouseButton::Right, ShiftNow(wp), x, y);
+        return true;
+      case WM_MBUTTONUP:
+        box_.UserMouseUp(MouseButton::Middle, ShiftNow(wp), x, y);
+        return true;
+      case WM_MOUSEWHEEL:
+      case WM_MOUSEHWHEEL: {
+        POINT at{x, y};  // on the screen
+        ScreenToClient(hwnd_, &at);
+        box_.UserMouseWheel(msg == WM_MOUSEWHEEL ? WheelAxis::Vertical : WheelAxis::Horizontal,
+                            ShiftNow(GET_KEYSTATE_WPARAM(wp)), GET_WHEEL_DELTA_WPARAM(wp), at.x,
+                            at.y);
+        return true;
+      }
+      case WM_GETDLGCODE:
+        // The arrows move the frame; a dialog's key handling would take them for itself.
+        result = DLGC_WANTARROWS;
+        return true;
       case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lp) != hwnd_) box_.UserCaptureLost();
         return true;
@@ -83,8 +113,8 @@ class PaintBoxPeer : public WindowPeer {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(b.Width()), static_cast<DWORD>(b.Height()), 0,
-                      0, 0, static_cast<UINT>(b.Height()), b.Data(), &bi, DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(b.Width()), static_cast<DWORD>(b.Height()), 0, 0,
+                      0, static_cast<UINT>(b.Height()), b.Data(), &bi, DIB_RGB_COLORS);
   }
 
   PaintBox& box_;

@@ -1,15 +1,16 @@
 #include "ui/win32/window_peer.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <tuple>
 
+#include "platform/win32/wide.h"
 #include "ui/application.h"
 #include "ui/glyphs.h"
-#include "platform/win32/wide.h"
 
 namespace framix::ui::win32 {
 namespace {
@@ -40,14 +41,22 @@ HWND NotificationSource(UINT msg, WPARAM, LPARAM lp) {
 
 LPCWSTR CursorId(Cursor c) {
   switch (c) {
-    case Cursor::Cross: return IDC_CROSS;
-    case Cursor::SizeNWSE: return IDC_SIZENWSE;
-    case Cursor::SizeNESW: return IDC_SIZENESW;
-    case Cursor::SizeWE: return IDC_SIZEWE;
-    case Cursor::SizeNS: return IDC_SIZENS;
-    case Cursor::SizeAll: return IDC_SIZEALL;
-    case Cursor::HandPoint: return IDC_HAND;
-    default: return IDC_ARROW;
+    case Cursor::Cross:
+      return IDC_CROSS;
+    case Cursor::SizeNWSE:
+      return IDC_SIZENWSE;
+    case Cursor::SizeNESW:
+      return IDC_SIZENESW;
+    case Cursor::SizeWE:
+      return IDC_SIZEWE;
+    case Cursor::SizeNS:
+      return IDC_SIZENS;
+    case Cursor::SizeAll:
+      return IDC_SIZEALL;
+    case Cursor::HandPoint:
+      return IDC_HAND;
+    default:
+      return IDC_ARROW;
   }
 }
 
@@ -103,8 +112,8 @@ HBRUSH BrushFor(Color color) {
 
 ShiftState ShiftNow(WPARAM mouseKeys) {
   uint8_t s = 0;
-  if (GetKeyState(VK_SHIFT) < 0) s |= ssShift;
-  if (GetKeyState(VK_CONTROL) < 0) s |= ssCtrl;
+  if (GetKeyState(VK_SHIFT) < 0 || (mouseKeys & MK_SHIFT)) s |= ssShift;
+  if (GetKeyState(VK_CONTROL) < 0 || (mouseKeys & MK_CONTROL)) s |= ssCtrl;
   if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
   if (mouseKeys & MK_LBUTTON) s |= ssLeft;
   if (mouseKeys & MK_RBUTTON) s |= ssRight;
@@ -151,7 +160,8 @@ WindowPeer* WindowPeer::Of(HWND hwnd) {
 }
 
 HWND WindowPeer::ParentWindow() const {
-  auto* parent = control_.Parent() ? static_cast<WindowPeer*>(control_.Parent()->GetPeer()) : nullptr;
+  auto* parent =
+      control_.Parent() ? static_cast<WindowPeer*>(control_.Parent()->GetPeer()) : nullptr;
   return parent ? parent->hwnd_ : nullptr;
 }
 
@@ -161,8 +171,8 @@ void WindowPeer::Create(const wchar_t* className, DWORD style, DWORD exStyle, HW
   if (control_.Visible()) style |= WS_VISIBLE;
   if (!control_.Enabled()) style |= WS_DISABLED;
   const bool child = style & WS_CHILD;
-  hwnd_ = CreateWindowExW(exStyle, className, platform::Widen(control_.Text()).c_str(), style, b.left, b.top,
-                          b.width, b.height, parent,
+  hwnd_ = CreateWindowExW(exStyle, className, platform::Widen(control_.Text()).c_str(), style,
+                          b.left, b.top, b.width, b.height, parent,
                           child ? reinterpret_cast<HMENU>(nextId++) : nullptr,
                           GetModuleHandleW(nullptr), nullptr);
   if (!hwnd_) throw std::runtime_error("Cannot create the window of " + control_.Name);
@@ -194,8 +204,23 @@ LRESULT CALLBACK WindowPeer::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
   return 0;
 }
 
+// The wheel's messages go to the window with the focus, with the pointer in screen
+// coordinates; a paint box under the pointer takes them instead, as the user expects.
+bool WindowPeer::RouteWheel(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  HWND under = WindowFromPoint(at);
+  if (!under || under == hwnd || GetAncestor(under, GA_ROOT) != GetAncestor(hwnd, GA_ROOT))
+    return false;
+  WindowPeer* target = Of(under);
+  if (!target || target->Owner().Kind() != ControlKind::PaintBox) return false;
+  result = SendMessageW(under, msg, wp, lp);
+  return true;
+}
+
 LRESULT WindowPeer::Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
+  if ((msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL) && RouteWheel(hwnd, msg, wp, lp, result))
+    return result;
   if (HWND source = NotificationSource(msg, wp, lp); source && source != hwnd)
     if (WindowPeer* child = Of(source); child && child->Reflect(msg, wp, lp, result)) return result;
   if (hwnd == hwnd_ && Handle(msg, wp, lp, result)) return result;

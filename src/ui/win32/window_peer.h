@@ -12,8 +12,9 @@ namespace framix::ui::win32 {
 // The real window of one control. Every window is subclassed with one procedure that
 // (1) hands the notifications a child sends its parent (WM_COMMAND, WM_NOTIFY, WM_HSCROLL,
 // WM_CTLCOLOR*, WM_DRAWITEM) to the child's own peer, so no window code decodes them,
-// (2) turns focus, keys and cursor requests into the control's User* calls, and (3) catches
-// every error before it can unwind into Windows, showing it in the application's error box.
+// (2) turns focus, keys and cursor requests into the control's User* calls, handing the
+// wheel to a paint box under the pointer, and (3) catches every error before it can unwind
+// into Windows, showing it in the application's error box.
 class WindowPeer : public Peer {
  public:
   explicit WindowPeer(Control& control) : control_(control) {}
@@ -52,6 +53,7 @@ class WindowPeer : public Peer {
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                        DWORD_PTR ref);
   LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static bool RouteWheel(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   void SyncHint();
   bool swallowChar_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -121,15 +122,15 @@ TEST(CropFrameWin32, RealMouseMessagesDragAsTheHeadlessWindowDoes) {
   for (const Event& e : kDrag) {
     PlayMessages(box, e);
     PlayHeadless(headless.PaintBox2, e);
-    const auto& r = real.View.Frame.ViewRect;
-    const auto& h = headless.View.Frame.ViewRect;
+    const auto& r = real.Crop.Frame.ViewRect;
+    const auto& h = headless.Crop.Frame.ViewRect;
     EXPECT_EQ(r, h) << "after the event at " << e.x << "," << e.y << ": " << r.Left << "," << r.Top
                     << "," << r.Right << "," << r.Bottom;
   }
   EXPECT_EQ(GetCapture(), nullptr) << "the release gave the mouse back";
-  EXPECT_TRUE(real.View.Frame.Exists);
-  EXPECT_EQ(real.View.Frame.PhotoRect, headless.View.Frame.PhotoRect);
-  EXPECT_GT(real.View.Frame.PhotoRect.Right, real.View.Frame.PhotoRect.Left);
+  EXPECT_TRUE(real.Crop.Frame.Exists);
+  EXPECT_EQ(real.Crop.Frame.PhotoRect, headless.Crop.Frame.PhotoRect);
+  EXPECT_GT(real.Crop.Frame.PhotoRect.Right, real.Crop.Frame.PhotoRect.Left);
   EXPECT_TRUE(errors.empty());
 
   // Hovering: the control's cursor, and the system cursor the box sets for it.
@@ -138,7 +139,7 @@ TEST(CropFrameWin32, RealMouseMessagesDragAsTheHeadlessWindowDoes) {
     ui::Cursor cursor;
     LPCWSTR shape;
   };
-  const auto& f = real.View.Frame.ViewRect;
+  const auto& f = real.Crop.Frame.ViewRect;
   for (const Hover& h : {Hover{-3, 2, ui::Cursor::SizeNWSE, IDC_SIZENWSE},
                          Hover{f.Right - f.Left + 2, -1, ui::Cursor::SizeNESW, IDC_SIZENESW},
                          Hover{20, 20, ui::Cursor::SizeAll, IDC_SIZEALL}}) {
@@ -148,6 +149,157 @@ TEST(CropFrameWin32, RealMouseMessagesDragAsTheHeadlessWindowDoes) {
                  MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, h.shape)) << h.dx << "," << h.dy;
   }
+}
+
+// Keys and the wheel as Windows sends them: WM_KEYDOWN to the photo (modifiers from the
+// thread's key state), WM_MOUSEWHEEL to the main window with the pointer in screen
+// coordinates over the photo.
+struct Gesture {
+  enum Kind { Down, Move, Up, Key, Wheel } kind;
+  int x = 0, y = 0;       // on the paint box
+  UINT vk = 0;            // Key
+  ui::ShiftState held{};  // Key, Wheel: Shift and Ctrl
+  int delta = 0;          // Wheel
+};
+
+void SendKey(HWND box, UINT vk, ui::ShiftState held) {
+  BYTE state[256];
+  GetKeyboardState(state);
+  const BYTE shift = state[VK_SHIFT], control = state[VK_CONTROL];
+  state[VK_SHIFT] = (held & ui::ssShift) ? 0x80 : 0;
+  state[VK_CONTROL] = (held & ui::ssCtrl) ? 0x80 : 0;
+  SetKeyboardState(state);
+  SendMessageW(box, WM_KEYDOWN, vk, 1);
+  state[VK_SHIFT] = shift;
+  state[VK_CONTROL] = control;
+  SetKeyboardState(state);
+}
+
+void PlayMessages(HWND window, HWND box, const Gesture& e) {
+  const LPARAM at = MAKELPARAM(e.x, e.y);
+  switch (e.kind) {
+    case Gesture::Down:
+      SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      break;
+    case Gesture::Move:
+      SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, at);
+      break;
+    case Gesture::Up:
+      SendMessageW(box, WM_LBUTTONUP, 0, at);
+      break;
+    case Gesture::Key:
+      SendKey(box, e.vk, e.held);
+      break;
+    case Gesture::Wheel: {
+      POINT screen{e.x, e.y};
+      ClientToScreen(box, &screen);
+      const WORD keys =
+          ((e.held & ui::ssCtrl) ? MK_CONTROL : 0) | ((e.held & ui::ssShift) ? MK_SHIFT : 0);
+      SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(e.delta)),
+                   MAKELPARAM(screen.x, screen.y));
+      break;
+    }
+  }
+}
+
+void PlayHeadless(ui::PaintBox& box, const Gesture& e) {
+  switch (e.kind) {
+    case Gesture::Down:
+      box.UserMouseDown(ui::MouseButton::Left, ui::ssLeft, e.x, e.y);
+      break;
+    case Gesture::Move:
+      box.UserMouseMove(ui::ssLeft, e.x, e.y);
+      break;
+    case Gesture::Up:
+      box.UserMouseUp(ui::MouseButton::Left, ui::ssNone, e.x, e.y);
+      break;
+    case Gesture::Key: {
+      uint16_t key = static_cast<uint16_t>(e.vk);
+      box.UserKeyDown(key, e.held);
+      break;
+    }
+    case Gesture::Wheel:
+      box.UserMouseWheel(ui::WheelAxis::Vertical, e.held, e.delta, e.x, e.y);
+      break;
+  }
+}
+
+TEST(CropFrameWin32, RealKeysAndWheelMoveAndZoomAsTheHeadlessWindowDoes) {
+  ui::win32::Win32Backend backend;
+  ui::Application app;
+  app.SetBackend(&backend);
+  std::vector<std::string> errors;
+  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
+    errors.push_back(text);
+    return ui::mb::IdOk;
+  };
+  platform::FakeServices os;
+  TfmQvFramix real(app, os.services);
+  app.CreateForm(real);
+  real.Show();
+  SetPhoto(real);
+  HWND window = WindowOf(real), box = WindowOf(real.PaintBox2);
+  ASSERT_NE(box, nullptr);
+
+  ui::Application headlessApp;
+  platform::FakeServices headlessOs;
+  TfmQvFramix headless(headlessApp, headlessOs.services);
+  headlessApp.CreateForm(headless);
+  headless.PaintBox2.SetBounds(real.PaintBox2.Bounds());
+  headless.ScrollBar1.SetBounds(real.ScrollBar1.Bounds());
+  headless.ScrollBar2.SetBounds(real.ScrollBar2.Bounds());
+  SetPhoto(headless);
+
+  const ui::ShiftState none = ui::ssNone, shift = ui::ssShift, ctrl = ui::ssCtrl;
+  const std::vector<Gesture> inputs = {
+      {Gesture::Down, 100, 80},
+      {Gesture::Move, 300, 200},
+      {Gesture::Up, 300, 200},
+      {Gesture::Key, 0, 0, VK_RIGHT, none},
+      {Gesture::Key, 0, 0, VK_RIGHT, none},
+      {Gesture::Key, 0, 0, VK_RIGHT, none},
+      {Gesture::Key, 0, 0, VK_DOWN, shift},
+      {Gesture::Key, 0, 0, VK_RIGHT, ctrl},
+      {Gesture::Key, 0, 0, VK_DOWN, ctrl},
+      {Gesture::Wheel, 200, 150, 0, ctrl, 120},
+      {Gesture::Wheel, 200, 150, 0, ctrl, 120},
+      {Gesture::Wheel, 200, 150, 0, none, -120},
+      {Gesture::Down, 200, 150},
+      {Gesture::Move, 260, 190},
+      {Gesture::Key, 0, 0, VK_ESCAPE, none},
+      {Gesture::Up, 260, 190},
+      {Gesture::Key, 0, 0, 'A', ctrl},
+  };
+  double drawnLeft = 0;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const Gesture& e = inputs[i];
+    const geometry::ViewTransform before = real.View.Transform;
+    PlayMessages(window, box, e);
+    PlayHeadless(headless.PaintBox2, e);
+    const CropFrame& r = real.Crop.Frame;
+    const CropFrame& h = headless.Crop.Frame;
+    EXPECT_EQ(r.ViewRect, h.ViewRect) << "input " << i;
+    EXPECT_EQ(r.PhotoRect, h.PhotoRect) << "input " << i;
+    EXPECT_EQ(real.View.Transform.Zoom, headless.View.Transform.Zoom) << "input " << i;
+    EXPECT_EQ(real.View.Transform.ViewCenterX, headless.View.Transform.ViewCenterX)
+        << "input " << i;
+    EXPECT_EQ(real.View.Transform.ViewCenterY, headless.View.Transform.ViewCenterY)
+        << "input " << i;
+    if (e.kind == Gesture::Wheel && (e.held & ui::ssCtrl)) {
+      EXPECT_GT(real.View.Transform.Zoom, before.Zoom) << "input " << i;
+      const double px = before.BoxToPhotoX(e.x), py = before.BoxToPhotoY(e.y);
+      EXPECT_LE(std::abs(real.View.Transform.PhotoToBoxX(px) - e.x), 1) << "input " << i;
+      EXPECT_LE(std::abs(real.View.Transform.PhotoToBoxY(py) - e.y), 1) << "input " << i;
+    }
+    if (i == 2) {
+      EXPECT_EQ(GetFocus(), box) << "the click gave the photo the keyboard";
+      drawnLeft = r.PhotoRect.Left;
+    }
+    if (i == 5) {
+      EXPECT_EQ(r.PhotoRect.Left, std::round(drawnLeft) + 3) << "three photo pixels";
+    }
+  }
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

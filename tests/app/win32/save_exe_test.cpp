@@ -151,6 +151,54 @@ TEST(SaveExe, ADragAndTheSaveButtonWriteTheCropBesideThePhoto) {
   framix.Close();
 }
 
+// Three Right-arrow presses in the photo move the saved crop three photo pixels right.
+// Saved one to one, the second crop is the first shifted by three columns: the shift that
+// lays it best over the first (the photo repeats every 8 columns, so nearer shifts only).
+TEST(SaveExe, ThreeRightArrowsSaveTheCropThreePhotoPixelsFurther) {
+  RunningFramix framix(L"Фрамикс проверка клавиш");
+  ASSERT_NO_FATAL_FAILURE(framix.Start());
+  HWND withoutScaling = FindChild(framix.main, L"Button", L"Без масштабирования");
+  ASSERT_NE(withoutScaling, nullptr);
+  SendMessageW(withoutScaling, BM_CLICK, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(framix.DragFrame());
+  HWND save = FindChild(framix.main, L"Button", L"Сохранить");
+  ASSERT_NE(save, nullptr);
+
+  auto saveAndRead = [&] {
+    const std::wstring text = framix.ClickAndAnswer(save);
+    EXPECT_EQ(text, L"Сохранено под именем - снимок_croped.jpg") << Narrow(text);
+    framix::image::Bitmap saved;
+    framix::image::JpegDecoder decoder;
+    EXPECT_TRUE(decoder.ReadFile(Narrow(framix.saved)));
+    decoder.Decode(saved);
+    return saved;
+  };
+  const framix::image::Bitmap first = saveAndRead();
+  HWND box = FindChild(framix.main, L"FramixPaintBox");
+  for (int i = 0; i < 3; ++i) SendMessageW(box, WM_KEYDOWN, VK_RIGHT, 1);
+  const framix::image::Bitmap second = saveAndRead();
+
+  ASSERT_GT(first.Width(), 100);
+  ASSERT_EQ(second.Width(), first.Width());
+  ASSERT_EQ(second.Height(), first.Height());
+  int best = 0;
+  double bestError = -1;
+  for (int shift = -4; shift <= 4; ++shift) {
+    double error = 0;
+    for (int y = 0; y < first.Height(); ++y) {
+      for (int x = 4; x < first.Width() - 4; ++x) {
+        for (int c = 0; c < 3; ++c) {
+          const double d = double(second.Row(y)[3 * x + c]) - first.Row(y)[3 * (x + shift) + c];
+          error += d * d;
+        }
+      }
+    }
+    if (bestError < 0 || error < bestError) best = shift, bestError = error;
+  }
+  EXPECT_EQ(best, 3);
+  framix.Close();
+}
+
 // The user opens, through the real file dialog, a file that is no photo; the photo on screen
 // stays, and the save still writes its crop beside it and nothing beside the other file.
 TEST(SaveExe, ARefusedOpenLeavesTheSaveWithThePhotoOnScreen) {

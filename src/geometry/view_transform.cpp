@@ -1,8 +1,8 @@
-#include "view/view_transform.h"
+#include "geometry/view_transform.h"
 
 #include "format/number_format.h"
 
-namespace framix::view {
+namespace framix::geometry {
 
 using format::Round;
 
@@ -24,4 +24,4 @@ ViewTransform::SourceRect ViewTransform::Source() const {
   return {Round(ViewLeft), Round(ViewTop), Round(ViewWidth / Zoom), Round(ViewHeight / Zoom)};
 }
 
-}  // namespace framix::view
+}  // namespace framix::geometry

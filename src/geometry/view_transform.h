@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace framix::view {
+namespace framix::geometry {
 
 // Which part of the photo is visible, at which scale, and where it sits in the paint
 // box. Photo coordinates are 64-bit floats; paint-box pixels are integers.
@@ -36,4 +36,4 @@ struct ViewTransform {
   SourceRect Source() const;
 };
 
-}  // namespace framix::view
+}  // namespace framix::geometry

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+
+#include "crop/crop_drag.h"
+#include "crop/crop_frame.h"
+#include "crop/proportion_fit.h"
+#include "geometry/rectangles.h"
+#include "geometry/view_transform.h"
+
+namespace framix {
+
+// The edge a keyboard resize moves; the frame's top left corner stays.
+enum class FrameEdge { Right, Bottom };
+
+// The crop frame and every change made to it: the mouse drag from press to release, the
+// keyboard's moves, and following the photo when the view zooms, scrolls or is laid out
+// again. It reads no control: the view, the photo's size, the lock and the requested
+// proportion come with each call.
+class FrameEditor {
+ public:
+  CropFrame Frame;
+
+  bool Dragging() const { return drag_.ButtonHeld; }
+  // Whether the moves of the drag under way place a corner and so read the proportion.
+  bool MoveFitsProportion() const { return drag_.StepFitsProportion(); }
+
+  // The press of the left button (the rules are CropDrag's); the lock decides which
+  // handles there are.
+  void Press(const geometry::ViewTransform& view, geometry::PixelSize photo, bool locked, int32_t X,
+             int32_t Y);
+  // A move with the button held.
+  void Move(int32_t X, int32_t Y, const RequestedProportion& proportion);
+  // The release of any button ends the drag, and the frame's photo rectangle is taken from
+  // the view. A drag that left the frame where the press found it keeps the rectangle it
+  // had: taken back from the rounded view it would shift by parts of a pixel.
+  void Release(const geometry::ViewTransform& view, geometry::PixelSize photo);
+  // Escape: the frame as the press found it, and the drag ends. False without a drag.
+  bool CancelDrag();
+
+  // The keyboard's changes, in whole photo pixels, never while a drag runs. The frame is
+  // first put on the pixels a save would cut (and onto the photo), then changed, so the
+  // save follows the keys pixel for pixel; it never leaves the photo, and the view
+  // rectangle is taken from the photo rectangle. Each returns whether the frame changed.
+  // Moves the frame by dx, dy, as far as the photo lets it. Nothing without a frame.
+  bool Nudge(int dx, int dy, const geometry::ViewTransform& view, geometry::PixelSize photo);
+  // Moves the right or bottom edge by delta, keeping at least one pixel; when the
+  // proportion holds, the other edge follows it, and the move stops where that edge would
+  // leave the photo. Nothing without a frame.
+  bool MoveEdge(FrameEdge edge, int delta, const RequestedProportion& proportion,
+                const geometry::ViewTransform& view, geometry::PixelSize photo);
+  // The whole photo; when the proportion holds, the largest frame of it, centred.
+  bool FrameWholePhoto(const RequestedProportion& proportion, const geometry::ViewTransform& view,
+                       geometry::PixelSize photo);
+
+  // The photo rectangle the frame stands for now: while a drag runs, the one its release
+  // would give.
+  geometry::PhotoRectangle PhotoRectNow(const geometry::ViewTransform& view,
+                                        geometry::PixelSize photo) const;
+
+  // The view has been placed anew: the frame keeps its photo pixels and moves with them.
+  void FollowView(const geometry::ViewTransform& view);
+  // A new photo, or none: the frame belongs to the photo it was drawn on.
+  void Clear() { Frame.Exists = false; }
+
+ private:
+  // Puts the frame on these photo pixels; whether it moved.
+  bool Place(const geometry::PhotoRectangle& placed, const geometry::ViewTransform& view);
+  bool MovedSincePress() const;
+
+  CropDrag drag_;
+  CropFrame atPress_;  // the frame as the drag's first press found it
+};
+
+}  // namespace framix
