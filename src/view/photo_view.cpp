@@ -151,11 +151,10 @@ void PhotoView::ApplyZoom(bool fitToWindow) {
 
 void PhotoView::SyncZoomSlider() {
   ui::Detached off(c_.TrackBar1.OnChange);
-  if (const auto placement = SliderPlacementFor(Transform.Zoom)) {
-    c_.TrackBar1.SetPosition(placement->position);
-    c_.TrackBar1.SetPageSize(placement->step);
-    c_.TrackBar1.SetLineSize(placement->step);
-  }
+  const SliderPlacement placement = SliderPlacementFor(Transform.Zoom);
+  c_.TrackBar1.SetPosition(placement.position);
+  c_.TrackBar1.SetPageSize(placement.step);
+  c_.TrackBar1.SetLineSize(placement.step);
   LastZoomPosition = c_.TrackBar1.Position();
 }
 
@@ -202,6 +201,12 @@ void PhotoView::ApplyTypedZoom() {
 }
 
 void PhotoView::StepZoom(ZoomDirection direction) {
+  // The slider only stands near a zoom beyond the levels: the next level from the zoom
+  // itself, or none.
+  if (!PhotoBitmap.Empty() && OutsideZoomLevels(Transform.Zoom)) {
+    ZoomToNextLevel(direction);
+    return;
+  }
   const int position = c_.TrackBar1.Position();
   if (direction == ZoomDirection::Out && position >= 1) c_.TrackBar1.SetPosition(position - 2);
   if (direction == ZoomDirection::In && position <= 61) c_.TrackBar1.SetPosition(position + 2);

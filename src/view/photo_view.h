@@ -89,7 +89,8 @@ class PhotoView {
   void SliderMoved();
   // The zoom typed into the percent box (Enter, or the box left).
   void ApplyTypedZoom();
-  // The - and + buttons: the slider one step down or up.
+  // The - and + buttons: the slider one step down or up; from a zoom beyond the levels, the
+  // next level below or above it, if any.
   void StepZoom(ZoomDirection direction);
   // A scroll bar moved: the view follows its position.
   void Scrolled(ScrollAxis axis);

@@ -73,13 +73,17 @@ std::optional<double> NextZoomLevel(double zoom, int direction) {
   return std::nullopt;
 }
 
-std::optional<SliderPlacement> SliderPlacementFor(double zoom) {
+SliderPlacement SliderPlacementFor(double zoom) {
   for (int i = 0; i < static_cast<int>(ZoomLevels.size()); ++i) {
     if (zoom > ZoomLevels[i]) continue;
-    if (zoom == ZoomLevels[i]) return SliderPlacement{2 * i, 2};
-    return SliderPlacement{std::max(0, 2 * i - 1), 1};
+    if (zoom == ZoomLevels[i]) return {2 * i, 2};
+    return {std::max(0, 2 * i - 1), 1};
   }
-  return std::nullopt;
+  return {2 * (static_cast<int>(ZoomLevels.size()) - 1), 2};
+}
+
+bool OutsideZoomLevels(double zoom) {
+  return zoom > ZoomLevels.back() || zoom < ZoomLevels.front();
 }
 
 }  // namespace framix::view

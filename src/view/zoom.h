@@ -42,11 +42,16 @@ bool ClampVisibleRegion(double photoExtent, int viewExtent, double zoom, double&
 std::optional<double> NextZoomLevel(double zoom, int direction);
 
 // Where the slider shows a zoom: on a level (step 2) or on the odd position just below the
-// next higher level (step 1). Nothing above the last level: the slider stays.
+// next higher level (step 1). Above the last level, on the last level (step 2); below the
+// first, on the first (step 1).
 struct SliderPlacement {
   int position;
   int step;
 };
-std::optional<SliderPlacement> SliderPlacementFor(double zoom);
+SliderPlacement SliderPlacementFor(double zoom);
+
+// Whether a zoom lies beyond the levels, as a fit of a very small or very large photo can:
+// the slider cannot stand for it.
+bool OutsideZoomLevels(double zoom);
 
 }  // namespace framix::view

@@ -341,7 +341,7 @@ TEST_F(WheelOverPhoto, CtrlWheelZoomsALevelKeepingThePointUnderThePointer) {
     EXPECT_EQ(main.Edit2.Text(), s.percent) << s.name;
     EXPECT_LE(std::abs(view.Transform.PhotoToBoxX(held.x) - s.x), 1) << s.name;
     EXPECT_LE(std::abs(view.Transform.PhotoToBoxY(held.y) - s.y), 1) << s.name;
-    EXPECT_EQ(main.TrackBar1.Position(), view::SliderPlacementFor(s.zoom)->position) << s.name;
+    EXPECT_EQ(main.TrackBar1.Position(), view::SliderPlacementFor(s.zoom).position) << s.name;
   }
   EXPECT_FALSE(main.Edit2.Focused()) << "the zoom keeps the focus where it was";
 }

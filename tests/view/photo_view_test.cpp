@@ -197,7 +197,7 @@ TEST_F(ViewFixture, TinyAndThinPhotosFit) {
   SetPhoto(10, 10);
   EXPECT_DOUBLE_EQ(view.Transform.Zoom, 46.4);
   EXPECT_EQ(main.Edit2.Text(), "4640");
-  EXPECT_EQ(main.TrackBar1.Position(), 30) << "above every level the slider stays";
+  EXPECT_EQ(main.TrackBar1.Position(), 62) << "above every level: the slider on the nearest";
 
   // Photos whose short side rounds below one view pixel: the fit takes the zoom from the
   // side that bounds it, so the whole photo is shown in a one-pixel strip.
@@ -222,6 +222,34 @@ TEST_F(ViewFixture, TinyAndThinPhotosFit) {
     EXPECT_FALSE(main.ScrollBar1.Enabled()) << name;
     EXPECT_FALSE(main.ScrollBar2.Enabled()) << name;
     EXPECT_FALSE(view.ViewBitmap.Empty()) << name;
+  }
+}
+
+// A 16 x 16 photo fits at 3650 %, above the last level: the slider stands on the nearest
+// level, whatever the photo before left it at, and the buttons step from the zoom itself.
+TEST_F(WindowViewFixture, ButtonsStepFromAFitBeyondTheLevels) {
+  SetBox(760, 584);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    double zoom;
+    int position;
+    const char* text;
+  };
+  const Step steps[] = {
+      {"a photo fitted at 47.5 %", [&] { SetPhoto(1600, 1200); }, 0.475, 37, "47.5"},
+      {"the tiny photo", [&] { SetPhoto(16, 16); }, 36.5, 62, "3650"},
+      {"plus: no level above", [&] { main.sbsp.UserClick(); }, 36.5, 62, "3650"},
+      {"minus: the last level", [&] { main.sbsm.UserClick(); }, 32, 62, "3200"},
+      {"minus again: the level below", [&] { main.sbsm.UserClick(); }, 16, 60, "1600"},
+      {"fitted again", [&] { view.ZoomToFit(); }, 36.5, 62, "3650"},
+      {"plus, plus", [&] { main.sbsp.UserClick(), main.sbsp.UserClick(); }, 36.5, 62, "3650"},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_DOUBLE_EQ(view.Transform.Zoom, s.zoom) << s.name;
+    EXPECT_EQ(main.TrackBar1.Position(), s.position) << s.name;
+    EXPECT_EQ(main.Edit2.Text(), s.text) << s.name;
   }
 }
 

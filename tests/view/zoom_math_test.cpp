@@ -44,21 +44,20 @@ TEST(ZoomMath, FitExamples) {
 TEST(ZoomMath, SliderPlacement) {
   struct Case {
     double zoom;
-    std::optional<int> position;
+    int position;
     int step;
+    bool outside;  // beyond the levels
   };
   const Case cases[] = {
-      {0.475, 37, 1},          {0.5, 38, 2},   {1.5, 43, 1},
-      {0.0008, 0, 2},          {0.0001, 0, 1}, {32, 62, 2},
-      {46.4, std::nullopt, 0}, {1.0, 42, 2},   {0.3333, 36, 2},
-      {1.0 / 3, 37, 1},
+      {0.475, 37, 1, false}, {0.5, 38, 2, false},    {1.5, 43, 1, false},     {0.0008, 0, 2, false},
+      {0.0001, 0, 1, true},  {32, 62, 2, false},     {46.4, 62, 2, true},     {36.5, 62, 2, true},
+      {1.0, 42, 2, false},   {0.3333, 36, 2, false}, {1.0 / 3, 37, 1, false},
   };
   for (const auto& c : cases) {
-    const auto placement = SliderPlacementFor(c.zoom);
-    ASSERT_EQ(placement.has_value(), c.position.has_value()) << c.zoom;
-    if (!placement) continue;
-    EXPECT_EQ(placement->position, *c.position) << c.zoom;
-    EXPECT_EQ(placement->step, c.step) << c.zoom;
+    const SliderPlacement placement = SliderPlacementFor(c.zoom);
+    EXPECT_EQ(placement.position, c.position) << c.zoom;
+    EXPECT_EQ(placement.step, c.step) << c.zoom;
+    EXPECT_EQ(OutsideZoomLevels(c.zoom), c.outside) << c.zoom;
   }
 }
 
