@@ -142,7 +142,7 @@ void TfmQvFramix::Layout() {
 
   StatusBar1.SetPanels({{70, ""}, {100, ""}});
   OpenDialog1.Name = "OpenDialog1";
-  OpenDialog1.Filter = "JPEG (*.jpg)|*.jpg";
+  OpenDialog1.Filter = "JPEG (*.jpg;*.jpeg;*.jpe;*.jfif)|*.jpg;*.jpeg;*.jpe;*.jfif";
   SaveDialog1.Name = "SaveDialog1";
 }
 

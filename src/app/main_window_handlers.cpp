@@ -89,7 +89,7 @@ void TfmQvFramix::FormShortCut(uint16_t& Key, ui::ShiftState Shift) {
 
 void TfmQvFramix::WMDropFiles(const std::vector<std::string>& names) {
   // Only the first file counts, even when a later one is a photo.
-  if (names.empty() || !IsDroppablePhoto(names.front())) return;
+  if (names.empty() || !HasPhotoExtension(names.front())) return;
   OpenDialog1.FileName = names.front();
   View.LoadPhoto(names.front());
 }

@@ -5,7 +5,8 @@
 namespace framix {
 namespace {
 
-constexpr char kInternetSettings[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+constexpr char kInternetSettings[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 constexpr char kJpegShell[] = "jpegfile\\shell";
 constexpr char kVerbKey[] = "jpegfile\\shell\\OpenWithFramix";
 constexpr char kVerbCommandKey[] = "jpegfile\\shell\\OpenWithFramix\\command";
@@ -41,7 +42,8 @@ TMyProxy ReadProxySetting(platform::Registry& registry) {
   using platform::RegistryRoot;
   TMyProxy proxy;
   if (!registry.KeyExists(RegistryRoot::CurrentUser, kInternetSettings)) return proxy;
-  if (registry.ReadDword(RegistryRoot::CurrentUser, kInternetSettings, "ProxyEnable").value_or(0) != 1) {
+  if (registry.ReadDword(RegistryRoot::CurrentUser, kInternetSettings, "ProxyEnable").value_or(0) !=
+      1) {
     return proxy;
   }
   proxy.UseProxy = true;
@@ -75,17 +77,17 @@ std::string LowerCaseExtension(std::string_view path) {
   return ext;
 }
 
+bool HasPhotoExtension(std::string_view path) {
+  const std::string ext = LowerCaseExtension(path);
+  return ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jfif";
+}
+
 std::optional<std::string> CommandLinePhoto(const std::vector<std::string>& args,
                                             platform::Files& files) {
   if (args.empty()) return std::nullopt;
   const std::string& path = args.front();
-  if (!files.FileExists(path) || LowerCaseExtension(path) != ".jpg") return std::nullopt;
+  if (!HasPhotoExtension(path) || !files.FileExists(path)) return std::nullopt;
   return path;
-}
-
-bool IsDroppablePhoto(std::string_view path) {
-  const std::string ext = LowerCaseExtension(path);
-  return ext == ".jpg" || ext == ".jpeg";
 }
 
 }  // namespace framix

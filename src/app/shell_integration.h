@@ -33,11 +33,14 @@ void RegisterOpenWithVerb(platform::Registry& registry, const std::string& execu
 // empty when the file name has no dot.
 std::string LowerCaseExtension(std::string_view path);
 
-// The photo named by the first command-line argument: an existing ".jpg" file only.
+// Whether the file name has an extension of the JPEG file type, in any letter case: ".jpg",
+// ".jpeg", ".jpe" or ".jfif", all of which Windows opens with the "Open with Framix" verb. A
+// dropped file is opened on this test alone, without an existence test.
+bool HasPhotoExtension(std::string_view path);
+
+// The photo named by the first command-line argument: an existing file with a photo
+// extension only.
 std::optional<std::string> CommandLinePhoto(const std::vector<std::string>& args,
                                             platform::Files& files);
-
-// Whether a dropped file is opened: ".jpg" or ".jpeg", without an existence test.
-bool IsDroppablePhoto(std::string_view path);
 
 }  // namespace framix

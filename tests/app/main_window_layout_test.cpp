@@ -64,7 +64,7 @@ TEST(MainWindowLayout, InitialValues) {
   EXPECT_EQ(f.StatusBar1.Panels().size(), 2u);
   EXPECT_EQ(f.StatusBar1.Panels()[0].width, 70);
   EXPECT_EQ(f.StatusBar1.Panels()[1].width, 100);
-  EXPECT_EQ(f.OpenDialog1.Filter, "JPEG (*.jpg)|*.jpg");
+  EXPECT_EQ(f.OpenDialog1.Filter, "JPEG (*.jpg;*.jpeg;*.jpe;*.jfif)|*.jpg;*.jpeg;*.jpe;*.jfif");
   EXPECT_EQ(f.ClassName, "TfmQvFramix");
   EXPECT_EQ(f.ClientWidth(), 985);
   EXPECT_EQ(f.ClientHeight(), 620);
@@ -141,7 +141,8 @@ TEST(MainWindowLayout, TextsBoundsAndParents) {
 TEST(MainWindowLayout, HiddenControlsAndLooks) {
   Windows w;
   TfmQvFramix& f = w.main;
-  for (ui::Control* hidden : std::initializer_list<ui::Control*>{&f.btnFeedback, &f.lNewVer, &f.Button3, &f.ListBox1})
+  for (ui::Control* hidden :
+       std::initializer_list<ui::Control*>{&f.btnFeedback, &f.lNewVer, &f.Button3, &f.ListBox1})
     EXPECT_FALSE(hidden->Visible()) << hidden->Name;
   EXPECT_TRUE(f.lAboutLink.Visible());
   EXPECT_TRUE(f.Visible());

@@ -78,25 +78,31 @@ TEST_F(Lifecycle, CreationSetsUpTheWindowInOrder) {
   EXPECT_EQ(os.registry.writes, 2);
 }
 
-TEST_F(Lifecycle, CommandLineOpensAnExistingJpgOnly) {
+// Every extension of the JPEG file type, whose "Open with Framix" verb starts the program
+// with the photo, in any letter case.
+TEST_F(Lifecycle, CommandLineOpensAnExistingPhotoOnly) {
+  const std::string copies[] = {::testing::TempDir() + "framix_lifecycle.jpeg",
+                                ::testing::TempDir() + "framix_lifecycle.JPE",
+                                ::testing::TempDir() + "framix_lifecycle.jfif"};
+  for (const std::string& copy : copies) image::testing::WritePhoto(copy, 40, 30);
   struct Case {
-    std::string commandLine;
+    std::string path;
     bool opens;
   };
   const Case cases[] = {
-      {"Framix.exe \"" + photo + "\"", true},
-      {"Framix.exe \"" + textFile + "\"", false},
-      {"Framix.exe \"" + photo + ".missing.jpg\"", false},
-      {"Framix.exe", false},
+      {photo, true},     {copies[0], true}, {copies[1], true},
+      {copies[2], true}, {textFile, false}, {photo + ".missing.jpg", false},
+      {"", false},
   };
   for (const auto& c : cases) {
-    os.files.files = {photo, textFile};
-    os.process.commandLine = c.commandLine;
+    os.files.files = {photo, textFile, copies[0], copies[1], copies[2]};
+    os.process.commandLine = c.path.empty() ? "Framix.exe" : "Framix.exe \"" + c.path + "\"";
     TfmQvFramix& w = Start();
-    EXPECT_EQ(w.View.PhotoLoaded, c.opens) << c.commandLine;
-    EXPECT_EQ(w.OpenDialog1.FileName, c.opens ? photo : "") << c.commandLine;
-    EXPECT_EQ(w.Caption(), c.opens ? photo : "Фрамикс") << c.commandLine;
+    EXPECT_EQ(w.View.PhotoLoaded, c.opens) << c.path;
+    EXPECT_EQ(w.OpenDialog1.FileName, c.opens ? c.path : "") << c.path;
+    EXPECT_EQ(w.Caption(), c.opens ? c.path : "Фрамикс") << c.path;
   }
+  for (const std::string& copy : copies) std::remove(copy.c_str());
 }
 
 // Started by an update's hand-off, the program clears the update folder away beside the
@@ -119,13 +125,15 @@ TEST_F(Lifecycle, DropOpensTheFirstFileWhenItIsAJpeg) {
   w.UserDropFiles({textFile, photo});
   EXPECT_FALSE(w.View.PhotoLoaded) << "a text file first: nothing opens";
 
-  const std::string upper = ::testing::TempDir() + "FRAMIX_DROP.JPEG";
-  std::rename(photo.c_str(), upper.c_str());
-  w.UserDropFiles({upper, textFile});
-  EXPECT_TRUE(w.View.PhotoLoaded);
-  EXPECT_EQ(w.OpenDialog1.FileName, upper);
-  EXPECT_EQ(w.Caption(), upper);
-  std::rename(upper.c_str(), photo.c_str());
+  for (const char* name : {"FRAMIX_DROP.JPEG", "framix_drop.jpe", "Framix_Drop.JFif"}) {
+    const std::string renamed = ::testing::TempDir() + name;
+    std::rename(photo.c_str(), renamed.c_str());
+    w.UserDropFiles({renamed, textFile});
+    EXPECT_TRUE(w.View.PhotoLoaded) << name;
+    EXPECT_EQ(w.OpenDialog1.FileName, renamed) << name;
+    EXPECT_EQ(w.Caption(), renamed) << name;
+    std::rename(renamed.c_str(), photo.c_str());
+  }
 
   // A long path is taken whole, not cut short and then ignored.
   const std::string longName = ::testing::TempDir() + std::string(260, 'x') + ".jpg";
@@ -138,7 +146,7 @@ TEST_F(Lifecycle, OpenButtonLoadsWhatTheDialogReturns) {
   w.btnOpen.UserClick();  // cancelled
   EXPECT_FALSE(w.View.PhotoLoaded);
   ASSERT_EQ(os.dialogs.filters.size(), 1u);
-  EXPECT_EQ(os.dialogs.filters[0], "JPEG (*.jpg)|*.jpg");
+  EXPECT_EQ(os.dialogs.filters[0], "JPEG (*.jpg;*.jpeg;*.jpe;*.jfif)|*.jpg;*.jpeg;*.jpe;*.jfif");
 
   os.dialogs.answer = photo;
   w.btnOpen.UserClick();

@@ -36,7 +36,8 @@ TEST(ReadProxySetting, Cases) {
     FakeRegistry registry;
     registry.keys.insert({RegistryRoot::CurrentUser, kSettings});
     if (c.enable) registry.SetDword(RegistryRoot::CurrentUser, kSettings, "ProxyEnable", *c.enable);
-    if (c.server) registry.values[{RegistryRoot::CurrentUser, kSettings, "ProxyServer"}].text = c.server;
+    if (c.server)
+      registry.values[{RegistryRoot::CurrentUser, kSettings, "ProxyServer"}].text = c.server;
     const TMyProxy proxy = ReadProxySetting(registry);
     EXPECT_EQ(proxy.UseProxy, c.expected.UseProxy) << c.name;
     EXPECT_EQ(proxy.ProxyHost, c.expected.ProxyHost) << c.name;
@@ -56,7 +57,8 @@ TEST(RegisterOpenWithVerb, WritesBothKeysOnceAndNeverUpdates) {
   RegisterOpenWithVerb(registry, "C:\\Фото\\Framix.exe", "Фрамикс");
   EXPECT_EQ(registry.ReadString(RegistryRoot::ClassesRoot, "jpegfile\\shell\\OpenWithFramix", ""),
             "Фрамикс");
-  EXPECT_EQ(registry.ReadString(RegistryRoot::ClassesRoot, "jpegfile\\shell\\OpenWithFramix\\command", ""),
+  EXPECT_EQ(registry.ReadString(RegistryRoot::ClassesRoot,
+                                "jpegfile\\shell\\OpenWithFramix\\command", ""),
             "\"C:\\Фото\\Framix.exe\" \"%1\"");
   EXPECT_EQ(registry.writes, 2);
 
@@ -84,12 +86,17 @@ TEST(PhotoPaths, ExtensionRules) {
   struct Case {
     const char* path;
     const char* extension;
-    bool droppable;
+    bool photo;
   };
   const Case cases[] = {
       {"C:\\a\\photo.jpg", ".jpg", true},
       {"C:\\a\\PHOTO.JPG", ".jpg", true},
       {"C:\\a\\photo.JpEg", ".jpeg", true},
+      {"C:\\a\\photo.jpe", ".jpe", true},
+      {"C:\\a\\photo.JFIF", ".jfif", true},
+      {"C:\\a\\photo.jp", ".jp", false},
+      {"C:\\a\\photo.jfi", ".jfi", false},
+      {"C:\\a\\photo.jpgx", ".jpgx", false},
       {"C:\\a\\photo.jpg.txt", ".txt", false},
       {"C:\\a.jpg\\photo", "", false},
       {"C:\\a\\.jpg", ".jpg", true},
@@ -99,13 +106,14 @@ TEST(PhotoPaths, ExtensionRules) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LowerCaseExtension(c.path), c.extension) << c.path;
-    EXPECT_EQ(IsDroppablePhoto(c.path), c.droppable) << c.path;
+    EXPECT_EQ(HasPhotoExtension(c.path), c.photo) << c.path;
   }
 }
 
-TEST(PhotoPaths, CommandLineTakesAnExistingJpgOnly) {
+TEST(PhotoPaths, CommandLineTakesAnExistingPhotoOnly) {
   platform::FakeFiles files;
-  files.files = {"C:\\My Photos\\cat.JPG", "C:\\p\\dog.jpeg", "C:\\p\\notes.txt"};
+  files.files = {"C:\\My Photos\\cat.JPG", "C:\\p\\dog.jpeg", "C:\\p\\owl.JPE", "C:\\p\\fox.jfif",
+                 "C:\\p\\notes.txt"};
   struct Case {
     std::vector<std::string> args;
     std::optional<std::string> photo;
@@ -113,7 +121,10 @@ TEST(PhotoPaths, CommandLineTakesAnExistingJpgOnly) {
   const Case cases[] = {
       {{}, std::nullopt},
       {{"C:\\My Photos\\cat.JPG"}, "C:\\My Photos\\cat.JPG"},
-      {{"C:\\p\\dog.jpeg"}, std::nullopt},
+      {{"C:\\p\\dog.jpeg"}, "C:\\p\\dog.jpeg"},
+      {{"C:\\p\\owl.JPE"}, "C:\\p\\owl.JPE"},
+      {{"C:\\p\\fox.jfif"}, "C:\\p\\fox.jfif"},
+      {{"C:\\p\\gone.jfif"}, std::nullopt},
       {{"C:\\p\\notes.txt"}, std::nullopt},
       {{"C:\\p\\gone.jpg"}, std::nullopt},
       {{"C:\\p\\notes.txt", "C:\\My Photos\\cat.JPG"}, std::nullopt},
