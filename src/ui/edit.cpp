@@ -55,13 +55,31 @@ bool NumericEdit::AcceptsChar(char32_t c) const {
          static_cast<char32_t>(format::DecimalSeparator()) == c || (c == '-' && Min < 0);
 }
 
-void NumericEdit::UserType(const std::string& text) {
-  std::string kept;
-  for (char c : text) {
-    if (!AcceptsChar(static_cast<unsigned char>(c))) continue;
-    kept += (c == '.' || c == ',') ? format::DecimalSeparator() : c;
+bool NumericEdit::AcceptsText(const std::string& text) const {
+  const char separator = format::DecimalSeparator();
+  size_t i = text.size() > 0 && text[0] == '-' && Min < 0 ? 1 : 0;
+  bool separatorSeen = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == separator && !separatorSeen) {
+      separatorSeen = true;
+    } else if (c < '0' || c > '9') {
+      return false;
+    }
   }
-  Edit::UserType(kept);
+  return true;
+}
+
+void NumericEdit::UserType(const std::string& text) {
+  std::string typed;
+  typed.reserve(text.size());
+  for (char c : text) typed += (c == '.' || c == ',') ? format::DecimalSeparator() : c;
+  if (!AcceptsText(typed)) {
+    // The real box may show the refused text already: it gets the kept one back.
+    Changed(Prop::Text);
+    return;
+  }
+  Edit::UserType(typed);
 }
 
 void NumericEdit::DoExit() {
@@ -76,6 +94,10 @@ void NumericEdit::DoExit() {
 }
 
 int SpinEdit::Value() const {
+  return Number().value_or(Min);
+}
+
+std::optional<int> SpinEdit::Number() const {
   const std::string& t = Text();
   const char* begin = t.data();
   const char* end = t.data() + t.size();
@@ -84,7 +106,7 @@ int SpinEdit::Value() const {
   if (begin < end && *begin == '+') ++begin;
   long long v = 0;
   auto [ptr, ec] = std::from_chars(begin, end, v);
-  if (begin == end || ec == std::errc::invalid_argument || ptr != end) return Min;
+  if (begin == end || ec == std::errc::invalid_argument || ptr != end) return std::nullopt;
   if (ec == std::errc::result_out_of_range) return *begin == '-' ? Min : Max;
   return static_cast<int>(std::clamp<long long>(v, Min, std::max(Min, Max)));
 }
@@ -106,7 +128,8 @@ void SpinEdit::KeyDown(uint16_t& key, ShiftState shift) {
 }
 
 void SpinEdit::DoExit() {
-  SetValue(Value());
+  // An emptied box stays empty, so that what it shows is what a save reads: no number.
+  if (!Text().empty()) SetValue(Value());
   Edit::DoExit();
 }
 

@@ -29,12 +29,14 @@ class Edit : public Control {
   void SetText(const std::string& text) override;
   bool CanFocus() const override { return true; }
 
-  // The user has typed the box's contents into this text. Boxes that accept only some
-  // characters drop the others, as they do while the user types, and a box with a
-  // MaxLength keeps no more than that.
+  // The user has typed the box's contents into this text. A box with typing rules keeps
+  // its text when it does not take this one, and a box with a MaxLength keeps no more than
+  // that.
   virtual void UserType(const std::string& text);
-  // The real box lets through only the characters this accepts.
+  // The real box lets through only the characters this accepts, and only where the text
+  // they make is one AcceptsText takes.
   virtual bool AcceptsChar(char32_t) const { return true; }
+  virtual bool AcceptsText(const std::string&) const { return true; }
 
  protected:
   explicit Edit(ControlKind kind) : Control(kind) { SetTabStop(true); }
@@ -53,8 +55,12 @@ class ConvertError : public std::runtime_error {
 // typed value is brought into range and rounded to Decimals when the box loses the focus;
 // an emptied box holds no number (null) and stays empty; a text that is no number returns
 // to the last value. Only digits, the decimal separator (a typed "." or "," stands for
-// it) and, with a negative Min, the minus sign can be typed.
-// Event contract: as Edit; SetValue changes the text and so runs OnChange.
+// it) and, with a negative Min, the minus sign can be typed, and only into a number on its
+// way: a sign at the start, at most one separator. Typing that would make anything else
+// (a second separator, a sign in the middle, a pasted text with other characters) is
+// refused whole, and the box keeps its text.
+// Event contract: as Edit; SetValue changes the text and so runs OnChange; a refused
+// typing changes nothing and runs nothing.
 class NumericEdit : public Edit {
  public:
   NumericEdit() : Edit(ControlKind::NumericEdit) {}
@@ -72,6 +78,9 @@ class NumericEdit : public Edit {
   void SetValue(std::optional<double> value);
 
   bool AcceptsChar(char32_t c) const override;
+  // Empty, or a number on its way: an optional minus sign (with a negative Min), digits,
+  // at most one of the locale's decimal separator among or after them.
+  bool AcceptsText(const std::string& text) const override;
   void UserType(const std::string& text) override;
 
  protected:
@@ -84,8 +93,9 @@ class NumericEdit : public Edit {
 
 // An edit box holding an integer between Min and Max, with up and down arrows (and the
 // Up and Down keys) that step it by Increment.
-// Value() is the text's integer brought into range, or Min when the text is no integer.
-// When the box loses the focus its text is rewritten to Value().
+// Value() is the text's integer brought into range, or Min when the text is no integer;
+// Number() the same, but nothing when the text is no integer. When the box loses the focus
+// its text is rewritten to Value(), except that an emptied box stays empty.
 // Event contract: as Edit; SetValue and the arrows change the text and so run OnChange.
 class SpinEdit : public Edit {
  public:
@@ -96,6 +106,7 @@ class SpinEdit : public Edit {
   int Increment = 1;
 
   int Value() const;
+  std::optional<int> Number() const;
   void SetValue(int value);
   // The user pressed the up (+1) or down (-1) arrow.
   void UserSpin(int direction);

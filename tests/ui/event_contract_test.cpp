@@ -310,10 +310,10 @@ TEST(NumericEditContract, TypedValuesAreBroughtIntoRangeAndRoundedOnExit) {
       {"12.346", "12.35", 12.35},
       {"12,3", "12.3", 12.3},  // either separator key stands for the locale's
       {"5000000", "1000000", 1000000},
-      {"0", "0", 0},              // raised to the minimum, which rounds to 0 at 2 decimals
-      {"", "", std::nullopt},     // emptied: no number
-      {"abc", "", std::nullopt},  // letters cannot be typed at all
-      {"1.2.3", "1920", 1920},    // no number: back to the last value
+      {"0", "0", 0},           // raised to the minimum, which rounds to 0 at 2 decimals
+      {"", "", std::nullopt},  // emptied: no number
+      {".", "1920", 1920},     // a separator alone is no number: back to the last value
+      {"-", "1920", 1920},     // no sign above a Min of 0: not even typed
   };
   for (const Case& c : cases) {
     TwoBoxes w;
@@ -321,6 +321,49 @@ TEST(NumericEditContract, TypedValuesAreBroughtIntoRangeAndRoundedOnExit) {
     EXPECT_EQ(w.number.Text(), c.shown) << c.typed;
     EXPECT_EQ(w.number.Value(), c.value) << c.typed;
   }
+}
+
+// Typing that would make the text no number on its way is refused whole: the box keeps its
+// text and runs nothing, also in the middle of typing.
+TEST(NumericEditContract, TypingThatMakesNoNumberIsRefused) {
+  struct Case {
+    const char* typed;
+    double min;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {",,300", 0, "1920"},   // a second separator
+      {"1.2.3", 0, "1920"},   // also written with points
+      {"3,5.", 0, "1920"},    // or one of each
+      {"12-3", -10, "1920"},  // a sign in the middle
+      {"-12", 0, "1920"},     // a sign where Min allows none
+      {"abc", 0, "1920"},     // letters
+      {"12a", 0, "1920"},     // a pasted text with a letter in it
+      {"1e5", 0, "1920"},     // an exponent cannot be typed either
+      {" 300", 0, "1920"},    // nor a blank
+      {",300", 0, ".300"},    // a separator first is a number on its way
+      {"-,5", -10, "-.5"},    // so is a sign with one
+      {"300.", 0, "300."},
+  };
+  for (const Case& c : cases) {
+    TwoBoxes w;
+    w.number.Min = c.min;
+    int changes = 0;
+    w.number.OnChange = [&] { ++changes; };
+    w.number.UserType(c.typed);
+    EXPECT_EQ(w.number.Text(), c.text) << c.typed;
+    EXPECT_EQ(changes, std::string(c.text) == "1920" ? 0 : 1) << c.typed;
+  }
+
+  // Typed key by key, the second separator is refused where it comes.
+  TwoBoxes w;
+  std::string text;
+  for (const char key : std::string(",,300")) {
+    text += key;
+    w.number.UserType(text);
+    text = w.number.Text();
+  }
+  EXPECT_EQ(w.number.Text(), ".300");
 }
 
 TEST(NumericEditContract, ValueBeforeLeavingAndTheNullError) {
@@ -361,7 +404,7 @@ TEST(SpinEditContract, IntegerInRange) {
   };
   const std::vector<Case> cases = {
       {"50", 50, "50"}, {"150", 100, "100"}, {"0", 1, "1"},   {"-5", 1, "1"},
-      {"abc", 1, "1"},  {"", 1, "1"},        {" 7 ", 7, "7"}, {"99999999999999", 100, "100"},
+      {"abc", 1, "1"},  {"", 1, ""},         {" 7 ", 7, "7"}, {"99999999999999", 100, "100"},
   };
   for (const Case& c : cases) {
     TwoBoxes w;
@@ -369,8 +412,16 @@ TEST(SpinEditContract, IntegerInRange) {
     w.spin.UserType(c.typed);
     EXPECT_EQ(w.spin.Value(), c.valueBeforeExit) << c.typed;
     w.plain.UserFocus();
-    EXPECT_EQ(w.spin.Text(), c.shown) << c.typed;
+    EXPECT_EQ(w.spin.Text(), c.shown) << c.typed << ": an emptied box stays empty";
   }
+  // Number() tells a text that is no integer from the minimum.
+  TwoBoxes w;
+  for (const char* none : {"", "abc", "1.5"}) {
+    w.spin.UserType(none);
+    EXPECT_EQ(w.spin.Number(), std::nullopt) << none;
+  }
+  w.spin.UserType("150");
+  EXPECT_EQ(w.spin.Number(), 100);
 }
 
 TEST(SpinEditContract, ArrowsStepWithinRange) {

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "format/number_format.h"
 #include "platform/win32/wide.h"
 #include "ui/edit.h"
@@ -41,25 +43,41 @@ class EditPeer : public WindowPeer {
     if (WindowPeer::Handle(msg, wp, lp, result)) return true;
     if (msg != WM_CHAR || wp < 32) return false;
     const auto c = static_cast<char32_t>(wp);
-    if (!edit_.AcceptsChar(c)) {
+    // Either key types the locale's separator into a number.
+    const bool separator = edit_.Kind() == ControlKind::NumericEdit && (c == '.' || c == ',');
+    const auto typed =
+        separator ? static_cast<wchar_t>(format::DecimalSeparator()) : static_cast<wchar_t>(wp);
+    if (!edit_.AcceptsChar(c) || !edit_.AcceptsText(TextAfterTyping(typed))) {
       result = 0;
       return true;
     }
-    if (edit_.Kind() == ControlKind::NumericEdit && (c == '.' || c == ',')) {
-      // Either key types the locale's separator.
-      result = DefSubclassProc(hwnd_, msg, static_cast<WPARAM>(format::DecimalSeparator()), lp);
+    if (separator) {
+      result = DefSubclassProc(hwnd_, msg, static_cast<WPARAM>(typed), lp);
       return true;
     }
     return false;
   }
 
-  std::string WindowText() const {
+  // The text the box would hold with the selection replaced by one typed character.
+  std::string TextAfterTyping(wchar_t typed) const {
+    std::wstring text = WindowTextW();
+    DWORD start = 0, end = 0;
+    SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    start = std::min<DWORD>(start, static_cast<DWORD>(text.size()));
+    end = std::clamp<DWORD>(end, start, static_cast<DWORD>(text.size()));
+    text.replace(start, end - start, 1, typed);
+    return platform::Narrow(text);
+  }
+
+  std::wstring WindowTextW() const {
     const int n = GetWindowTextLengthW(hwnd_);
     std::wstring text(static_cast<size_t>(n) + 1, L'\0');
     GetWindowTextW(hwnd_, text.data(), n + 1);
     text.resize(static_cast<size_t>(n));
-    return platform::Narrow(text);
+    return text;
   }
+  std::string WindowText() const { return platform::Narrow(WindowTextW()); }
 
   Edit& edit_;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "format/number_format.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/edit.h"
@@ -31,6 +32,7 @@ struct Fixture {
   SpeedButton speed;
   Edit edit;
   SpinEdit spin;
+  NumericEdit number;
   PaintBox box;
   std::vector<std::string> seen;
   Fixture() {
@@ -50,11 +52,15 @@ struct Fixture {
         {&edit, "edit", &form, {40, 30, 60, 21}, Align::None, 0},
         {&spin, "spin", &form, {110, 30, 80, 22}, Align::None, 1},
         {&box, "box", &form, {0, 100, 200, 150}},
+        {&number, "number", &form, {200, 30, 80, 21}, Align::None, 2},
     });
     edit.MaxLength = 4;
     spin.Min = 1;
     spin.Max = 100;
     spin.SetValue(99);
+    number.Min = -10;
+    number.Max = 10000;
+    number.Decimals = 2;
     link.OnClick = [this] { seen.push_back("link"); };
     speed.OnClick = [this] { seen.push_back("speed"); };
     edit.OnExit = [this] { seen.push_back("exit"); };
@@ -129,6 +135,41 @@ TEST(ControlInputWin32, AnEditBoxTakesNoMoreTypingThanItsLimit) {
   wchar_t text[16] = {};
   GetWindowTextW(edit, text, 16);
   EXPECT_STREQ(text, L"Фото");
+}
+
+// The number box's typing rules hold in the real control: a key that would make the text no
+// number on its way is refused where it is typed, and a text put in whole (as a paste puts
+// it) is taken back.
+TEST(ControlInputWin32, ANumberBoxRefusesWhatWouldMakeNoNumber) {
+  Fixture f;
+  const char localeSeparator = format::DecimalSeparator();
+  format::SetDecimalSeparator('.');
+  HWND number = WindowOf(f.number);
+  auto shown = [&] {
+    wchar_t text[32] = {};
+    GetWindowTextW(number, text, 32);
+    return std::wstring(text);
+  };
+  struct Step {
+    wchar_t key;
+    const wchar_t* text;
+  } const steps[] = {
+      {L'-', L"-"},   {L'5', L"-5"},  {L'-', L"-5"},  {L',', L"-5."},
+      {L',', L"-5."}, {L'.', L"-5."}, {L'x', L"-5."}, {L'2', L"-5.2"},
+  };
+  for (const Step& s : steps) {
+    SendMessageW(number, WM_CHAR, s.key, 0);
+    EXPECT_EQ(shown(), s.text) << static_cast<char>(s.key);
+  }
+  EXPECT_EQ(f.number.Text(), "-5.2");
+
+  SendMessageW(number, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L",,300"));
+  EXPECT_EQ(shown(), L"-5.2");
+  EXPECT_EQ(f.number.Text(), "-5.2");
+  SendMessageW(number, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"300,5"));
+  EXPECT_EQ(f.number.Text(), "300.5");
+  EXPECT_EQ(shown(), L"300.5");
+  format::SetDecimalSeparator(localeSeparator);
 }
 
 TEST(ControlInputWin32, PaintBoxMouseCaptureAndPaint) {
