@@ -6,6 +6,7 @@
 #include "i18n/interface_texts.h"
 #include "output/output_path.h"
 #include "settings/template_line.h"
+#include "templates/template_text.h"
 #include "ui/application.h"
 
 // The settings file, the crop templates and the interface language of the main window.
@@ -162,8 +163,8 @@ void TfmQvFramix::SpeedButton3Click() {
   TMyItem& item = TemplateList[static_cast<size_t>(k - 1)];
   auto updated = TemplateFromOptions(item.UnitCode);
   if (!updated) return;
-  // The entry keeps its old text until the box is next rebuilt.
   item = std::move(*updated);
+  ComboBox1.SetItem(k, templates::TemplateEntryText(item));
   SaveSettings();
 }
 

@@ -150,17 +150,39 @@ TEST_F(Templates, NumbersFollowTheLocalesSeparator) {
   EXPECT_EQ(again.ComboBox1.Items().back(), "Passport (3.5x4.5cm)");
 }
 
-TEST_F(Templates, UpdateKeepsTheEntryTextUntilTheNextRebuild) {
+// "U" rewrites the selected entry's text in place: the selection and the other entries stay,
+// and the box reports no pick.
+TEST_F(Templates, UpdateShowsTheNewTextInItsEntryAtOnce) {
+  Sizes({{"SizesCount", "2"},
+         {"Size1", "1920|1080|true|85|_w|Обои|px|300"},
+         {"Size2", "10|15|true|85|_p|Фото|cm|300"}});
+  TfmQvFramix& w = Start();
+  int picks = 0;
+  auto pick = w.ComboBox1.OnChange;
+  w.ComboBox1.OnChange = [&] {
+    ++picks;
+    pick();
+  };
+  w.ComboBox1.UserSelect(1);
+  w.Edit1.UserType("Обои 4K");
+  w.neWidth.UserType("3840");
+  w.neHeight.UserType("2160");
+  w.SpeedButton3.UserClick();
+  EXPECT_EQ(w.ComboBox1.Items(),
+            (std::vector<std::string>{"Custom", "Обои 4K (3840x2160px)", "Фото (10x15cm)"}));
+  EXPECT_EQ(w.ComboBox1.ItemIndex(), 1);
+  EXPECT_EQ(picks, 1) << "only the user's pick";
+  EXPECT_EQ(w.TemplateList[0].Name, "Обои 4K");
+  EXPECT_EQ(os.profile.Get(ini, "Sizes", "Size1"), "3840|2160|true|85|_w|Обои 4K|px|300");
+}
+
+TEST_F(Templates, RemoveRebuildsTheBoxAndKeepsTheControls) {
   TfmQvFramix& w = Start();
   w.SpeedButton2.UserClick();
   w.Edit1.UserType("Renamed");
   w.neWidth.UserType("640");
   w.SpeedButton3.UserClick();
-  EXPECT_EQ(w.ComboBox1.Items()[1], "Шаблон №0 (1920x1080px)");
-  EXPECT_EQ(w.TemplateList[0].Name, "Renamed");
-  EXPECT_EQ(os.profile.Get(ini, "Sizes", "Size1"), "640|1080|true|85|_croped|Renamed|px|300");
-
-  w.SpeedButton2.UserClick();  // a rebuild shows the new text
+  w.SpeedButton2.UserClick();
   EXPECT_EQ(w.ComboBox1.Items()[1], "Renamed (640x1080px)");
 
   w.ComboBox1.UserSelect(1);

@@ -246,6 +246,7 @@ TEST(ComboBoxContract, OnChangeOnlyOnTheUsersPick) {
       {"code sets the index", [](ComboBox& c) { c.SetItemIndex(2); }, 2, 0},
       {"code index out of range selects nothing", [](ComboBox& c) { c.SetItemIndex(7); }, -1, 0},
       {"code replaces the items", [](ComboBox& c) { c.SetItems({"x"}); }, -1, 0},
+      {"code rewrites one item's text", [](ComboBox& c) { c.SetItem(0, "Другой"); }, 0, 0},
       {"user picks", [](ComboBox& c) { c.UserSelect(1); }, 1, 1},
       {"user picks the selected item", [](ComboBox& c) { c.UserSelect(0); }, 0, 1},
       {"user arrow down",
