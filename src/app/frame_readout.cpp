@@ -1,27 +1,13 @@
 #include "app/frame_readout.h"
 
 #include <algorithm>
-#include <initializer_list>
-#include <utility>
 
+#include "format/fill_text.h"
 #include "format/number_format.h"
 #include "output/source_rect.h"
 
 namespace framix {
 namespace {
-
-// The text with each "{name}" replaced by its value.
-std::string Fill(std::string text,
-                 std::initializer_list<std::pair<std::string_view, std::string>> values) {
-  for (const auto& [name, value] : values) {
-    const std::string mark = "{" + std::string(name) + "}";
-    for (size_t at = text.find(mark); at != std::string::npos;
-         at = text.find(mark, at + value.size())) {
-      text.replace(at, mark.size(), value);
-    }
-  }
-  return text;
-}
 
 // A percentage to a tenth, as few digits as it needs.
 std::string Percent(double saved, double framed) {
@@ -69,21 +55,22 @@ std::optional<FrameReadout> ReadFrame(const geometry::PhotoRectangle& frame,
 
 std::string FormatReadout(const FrameReadout& readout, const ReadoutTexts& texts) {
   const image::SourceRect& f = readout.Frame;
-  std::string text = Fill(texts.Frame, {{"x", std::to_string(f.x)},
-                                        {"y", std::to_string(f.y)},
-                                        {"w", std::to_string(f.width)},
-                                        {"h", std::to_string(f.height)}});
+  std::string text = format::FillText(texts.Frame, {{"x", std::to_string(f.x)},
+                                                    {"y", std::to_string(f.y)},
+                                                    {"w", std::to_string(f.width)},
+                                                    {"h", std::to_string(f.height)}});
   if (readout.OutputWidth && readout.OutputHeight) {
     const int64_t w = *readout.OutputWidth, h = *readout.OutputHeight;
     std::string scale = Percent(static_cast<double>(w), f.width);
     const std::string scaleHigh = Percent(static_cast<double>(h), f.height);
     if (scaleHigh != scale) scale += " × " + scaleHigh;
-    text += " " + Fill(texts.Output,
-                       {{"w", std::to_string(w)}, {"h", std::to_string(h)}, {"scale", scale}});
+    text += " " + format::FillText(
+                      texts.Output,
+                      {{"w", std::to_string(w)}, {"h", std::to_string(h)}, {"scale", scale}});
   }
   if (readout.PixelsPerInch) {
-    text +=
-        ", " + Fill(texts.Ppi, {{"ppi", std::to_string(format::Round(*readout.PixelsPerInch))}});
+    text += ", " + format::FillText(
+                       texts.Ppi, {{"ppi", std::to_string(format::Round(*readout.PixelsPerInch))}});
   }
   if (readout.Enlarges()) text += "  " + texts.Enlarged;
   return text;

@@ -15,6 +15,7 @@ TfmQvFramix::TfmQvFramix(ui::Application& app, platform::Services& os)
       os_(os) {
   Layout();
   WireEvents();
+  NoteReadableProportion();
   OpenDialog1.Runner = [this](ui::FileDialog& dialog) {
     const auto chosen = os_.dialogs.RunOpenDialog(dialog.Filter, dialog.FileName);
     if (chosen) dialog.FileName = *chosen;

@@ -163,17 +163,32 @@ class TfmQvFramix : public ui::Form {
 
   // Crop frame and output size (main_window_crop.cpp).
   SizeUnit CheckedUnit() const;
+  // The proportion a drag step holds the frame to. While a size field holds no number the
+  // step keeps the last proportion that could be read, and the field is told at the release.
   RequestedProportion ReadRequestedProportion();
-  // The same without telling anyone of an emptied size field: no proportion then.
+  // The proportion the fields give, without telling anyone of an emptied size field: no
+  // proportion then.
   RequestedProportion CurrentProportion() const;
+  // Notes the proportion the size fields give as the last that could be read, when they
+  // give one.
+  void NoteReadableProportion();
   // The frame as the view draws it, or nothing without one.
   std::optional<view::FrameOverlay> FrameOverlayNow() const;
   // The frame changed: drawn again, shown, and read out.
   void ShowFrame();
   // The status bar's readout of what a save of the frame would write.
   void ShowFrameReadout();
-  // A draw or resize step met an emptied size field; told once, at the release.
-  bool sizeFieldEmptyInDrag_ = false;
+  // The label of the first box that holds no number (width, height, DPI, quality) among
+  // those a save with these options or a template needs, or null. A save without scaling
+  // needs no size, and one in pixels no DPI.
+  enum class NumbersFor { Save, Template };
+  const ui::Label* FieldWithoutNumber(NumbersFor use) const;
+  // Tells the user that the field of this label must hold a number.
+  void TellFieldNeedsNumber(const ui::Label& field);
+  // The last proportion the size fields gave.
+  RequestedProportion lastReadable_;
+  // The size field a draw or resize step found without a number; told once, at the release.
+  const ui::Label* fieldEmptyInDrag_ = nullptr;
 
   // Settings file, templates and languages (main_window_templates.cpp).
   void LoadSettings();

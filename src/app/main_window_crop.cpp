@@ -1,7 +1,11 @@
 #include "app/main_window.h"
 
+#include <utility>
+
 #include "app/frame_readout.h"
 #include "crop/frame_hit_test.h"
+#include "format/fill_text.h"
+#include "ui/application.h"
 
 // The crop frame's mouse, wheel and key handlers, its readout, and the output-size option
 // handlers.
@@ -48,6 +52,21 @@ void TfmQvFramix::UpdateSizeFieldsVisibility() {
   Panel4.SetVisible(shown.UnitPanel);
 }
 
+const ui::Label* TfmQvFramix::FieldWithoutNumber(NumbersFor use) const {
+  const bool all = use == NumbersFor::Template;
+  const bool sizes = all || !chbWithoutScaling.Checked();
+  if (sizes && !neWidth.Value()) return &lbWidth;
+  if (sizes && !neHeight.Value()) return &lbHeight;
+  if ((all || (sizes && CheckedUnit() != SizeUnit::Pixels)) && !neDPI.Value()) return &lDPI;
+  if (!seCompressionQuality.Number()) return &lbCompressionQuality;
+  return nullptr;
+}
+
+void TfmQvFramix::TellFieldNeedsNumber(const ui::Label& field) {
+  App().ShowMessageBox(format::FillText(LangTexts.FieldNeedsNumberText, {{"field", field.Text()}}),
+                       App().Title, ui::mb::Ok | ui::mb::IconWarning);
+}
+
 void TfmQvFramix::chbSaveProporsionClick() {
   UpdateSizeFieldsVisibility();
   // The lock decides whether the edge-middle handles are drawn; the frame stays as it is.
@@ -63,18 +82,24 @@ void TfmQvFramix::chbWithoutScalingClick() {
 }
 
 void TfmQvFramix::SizeOptionChange() {
+  NoteReadableProportion();
   ShowFrameReadout();
+}
+
+void TfmQvFramix::NoteReadableProportion() {
+  const auto width = neWidth.Value(), height = neHeight.Value();
+  if (!width || !height) return;
+  const RequestedProportion read{*width, *height, true};
+  if (read.Holds()) lastReadable_ = read;
 }
 
 RequestedProportion TfmQvFramix::ReadRequestedProportion() {
   const auto width = neWidth.Value(), height = neHeight.Value();
-  if (!width || !height) {
-    // An error box at every mouse move would keep the user from ever reaching the field:
-    // the step goes on unlocked, and the release tells the user once.
-    sizeFieldEmptyInDrag_ = true;
-    return {};
-  }
-  return {*width, *height, chbSaveProporsion.Checked()};
+  if (width && height) return {*width, *height, chbSaveProporsion.Checked()};
+  // An error box at every mouse move would keep the user from ever reaching the field: the
+  // release tells the user once.
+  if (!fieldEmptyInDrag_) fieldEmptyInDrag_ = width ? &lbHeight : &lbWidth;
+  return {lastReadable_.Width, lastReadable_.Height, chbSaveProporsion.Checked()};
 }
 
 RequestedProportion TfmQvFramix::CurrentProportion() const {
@@ -127,10 +152,8 @@ void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int X, int Y) {
 void TfmQvFramix::PaintBox2MouseUp(ui::MouseButton, ui::ShiftState, int, int) {
   Crop.Release(View.Transform, View.PhotoSize());
   ShowFrameReadout();
-  if (sizeFieldEmptyInDrag_) {
-    sizeFieldEmptyInDrag_ = false;
-    throw ui::ConvertError();
-  }
+  if (const ui::Label* field = std::exchange(fieldEmptyInDrag_, nullptr))
+    TellFieldNeedsNumber(*field);
 }
 
 void TfmQvFramix::PaintBox2MouseWheel(ui::WheelAxis Axis, ui::ShiftState Shift, int Delta, int X,
@@ -154,7 +177,7 @@ void TfmQvFramix::PaintBox2KeyDown(uint16_t& Key, ui::ShiftState Shift) {
   View.FocusMoved();  // the first key after a click shows the focus
   if (Key == keys::Escape) {
     if (!Crop.CancelDrag()) return;
-    sizeFieldEmptyInDrag_ = false;  // nothing of that drag is left to tell about
+    fieldEmptyInDrag_ = nullptr;  // nothing of that drag is left to tell about
     Key = 0;
     ShowFrame();
     return;

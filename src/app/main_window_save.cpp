@@ -1,5 +1,6 @@
 #include <climits>
 #include <exception>
+#include <optional>
 
 #include "app/file_path.h"
 #include "app/main_window.h"
@@ -17,16 +18,22 @@ void TfmQvFramix::btnSaveClick() {
   if (!View.PhotoLoaded || photo.Empty() || View.ViewBitmap.Empty() || View.PhotoPath.empty())
     return;
 
-  // The frame may be one drawn on an earlier, larger photo: only what lies on this one counts.
-  const auto source =
-      output::SourceRectOnPhoto(Crop.Frame.PhotoRect, photo.Width(), photo.Height());
+  // Only a frame drawn on this photo counts; a new photo clears the frame.
+  const auto source = Crop.Frame.Exists ? output::SourceRectOnPhoto(Crop.Frame.PhotoRect,
+                                                                    photo.Width(), photo.Height())
+                                        : std::nullopt;
   if (!source) {
     App().ShowMessageBox(LangTexts.NoFrameText, App().Title, ui::mb::Ok | ui::mb::IconWarning);
     return;
   }
+  // A box left without a number is named, and nothing is written: an empty quality box
+  // would otherwise save at its minimum.
+  if (const ui::Label* field = FieldWithoutNumber(NumbersFor::Save)) {
+    TellFieldNeedsNumber(*field);
+    return;
+  }
 
-  // With scaling, the requested size whatever the frame's proportion; an emptied size field
-  // throws ui::ConvertError to the error box before anything is written.
+  // With scaling, the requested size: with the lock on the frame has its proportion.
   int64_t width = source->width, height = source->height;
   if (!chbWithoutScaling.Checked()) {
     width = SizeToPixels(neWidth.AsFloat());
@@ -44,7 +51,7 @@ void TfmQvFramix::btnSaveClick() {
                          ui::mb::Ok | ui::mb::IconWarning);
     return;
   }
-  const int quality = seCompressionQuality.Value();  // its minimum, 1, when no integer
+  const int quality = *seCompressionQuality.Number();
   const std::string path = output::OutputPathFor(View.PhotoPath, suffix);
 
   try {

@@ -94,7 +94,7 @@ void TfmQvFramix::ApplyLanguage() {
   LangTexts.NoFrameText = t.NoFrame;
   LangTexts.SizeTooLargeText = t.SizeTooLarge;
   LangTexts.CounterNotKeptText = t.CounterNotKept;
-  LangTexts.TemplateNeedsNumbersText = t.TemplateNeedsNumbers;
+  LangTexts.FieldNeedsNumberText = t.FieldNeedsNumber;
   LangTexts.SuffixNotAllowedText = t.SuffixNotAllowed;
   LangTexts.TemplateTextTooLongText = t.TemplateTextTooLong;
   LangTexts.TooManyTemplatesText = t.TooManyTemplates;
@@ -111,11 +111,14 @@ templates::TemplateOptions TfmQvFramix::OptionControls() {
 }
 
 std::optional<TMyItem> TfmQvFramix::TemplateFromOptions(const std::string& unitWhenNone) {
+  if (const ui::Label* field = FieldWithoutNumber(NumbersFor::Template)) {
+    TellFieldNeedsNumber(*field);
+    return std::nullopt;
+  }
   auto item = templates::ReadTemplate(OptionControls(), unitWhenNone);
+  if (!item) return std::nullopt;
   const std::string* refusal = nullptr;
-  if (!item) {
-    refusal = &LangTexts.TemplateNeedsNumbersText;
-  } else if (!output::SuffixFitsFileName(item->Suffix)) {
+  if (!output::SuffixFitsFileName(item->Suffix)) {
     // It could never be saved under, and a "|" would move text into the name at the next start.
     refusal = &LangTexts.SuffixNotAllowedText;
   } else if (format::Utf16Length(item->Name) > kMaxTemplateNameLength ||

@@ -49,8 +49,7 @@ const InterfaceTexts kEnglishTexts = {
     .CounterNotKept =
         "The photo was saved, but the count of saved photos could not be written to the settings "
         "file.",
-    .TemplateNeedsNumbers =
-        "To add or change a template, the width, height and DPI boxes must hold numbers.",
+    .FieldNeedsNumber = "The \"{field}\" box must hold a number.",
     .SuffixNotAllowed =
         "The file name suffix cannot contain any of the characters \\ / : * ? \" < > |",
     .TemplateTextTooLong =

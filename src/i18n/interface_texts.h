@@ -54,7 +54,7 @@ struct InterfaceTexts {
   const char* NoFrame;
   const char* SizeTooLarge;
   const char* CounterNotKept;
-  const char* TemplateNeedsNumbers;
+  const char* FieldNeedsNumber;  // {field}: the label of a box that holds no number
   const char* SuffixNotAllowed;
   const char* TemplateTextTooLong;
   const char* TooManyTemplates;

@@ -33,12 +33,13 @@ std::optional<TMyItem> ReadTemplate(const TemplateOptions& c, const std::string&
   const auto width = c.neWidth.Value();
   const auto height = c.neHeight.Value();
   const auto dpi = c.neDPI.Value();
-  if (!width || !height || !dpi) return std::nullopt;
+  const auto quality = c.seCompressionQuality.Number();
+  if (!width || !height || !dpi || !quality) return std::nullopt;
   TMyItem item;
   item.Width = *width;
   item.Height = *height;
   item.KeepProportions = c.chbSaveProporsion.Checked();
-  item.Quality = static_cast<uint8_t>(c.seCompressionQuality.Value());
+  item.Quality = static_cast<uint8_t>(*quality);
   item.Suffix = c.eSufix.Text();
   item.Name = c.Edit1.Text();
   if (c.chbWithoutScaling.Checked())

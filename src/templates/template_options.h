@@ -31,7 +31,8 @@ struct TemplateOptions {
 void ApplyTemplate(const TMyItem& item, const TemplateOptions& c);
 
 // A template made from the controls; the unit code is unitWhenNone when no unit button is
-// checked. Nothing when the width, height or pixels-per-inch box holds no number.
+// checked. Nothing when the width, height or pixels-per-inch box holds no number, or the
+// quality box no integer.
 std::optional<TMyItem> ReadTemplate(const TemplateOptions& c, const std::string& unitWhenNone);
 
 // Rebuilds the box: "Custom", then one entry per template, and selects the entry at index

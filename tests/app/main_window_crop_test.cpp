@@ -239,30 +239,50 @@ TEST_F(CropDragFixture, SwitchingTheLockRecomposesWithoutMovingTheFrame) {
   EXPECT_EQ(pixel(), locked);
 }
 
-TEST_F(CropDragFixture, EmptiedSizeFieldDrawsUnlockedAndIsToldOnceAtTheRelease) {
-  main.neWidth.UserType("");
-  Press(100, 100);
-  Move(300, 300);
-  Move(400, 250);
-  EXPECT_EQ(frame.ViewRect, (Rect{100, 100, 400, 250})) << "no proportion to keep";
-  EXPECT_TRUE(errors.empty()) << "no box while the button is held";
-  Release(400, 250);
-  EXPECT_EQ(errors, std::vector<std::string>{
-                        "Could not convert variant of type (Null) into type (Double)"});
-  EXPECT_EQ(frame.ViewRect, (Rect{100, 100, 400, 250}));
+// While a size field holds no number the drag keeps the last proportion that could be
+// read; the release names the field once, in the interface language.
+void DragWithAnEmptiedField(window_testing::PhotoWindow& w, ui::NumericEdit& emptied,
+                            const std::string& message) {
+  std::vector<std::string>& boxes = w.boxes;
+  emptied.UserType("");
+  w.Press(100, 100);
+  w.Move(300, 300);
+  w.Move(400, 250);
+  EXPECT_EQ(w.frame.ViewRect, (Rect{100, 100, 367, 250})) << "still 1920 : 1080";
+  EXPECT_TRUE(boxes.empty()) << "no box while the button is held";
+  w.Release(400, 250);
+  EXPECT_EQ(boxes, std::vector<std::string>{message});
+  EXPECT_EQ(w.frame.ViewRect, (Rect{100, 100, 367, 250}));
 
   // A move drag does not read the fields.
-  Press(200, 200);
-  Move(210, 200);
-  Release(210, 200);
-  EXPECT_EQ(errors.size(), 1u);
+  w.Press(200, 200);
+  w.Move(210, 200);
+  w.Release(210, 200);
+  EXPECT_EQ(boxes.size(), 1u);
 
-  main.neWidth.UserType("0");  // a zero width leaves no proportion: unlocked, no error
-  Press(500, 300);
-  Move(600, 350);
-  Release(600, 350);
-  EXPECT_EQ(frame.ViewRect, (Rect{500, 300, 600, 350}));
-  EXPECT_EQ(errors.size(), 1u);
+  // A zero leaves no proportion: the drag is free, and nothing is wrong with the field.
+  emptied.UserType("0");
+  w.Press(500, 300);
+  w.Move(600, 350);
+  w.Release(600, 350);
+  EXPECT_EQ(w.frame.ViewRect, (Rect{500, 300, 600, 350}));
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(w.errors.empty());
+}
+
+TEST_F(CropDragFixture, EmptiedWidthKeepsTheLastProportionAndIsNamedAtTheRelease) {
+  DragWithAnEmptiedField(*this, main.neWidth, "В поле «Ширина» должно быть число.");
+}
+
+struct EnglishCropDrag : window_testing::PhotoWindow {
+  void SetUp() override {
+    os.profile.Set("C:\\Program Files\\Framix\\Framix.ini", "Info", "Lang", "en");
+    PhotoWindow::SetUp();
+  }
+};
+
+TEST_F(EnglishCropDrag, EmptiedHeightIsNamedInEnglish) {
+  DragWithAnEmptiedField(*this, main.neHeight, "The \"Height\" box must hold a number.");
 }
 
 TEST_F(CropDragFixture, SizeToPixelsReadsTheUnitAndTheDpiOnlyWhenNeeded) {

@@ -177,6 +177,7 @@ TEST_F(FrameKeys, EscapeDuringADragPutsTheFrameBackAndEndsTheDrag) {
   Move(600, 500);
   Key(keys::Escape);
   Release(600, 500);
+  EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(errors.empty());
 }
 
@@ -290,11 +291,6 @@ TEST_F(FrameKeys, CtrlOOpensAndCtrlSSavesThroughTheirButtonsHandlers) {
   platform::testing::ScratchFolder dir("framix-keys");
   const std::string photo = dir / "photo.jpg";
   image::testing::WritePhoto(photo, 64, 48);
-  std::vector<std::string> boxes;
-  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
-    boxes.push_back(text);
-    return ui::mb::IdOk;
-  };
   os.dialogs.answer = photo;
   EXPECT_EQ(PhotoWindow::KeyIn(main.eSufix, keys::O, kCtrl), 0);
   EXPECT_EQ(view.PhotoPath, photo);

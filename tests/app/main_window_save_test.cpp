@@ -4,8 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +14,8 @@
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_encoder.h"
 #include "image/jpeg_fixtures.h"
-#include "platform/scratch_folder.h"
 #include "platform/fake/fake_services.h"
+#include "platform/scratch_folder.h"
 #include "ui/application.h"
 
 namespace framix {
@@ -125,84 +125,142 @@ TEST_F(Save, ThreeRightArrowsSaveTheCropThreeColumnsFurther) {
 TEST_F(Save, SuffixAndQualityComeFromTheirBoxes) {
   main->chbWithoutScaling.SetChecked(true);
   Frame(0, 0, 63, 47);
-  main->seCompressionQuality.SetText("abc");  // no integer: the box's minimum, 1
-  main->eSufix.SetText("-small");
-  ClickSave();
   main->seCompressionQuality.SetText("1");
   main->eSufix.SetText("-one");
+  ClickSave();
+  main->seCompressionQuality.SetText("0");  // brought into range: 1
+  main->eSufix.SetText("-zero");
   ClickSave();
   main->seCompressionQuality.SetText("85");
   main->eSufix.SetText("");
   ClickSave();
-  const auto small = ScratchFolder::Read(dir / "IMG_0001-small.JPG");
-  EXPECT_FALSE(small.empty());
-  EXPECT_EQ(small, ScratchFolder::Read(dir / "IMG_0001-one.JPG"));
-  EXPECT_NE(small, ScratchFolder::Read(Saved()));
+  const auto one = ScratchFolder::Read(dir / "IMG_0001-one.JPG");
+  EXPECT_FALSE(one.empty());
+  EXPECT_EQ(one, ScratchFolder::Read(dir / "IMG_0001-zero.JPG"));
+  EXPECT_NE(one, ScratchFolder::Read(Saved()));
   EXPECT_EQ(boxes.back(), "Сохранено под именем - IMG_0001_croped.JPG");
 }
 
-TEST_F(Save, RightAfterStartTheFrameIsTheFirstPixel) {
-  ASSERT_FALSE(main->Crop.Frame.Exists);
-  main->chbWithoutScaling.SetChecked(true);
-  ClickSave();
-  const image::Bitmap one = Decode(Saved());
-  EXPECT_EQ(one.Width(), 1);
-  EXPECT_EQ(one.Height(), 1);
-  main->chbWithoutScaling.SetChecked(false);
-  ClickSave();
-  EXPECT_EQ(Decode(Saved()).Width(), 1920);
-  EXPECT_EQ(main->InfoSettings.Croped, 2);
-}
-
-TEST_F(Save, RefusalsWriteNothing) {
+// A save needs a frame drawn on the photo that is open: right after the start, and after
+// a frame on another photo, there is none.
+TEST_F(Save, WithoutAFrameOnThisPhotoNothingIsWritten) {
+  const std::string second = dir / "IMG_0002.JPG";
+  image::testing::WritePhoto(second, 200, 150);
   struct Case {
     const char* what;
-    double frameLeft;
-    std::optional<double> width;
+    bool withoutScaling;
+    std::function<void()> before;
+  } const cases[] = {
+      {"right after the start", false, [] {}},
+      {"right after the start, without scaling", true, [] {}},
+      {"a frame drawn on the photo before", false,
+       [&] {
+         main->PaintBox2.UserMouseDown(ui::MouseButton::Left, ui::ssLeft, 200, 150);
+         main->PaintBox2.UserMouseMove(ui::ssLeft, 400, 300);
+         main->PaintBox2.UserMouseUp(ui::MouseButton::Left, ui::ssNone, 400, 300);
+         ASSERT_TRUE(main->Crop.Frame.Exists);
+         os.dialogs.answer = second;
+         main->btnOpen.UserClick();
+         ASSERT_EQ(main->View.PhotoPath, second);
+       }},
+  };
+  for (const Case& c : cases) {
+    c.before();
+    main->chbWithoutScaling.SetChecked(c.withoutScaling);
+    boxes.clear();
+    main->btnSave.UserClick();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Сначала выделите рамкой часть фотографии."})
+        << c.what;
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0002.JPG"}));
+  EXPECT_EQ(main->InfoSettings.Croped, 0);
+}
+
+TEST_F(Save, SizesThatCannotBeSavedWriteNothing) {
+  struct Case {
+    const char* what;
+    double width;
     bool inches;
-    std::vector<std::string> boxes;
-    std::vector<std::string> errors;
   };
   const Case cases[] = {
-      {"a frame left from a larger photo, wholly off this one",
-       500,
-       1920,
-       false,
-       {"Сначала выделите рамкой часть фотографии."},
-       {}},
-      {"a width that rounds to no pixel",
-       0,
-       0.4,
-       false,
-       {"Фотографию такого размера сохранить нельзя: размер нулевой или слишком большой."},
-       {}},
-      {"a million inches at 4000 pixels per inch",
-       0,
-       1000000,
-       true,
-       {"Фотографию такого размера сохранить нельзя: размер нулевой или слишком большой."},
-       {}},
-      {"an emptied width field",
-       0,
-       std::nullopt,
-       false,
-       {},
-       {"Could not convert variant of type (Null) into type (Double)"}},
+      {"a width that rounds to no pixel", 0.4, false},
+      {"a million inches at 4000 pixels per inch", 1000000, true},
   };
   for (const Case& c : cases) {
     boxes.clear();
-    errors.clear();
-    Frame(c.frameLeft, 0, c.frameLeft + 50, 50);
+    Frame(0, 0, 50, 50);
     main->neWidth.SetValue(c.width);
     main->neDPI.SetValue(4000);
     (c.inches ? main->rbInchs : main->rbPixels).SetChecked(true);
     ClickSave();
-    EXPECT_EQ(boxes, c.boxes) << c.what;
-    EXPECT_EQ(errors, c.errors) << c.what;
+    EXPECT_EQ(boxes, std::vector<std::string>{"Фотографию такого размера сохранить нельзя: размер "
+                                              "нулевой или слишком большой."})
+        << c.what;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"IMG_0001.JPG"}) << c.what;
   }
+  EXPECT_TRUE(errors.empty());
   EXPECT_EQ(main->InfoSettings.Croped, 0);
   EXPECT_FALSE(os.profile.Get(ini, "Info", "Croped"));
+}
+
+// A box a save reads that holds no number is named, and nothing is written: an empty quality
+// box would save at quality 1, an empty size or DPI box at no size anyone asked for.
+TEST_F(Save, ABoxWithoutANumberIsNamedAndNothingIsWritten) {
+  struct Case {
+    const char* what;
+    ui::Edit& box;
+    const char* typed;
+    bool inches;
+    bool withoutScaling;
+    std::string message;  // empty: saved
+  };
+  const Case cases[] = {
+      {"an emptied quality", main->seCompressionQuality, "", false, false,
+       "В поле «Качество компресии JPEG» должно быть число."},
+      {"an emptied quality, without scaling", main->seCompressionQuality, "", false, true,
+       "В поле «Качество компресии JPEG» должно быть число."},
+      {"an emptied width", main->neWidth, "", false, false, "В поле «Ширина» должно быть число."},
+      {"an emptied height", main->neHeight, "", false, false, "В поле «Высота» должно быть число."},
+      {"an emptied DPI for inches", main->neDPI, "", true, false,
+       "В поле «Пикс/дюйм» должно быть число."},
+      {"an emptied width without scaling: not read", main->neWidth, "", false, true, ""},
+      {"an emptied DPI for pixels: not read", main->neDPI, "", false, false, ""},
+  };
+  Frame(0, 0, 99, 99);
+  for (const Case& c : cases) {
+    std::filesystem::remove(ScratchFolder::Path(Saved()));
+    main->chbWithoutScaling.SetChecked(c.withoutScaling);
+    (c.inches ? main->rbInchs : main->rbPixels).UserClick();
+    const std::string before = c.box.Text();
+    c.box.UserFocus();
+    c.box.UserType(c.typed);
+    main->btnSave.UserFocus();  // the box is left, as a click on the button leaves it
+    boxes.clear();
+    main->btnSave.UserClick();
+    if (c.message.empty()) {
+      EXPECT_EQ(boxes, std::vector<std::string>{"Сохранено под именем - IMG_0001_croped.JPG"})
+          << c.what;
+    } else {
+      EXPECT_EQ(boxes, std::vector<std::string>{c.message}) << c.what;
+      EXPECT_EQ(dir.Names(), std::vector<std::string>{"IMG_0001.JPG"}) << c.what;
+    }
+    c.box.UserType(before);
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// The DPI box refuses ",,300" as it is typed; the save then reads the number it kept.
+TEST_F(Save, ADpiTypedWithTwoSeparatorsIsRefusedAsTyped) {
+  Frame(0, 0, 99, 99);
+  main->rbInchs.UserClick();
+  main->neWidth.UserType("2");
+  main->neHeight.UserType("1");
+  main->neDPI.UserType(",,300");
+  EXPECT_EQ(main->neDPI.Text(), "300");
+  ClickSave();
+  EXPECT_EQ(boxes, std::vector<std::string>{"Сохранено под именем - IMG_0001_croped.JPG"});
+  EXPECT_EQ(Decode(Saved()).Width(), 600);
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(Save, ASuffixNoFileNameMayHoldIsRefused) {

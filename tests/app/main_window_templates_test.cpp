@@ -258,21 +258,30 @@ TEST_F(Templates, ApplyingSetsTheControlsAndClicksOnlyWhatChanges) {
   EXPECT_EQ(w.Edit1.Text(), "typed") << "Custom leaves the controls";
 }
 
-TEST_F(Templates, ABoxWithoutANumberAddsOrChangesNothing) {
+TEST_F(Templates, ABoxWithoutANumberIsNamedAndAddsOrChangesNothing) {
   TfmQvFramix& w = Start();
   w.SpeedButton2.UserClick();
   const auto saved = os.profile.Section(ini, "Sizes");
-  for (ui::NumericEdit* box : {&w.neWidth, &w.neHeight, &w.neDPI}) {
-    const std::string text = box->Text();
-    box->UserType("");
+  struct Case {
+    ui::Edit& box;
+    std::string message;
+  } const cases[] = {
+      {w.neWidth, "В поле «Ширина» должно быть число."},
+      {w.neHeight, "В поле «Высота» должно быть число."},
+      {w.neDPI, "В поле «Пикс/дюйм» должно быть число."},
+      {w.seCompressionQuality, "В поле «Качество компресии JPEG» должно быть число."},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.box.Text();
+    c.box.UserType("");
+    boxes.clear();
     w.SpeedButton2.UserClick();
     w.SpeedButton3.UserClick();
-    box->UserType(text);
+    EXPECT_EQ(boxes, (std::vector<std::string>{c.message, c.message}));
+    c.box.UserType(text);
   }
   EXPECT_EQ(w.TemplateList.size(), 1u);
   EXPECT_EQ(os.profile.Section(ini, "Sizes"), saved);
-  ASSERT_EQ(boxes.size(), 6u);
-  EXPECT_EQ(boxes[0], w.LangTexts.TemplateNeedsNumbersText);
 }
 
 // A template that would not come back whole at the next start, or could never be saved

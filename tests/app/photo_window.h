@@ -24,10 +24,15 @@ struct PhotoWindow : ::testing::Test {
   view::PhotoView& view = main.View;
   CropFrame& frame = main.Crop.Frame;
   std::vector<std::string> errors;
+  std::vector<std::string> boxes;  // the texts of the message boxes shown
 
   void SetUp() override {
     format::SetDecimalSeparator('.');
     app.OnException = [this](const std::exception& e) { errors.push_back(e.what()); };
+    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
+      boxes.push_back(text);
+      return ui::mb::IdOk;
+    };
     app.CreateForm(main);
     main.PaintBox2.SetBounds({0, 0, 800, 600});
     main.ScrollBar1.SetBounds({1, 600, 800, 17});
