@@ -172,6 +172,8 @@ class TfmQvFramix : public ui::Form {
   // Notes the proportion the size fields give as the last that could be read, when they
   // give one.
   void NoteReadableProportion();
+  // With the lock on, a frame fitted to a changed proportion, and shown; whether it changed.
+  bool FitFrameToProportion();
   // The frame as the view draws it, or nothing without one.
   std::optional<view::FrameOverlay> FrameOverlayNow() const;
   // The frame changed: drawn again, shown, and read out.

@@ -69,11 +69,11 @@ void TfmQvFramix::TellFieldNeedsNumber(const ui::Label& field) {
 
 void TfmQvFramix::chbSaveProporsionClick() {
   UpdateSizeFieldsVisibility();
-  // The lock decides whether the edge-middle handles are drawn; the frame stays as it is.
-  if (Crop.Frame.Exists) {
-    View.ComposeOverlay(FrameOverlayNow());
-    View.RepaintView(false);
-  }
+  // The lock decides whether the edge-middle handles are drawn; switched on, it fits the
+  // frame to the proportion.
+  if (!Crop.Frame.Exists || FitFrameToProportion()) return;
+  View.ComposeOverlay(FrameOverlayNow());
+  View.RepaintView(false);
 }
 
 void TfmQvFramix::chbWithoutScalingClick() {
@@ -83,7 +83,7 @@ void TfmQvFramix::chbWithoutScalingClick() {
 
 void TfmQvFramix::SizeOptionChange() {
   NoteReadableProportion();
-  ShowFrameReadout();
+  if (!FitFrameToProportion()) ShowFrameReadout();
 }
 
 void TfmQvFramix::NoteReadableProportion() {
@@ -91,6 +91,13 @@ void TfmQvFramix::NoteReadableProportion() {
   if (!width || !height) return;
   const RequestedProportion read{*width, *height, true};
   if (read.Holds()) lastReadable_ = read;
+}
+
+bool TfmQvFramix::FitFrameToProportion() {
+  if (!View.PhotoLoaded) return false;
+  if (!Crop.FitToProportion(CurrentProportion(), View.Transform, View.PhotoSize())) return false;
+  ShowFrame();
+  return true;
 }
 
 RequestedProportion TfmQvFramix::ReadRequestedProportion() {

@@ -1,6 +1,7 @@
 #include "crop/frame_editor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "format/number_format.h"
@@ -61,6 +62,41 @@ int64_t LongestFitting(int64_t want, int64_t room, double leadPart, double follo
 
 bool PhotoUsable(geometry::PixelSize photo) {
   return photo.Width > 0 && photo.Height > 0;
+}
+
+// Whether the pixels have the proportion, as a fit of either side would round the other.
+bool HasProportion(const PixelRect& r, const RequestedProportion& p) {
+  const int64_t width = r.Right - r.Left + 1, height = r.Bottom - r.Top + 1;
+  return Following(width, p.Width, p.Height) == height ||
+         Following(height, p.Height, p.Width) == width;
+}
+
+// The frame of the proportion with the area of `from`, around its centre, made smaller where
+// the photo's edges come nearer the centre than half a side. The longer side of the
+// proportion leads, so the other one is rounded by the smaller share.
+PixelRect FitAround(const PixelRect& from, const RequestedProportion& p,
+                    geometry::PixelSize photo) {
+  // Twice the centre, so that it stays whole between two pixels, and the room either way.
+  const int64_t centreX2 = from.Left + from.Right + 1, centreY2 = from.Top + from.Bottom + 1;
+  const int64_t roomX = std::min<int64_t>(centreX2, 2 * int64_t{photo.Width} - centreX2);
+  const int64_t roomY = std::min<int64_t>(centreY2, 2 * int64_t{photo.Height} - centreY2);
+  const bool widthLeads = p.Width >= p.Height;
+  const double leadPart = widthLeads ? p.Width : p.Height;
+  const double followPart = widthLeads ? p.Height : p.Width;
+  const int64_t leadRoom = std::max<int64_t>(1, widthLeads ? roomX : roomY);
+  const int64_t followRoom = std::max<int64_t>(1, widthLeads ? roomY : roomX);
+
+  const double area = static_cast<double>(from.Right - from.Left + 1) *
+                      static_cast<double>(from.Bottom - from.Top + 1);
+  const int64_t want =
+      std::clamp<int64_t>(format::Round(std::sqrt(area * leadPart / followPart)), 1, leadRoom);
+  const int64_t lead = LongestFitting(want, followRoom, leadPart, followPart);
+  const int64_t follow = Following(lead, leadPart, followPart);
+  const int64_t width = widthLeads ? lead : follow, height = widthLeads ? follow : lead;
+  // Half a pixel off the centre where the parities differ, towards the top left; within the
+  // room, so on the photo.
+  const int64_t left = (centreX2 - width) / 2, top = (centreY2 - height) / 2;
+  return {left, top, left + width - 1, top + height - 1};
 }
 
 }  // namespace
@@ -163,6 +199,22 @@ bool FrameEditor::FrameWholePhoto(const RequestedProportion& proportion,
   }
   const int64_t left = (photo.Width - width) / 2, top = (photo.Height - height) / 2;
   return Place(PixelRect{left, top, left + width - 1, top + height - 1}.InPhoto(), view);
+}
+
+bool FrameEditor::FitToProportion(const RequestedProportion& proportion,
+                                  const geometry::ViewTransform& view, geometry::PixelSize photo) {
+  if (!Frame.Exists || Dragging() || !PhotoUsable(photo) || !proportion.Holds()) return false;
+  if (HasProportion(SavedPixels(Frame.PhotoRect, photo), proportion)) return false;
+  const geometry::PhotoRectangle from =
+      fitted_ && fitted_->Made == Frame.PhotoRect ? fitted_->From : Frame.PhotoRect;
+  const PixelRect start = SavedPixels(from, photo);
+  const PixelRect made =
+      HasProportion(start, proportion) ? start : FitAround(start, proportion, photo);
+  fitted_ = Fit{from, made.InPhoto()};
+  if (Frame.PhotoRect == fitted_->Made) return false;
+  Frame.PhotoRect = fitted_->Made;
+  Frame.ViewRect = geometry::PhotoRectToView(Frame.PhotoRect, view);
+  return true;
 }
 
 geometry::PhotoRectangle FrameEditor::PhotoRectNow(const geometry::ViewTransform& view,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "crop/crop_drag.h"
 #include "crop/crop_frame.h"
@@ -53,6 +54,16 @@ class FrameEditor {
   bool FrameWholePhoto(const RequestedProportion& proportion, const geometry::ViewTransform& view,
                        geometry::PixelSize photo);
 
+  // The requested proportion or the lock changed. With the proportion holding, a frame that
+  // does not have it is fitted to it at once, in whole photo pixels: around the centre of
+  // the frame as the user last placed it, with that frame's area, made smaller only where
+  // the photo's edges require. Fits never build on one another, so typing a number digit by
+  // digit, or switching back and forth, ends on the frame a single change would give. A
+  // frame that already has the proportion, no frame, a drag under way or no proportion
+  // change nothing. Returns whether the frame changed.
+  bool FitToProportion(const RequestedProportion& proportion, const geometry::ViewTransform& view,
+                       geometry::PixelSize photo);
+
   // The photo rectangle the frame stands for now: while a drag runs, the one its release
   // would give.
   geometry::PhotoRectangle PhotoRectNow(const geometry::ViewTransform& view,
@@ -61,7 +72,10 @@ class FrameEditor {
   // The view has been placed anew: the frame keeps its photo pixels and moves with them.
   void FollowView(const geometry::ViewTransform& view);
   // A new photo, or none: the frame belongs to the photo it was drawn on.
-  void Clear() { Frame.Exists = false; }
+  void Clear() {
+    Frame.Exists = false;
+    fitted_.reset();
+  }
 
  private:
   // Puts the frame on these photo pixels; whether it moved.
@@ -70,6 +84,12 @@ class FrameEditor {
 
   CropDrag drag_;
   CropFrame atPress_;  // the frame as the drag's first press found it
+  // The last fit to a proportion: the frame it started from and the one it made. While the
+  // frame is still the one made, the next fit starts from the same place.
+  struct Fit {
+    geometry::PhotoRectangle From, Made;
+  };
+  std::optional<Fit> fitted_;
 };
 
 }  // namespace framix

@@ -8,9 +8,11 @@
 namespace framix::templates {
 
 void ApplyTemplate(const TMyItem& item, const TemplateOptions& c) {
+  // The lock first: a frame the sizes fit on their way is then fitted only when the
+  // template keeps proportions.
+  c.chbSaveProporsion.SetChecked(item.KeepProportions);
   c.neWidth.SetValue(item.Width);
   c.neHeight.SetValue(item.Height);
-  c.chbSaveProporsion.SetChecked(item.KeepProportions);
   c.seCompressionQuality.SetValue(item.Quality);
   c.eSufix.SetText(item.Suffix);
   c.Edit1.SetText(item.Name);

@@ -25,9 +25,9 @@ struct TemplateOptions {
   ui::NumericEdit& neDPI;
 };
 
-// Puts the template into the controls. A check box that changes runs its click handler,
-// as a user's click would; one already in the template's state runs nothing. An unknown
-// unit code leaves the radio buttons as they are.
+// Puts the template into the controls, the proportion lock before the sizes. A check box
+// that changes runs its click handler, as a user's click would; one already in the
+// template's state runs nothing. An unknown unit code leaves the radio buttons as they are.
 void ApplyTemplate(const TMyItem& item, const TemplateOptions& c);
 
 // A template made from the controls; the unit code is unitWhenNone when no unit button is

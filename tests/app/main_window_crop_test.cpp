@@ -215,7 +215,7 @@ TEST_F(CropDragFixture, FrameOnTheLeftEdgeAtMinusPointSevenClampsToZero) {
   EXPECT_DOUBLE_EQ(frame.PhotoRect.Right, 100.7);
 }
 
-TEST_F(CropDragFixture, SwitchingTheLockRecomposesWithoutMovingTheFrame) {
+TEST_F(CropDragFixture, SwitchingTheLockRecomposesAFrameOfTheProportionWithoutMovingIt) {
   main.chbSaveProporsion.SetChecked(true);
   view.RepaintView(false);
   const int presents = main.PaintBox2.PresentCount();
@@ -223,10 +223,10 @@ TEST_F(CropDragFixture, SwitchingTheLockRecomposesWithoutMovingTheFrame) {
   EXPECT_EQ(main.PaintBox2.PresentCount(), presents);
   main.chbSaveProporsion.UserClick();
 
-  DrawFrame(100, 100, 300, 200);
+  DrawFrame(100, 100, 340, 235);  // 481 x 271 photo pixels: 1920 : 1080 as a save rounds it
   const CropFrame before = frame;
   // The top middle handle's left side, above the frame: veiled white, or the handle's grey.
-  auto pixel = [&] { return view.ComposedBitmap.Row(98)[3 * 197]; };
+  auto pixel = [&] { return view.ComposedBitmap.Row(98)[3 * 217]; };
   const uint8_t locked = pixel();
   const int shown = main.PaintBox2.PresentCount();
   main.chbSaveProporsion.UserClick();

@@ -9,6 +9,7 @@
 #include "format/number_format.h"
 #include "platform/fake/fake_services.h"
 #include "ui/application.h"
+#include "ui/event.h"
 
 namespace framix::window_testing {
 
@@ -56,14 +57,21 @@ struct PhotoWindow : ::testing::Test {
   void Release(int x, int y, ui::MouseButton b = ui::MouseButton::Left) {
     main.PaintBox2.UserMouseUp(b, ui::ssNone, x, y);
   }
-  // Draws a frame from (l, t) to (r, b) with the lock off, and puts the lock back.
+  // Draws a frame from (l, t) to (r, b) with the lock off, and puts the lock back without
+  // its click, which would fit the frame to the proportion: the frame stays as drawn, out
+  // of proportion, for the rules that meet such a frame. It is shown as the lock draws it.
   void DrawFrame(int l, int t, int r, int b) {
     const bool locked = main.chbSaveProporsion.Checked();
-    main.chbSaveProporsion.SetChecked(false);
-    Press(l, t);
-    Move(r, b);
-    Release(r, b);
-    main.chbSaveProporsion.SetChecked(locked);
+    {
+      ui::Detached quiet(main.chbSaveProporsion.OnClick);
+      main.chbSaveProporsion.SetChecked(false);
+      Press(l, t);
+      Move(r, b);
+      Release(r, b);
+      main.chbSaveProporsion.SetChecked(locked);
+    }
+    view.ComposeOverlay(view.FrameToDraw());
+    view.RepaintView(false);
     ASSERT_EQ(frame.ViewRect, (Rect{l, t, r, b}));
   }
   // A key pressed in a control (the photo unless told); what is left of it afterwards, 0

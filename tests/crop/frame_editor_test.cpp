@@ -81,6 +81,70 @@ TEST(FrameEditorKeys, EdgesOfThePhotoAndOddProportions) {
   }
 }
 
+TEST(FrameEditorFit, AChangedProportionKeepsTheCentreAndTheAreaWhereThePhotoLetsIt) {
+  const geometry::ViewTransform t = ZoomOne();
+  struct Case {
+    const char* name;
+    Photo start;
+    RequestedProportion proportion;
+    bool changed;
+    Photo end;
+  } const cases[] = {
+      {"a frame of the proportion stays",
+       {100, 100, 259, 189},
+       Locked(16, 9),
+       false,
+       {100, 100, 259, 189}},
+      {"200 x 200 as 16 : 9: 267 x 150 around (200, 150)",
+       {100, 50, 299, 249},
+       Locked(16, 9),
+       true,
+       {66, 75, 332, 224}},
+      {"at the corner, smaller where the edges come near the centre",
+       {0, 0, 99, 99},
+       Locked(2, 1),
+       true,
+       {0, 25, 99, 74}},
+      {"fractional edges start from the pixels a save cuts",
+       {99.6, 49.5, 299.4, 249.4},
+       Locked(16, 9),
+       true,
+       {66, 75, 332, 224}},
+      {"unlocked: the frame stays",
+       {100, 50, 299, 249},
+       {16, 9, false},
+       false,
+       {100, 50, 299, 249}},
+      {"a zero gives no proportion", {100, 50, 299, 249}, Locked(0, 9), false, {100, 50, 299, 249}},
+      {"so wide a proportion leaves one row",
+       {100, 100, 199, 199},
+       Locked(1000000, 0.00001),
+       true,
+       {0, 149, 299, 149}},
+  };
+  for (const Case& c : cases) {
+    FrameEditor e;
+    e.Frame = {geometry::PhotoRectToView(c.start, t), c.start, true};
+    EXPECT_EQ(e.FitToProportion(c.proportion, t, kPhoto), c.changed) << c.name;
+    EXPECT_EQ(e.Frame.PhotoRect, c.end) << c.name;
+    EXPECT_EQ(e.Frame.ViewRect, geometry::PhotoRectToView(c.end, t)) << c.name;
+  }
+
+  // Fits start from the frame the user left, not from one another.
+  FrameEditor e;
+  const Photo start{100, 50, 299, 249};
+  e.Frame = {geometry::PhotoRectToView(start, t), start, true};
+  for (const double width : {1.0, 10.0, 100.0, 1000.0})
+    e.FitToProportion(Locked(width, 1), t, kPhoto);
+  e.FitToProportion(Locked(9, 16), t, kPhoto);
+  e.FitToProportion(Locked(16, 9), t, kPhoto);
+  EXPECT_EQ(e.Frame.PhotoRect, (Photo{66, 75, 332, 224}));
+
+  EXPECT_FALSE(FrameEditor{}.FitToProportion(Locked(1, 1), t, kPhoto)) << "no frame";
+  e.Press(t, kPhoto, true, 200, 150);
+  EXPECT_FALSE(e.FitToProportion(Locked(1, 1), t, kPhoto)) << "a drag fits its own steps";
+}
+
 TEST(FrameEditorDrag, TheReleaseTakesThePhotoRectangleOnlyFromAFrameThatMoved) {
   geometry::ViewTransform t = ZoomOne();
   t.Zoom = 0.47;  // the view rectangle is rounded: (10.4 ..) comes back as (10.64 ..)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,7 @@ struct RunningFramix {
     photo = folder + L"снимок.jpg";
     saved = folder + L"снимок_croped.jpg";
     ini = folder + L"Framix.ini";
-    DeleteFileW(saved.c_str());
-    DeleteFileW(ini.c_str());
+    for (const std::wstring& f : {saved, photo, ini}) DeleteFileW(f.c_str());
   }
   ~RunningFramix() {
     if (pi.hProcess) {
@@ -77,7 +77,9 @@ struct RunningFramix {
   void Start() {
     // The program built for a loopback web host, copied so that its settings file is ours.
     ASSERT_TRUE(CopyFileW(framix::exe_testing::LoopbackExe().c_str(), exe.c_str(), FALSE));
-    framix::image::testing::WritePhoto(Narrow(photo), 1600, 1200);
+    // A test that wants a photo of its own has written it already.
+    if (GetFileAttributesW(photo.c_str()) == INVALID_FILE_ATTRIBUTES)
+      framix::image::testing::WritePhoto(Narrow(photo), 1600, 1200);
     std::wstring commandLine = L"\"" + exe + L"\" \"" + photo + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof(si);
@@ -196,6 +198,67 @@ TEST(SaveExe, ThreeRightArrowsSaveTheCropThreePhotoPixelsFurther) {
     if (bestError < 0 || error < bestError) best = shift, bestError = error;
   }
   EXPECT_EQ(best, 3);
+  framix.Close();
+}
+
+// The mean distance between the places where a line of the picture turns from dark to light
+// or back, x and y stepping along it from (x, y).
+double MeanRun(const framix::image::Bitmap& b, int x, int y, int dx, int dy) {
+  auto dark = [&](int px, int py) {
+    const uint8_t* p = b.Row(py) + 3 * px;
+    return p[0] + p[1] + p[2] < 3 * 128;
+  };
+  int first = -1, last = -1, turns = 0;
+  for (int i = 0; x + dx < b.Width() && y + dy < b.Height(); ++i, x += dx, y += dy) {
+    if (dark(x, y) == dark(x + dx, y + dy)) continue;
+    if (first < 0) first = i;
+    last = i;
+    ++turns;
+  }
+  return turns > 1 ? double(last - first) / (turns - 1) : 0;
+}
+
+// A template applied after the frame is drawn fits the frame to its proportion at once: the
+// file has the template's size, and the region it was cut from has its proportion too, so
+// the squares of a chequered photo stay square.
+TEST(SaveExe, ATemplateAppliedAfterTheFrameSavesAnUndistortedCrop) {
+  RunningFramix framix(L"Фрамикс проверка шаблона");
+  constexpr int kWidth = 1600, kHeight = 1200, kSquare = 20;
+  std::vector<uint8_t> rgb(size_t{kWidth} * kHeight * 3);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      std::fill_n(rgb.begin() + (ptrdiff_t{y} * kWidth + x) * 3, 3,
+                  (x / kSquare + y / kSquare) % 2 ? 255 : 0);
+  framix::image::testing::WriteFile(
+      Narrow(framix.photo),
+      framix::image::testing::EncodeJpeg({.width = kWidth, .height = kHeight, .quality = 95}, rgb));
+  ASSERT_TRUE(WritePrivateProfileStringW(L"Sizes", L"SizesCount", L"1", framix.ini.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringW(L"Sizes", L"Size1", L"10|15|true|85|_croped|Photo|cm|300",
+                                         framix.ini.c_str()));
+  ASSERT_NO_FATAL_FAILURE(framix.Start());
+  ASSERT_NO_FATAL_FAILURE(framix.DragFrame());
+
+  // The user picks the template from the list.
+  HWND list = FindChild(framix.main, L"ComboBox");
+  ASSERT_NE(list, nullptr);
+  SendMessageW(list, CB_SETCURSEL, 1, 0);
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
+  HWND save = FindChild(framix.main, L"Button", L"Сохранить");
+  ASSERT_NE(save, nullptr);
+  const std::wstring text = framix.ClickAndAnswer(save);
+  EXPECT_EQ(text, L"Сохранено под именем - снимок_croped.jpg") << Narrow(text);
+
+  framix::image::JpegDecoder decoder;
+  ASSERT_TRUE(decoder.ReadFile(Narrow(framix.saved)));
+  framix::image::Bitmap saved;
+  decoder.Decode(saved);
+  EXPECT_EQ(saved.Width(), 1181);  // 10 x 15 cm at 300 pixels per inch
+  EXPECT_EQ(saved.Height(), 1772);
+  const double across = MeanRun(saved, 0, saved.Height() / 2, 1, 0);
+  const double down = MeanRun(saved, saved.Width() / 2, 0, 0, 1);
+  ASSERT_GT(across, kSquare) << "the squares are enlarged";
+  EXPECT_NEAR(across / down, 1, 0.01) << across << " across, " << down << " down";
   framix.Close();
 }
 
