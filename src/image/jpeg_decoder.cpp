@@ -114,6 +114,11 @@ struct DecodeArgs {
   Bitmap* bitmap;
   Layout layout;
   uint8_t* cmykRows;  // kBatch rows of width * 4 bytes, for Layout::Cmyk
+  // kBatch stored rows of batchStride bytes and the writer that turns them upright, for a
+  // photo that is not stored upright
+  uint8_t* batchRows;
+  size_t batchStride;
+  UprightWriter* upright;
   const JpegDecoder::RowSink* sink;
 };
 
@@ -153,18 +158,24 @@ void DecodeBody(State& s, DecodeArgs* args) {
   const int width = static_cast<int>(cinfo->output_width);
   const bool inverted = cinfo->saw_Adobe_marker;
   const size_t cmykStride = static_cast<size_t>(width) * 4;
+  // Where decoded (and converted) stored row first + i goes before it is turned upright.
+  auto storedRow = [&](int first, int i) {
+    return args->upright ? args->batchRows + args->batchStride * size_t(i) : bitmap.Row(first + i);
+  };
   while (cinfo->output_scanline < cinfo->output_height) {
     const int first = static_cast<int>(cinfo->output_scanline);
     const int count = std::min<int>(kBatch, static_cast<int>(cinfo->output_height) - first);
     JSAMPROW rows[kBatch];
     for (int i = 0; i < count; ++i) {
       rows[i] = args->layout == Layout::Cmyk ? args->cmykRows + cmykStride * size_t(i)
-                                             : bitmap.Row(first + i);
+                                             : storedRow(first, i);
     }
     const int got = static_cast<int>(jpeg_read_scanlines(cinfo, rows, JDIMENSION(count)));
     if (args->layout == Layout::Cmyk) {
-      for (int i = 0; i < got; ++i) CmykToBgr(rows[i], bitmap.Row(first + i), width, inverted);
+      for (int i = 0; i < got; ++i) CmykToBgr(rows[i], storedRow(first, i), width, inverted);
     }
+    if (got > 0 && args->upright)
+      args->upright->Place(first, got, args->batchRows, args->batchStride);
     if (got > 0 && *args->sink) (*args->sink)(first, got);
     // The memory source never suspends; guard against a library that would anyway.
     if (got == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
@@ -270,12 +281,13 @@ void JpegDecoder::CheckHeader() const {
   if (s.header == HeaderState::Refused) throw s.refusal;
   if (s.header != HeaderState::Parsed) return;
   const jpeg_decompress_struct& cinfo = s.cinfo;
-  if (!LayoutOf(&cinfo)) throw Unsupported(std::to_string(cinfo.num_components) + " colour components");
+  if (!LayoutOf(&cinfo))
+    throw Unsupported(std::to_string(cinfo.num_components) + " colour components");
   const uint64_t width = cinfo.image_width, height = cinfo.image_height;
   if (width * height > maxPixels_) throw TooManyPixels(width, height, maxPixels_);
 }
 
-void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink) {
+void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink, Orientation orientation) {
   State& s = *state_;
   bitmap.Clear();
   CheckHeader();
@@ -340,17 +352,30 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink) {
   };
   if (!Guarded<void>(s, StartBody, nullptr)) throw fail();
 
-  std::unique_ptr<uint8_t[]> cmykRows;
+  const PixelFormat format = layout == Layout::Gray ? PixelFormat::Pal8 : PixelFormat::Bgr24;
+  const bool turned = orientation != Orientation::Normal;
+  const size_t batchStride = Bitmap::StrideFor(int(width), format);
+  std::unique_ptr<uint8_t[]> cmykRows, batchRows;
+  std::optional<UprightWriter> upright;
   try {
-    bitmap.Reset(int(width), int(height),
-                 layout == Layout::Gray ? PixelFormat::Pal8 : PixelFormat::Bgr24);
+    if (SwapsAxes(orientation)) {
+      bitmap.Reset(int(height), int(width), format);
+    } else {
+      bitmap.Reset(int(width), int(height), format);
+    }
     if (layout == Layout::Cmyk) cmykRows.reset(new uint8_t[width * 4 * kBatch]);
+    if (turned) {
+      batchRows.reset(new uint8_t[batchStride * kBatch]);
+      upright.emplace(bitmap, orientation, int(width), int(height));
+    }
   } catch (const std::bad_alloc&) {
     bitmap.Clear();
     throw OutOfMemory(width, height);
   }
 
-  DecodeArgs args{&bitmap, layout, cmykRows.get(), &sink};
+  DecodeArgs args{
+      &bitmap, layout, cmykRows.get(), batchRows.get(), batchStride, upright ? &*upright : nullptr,
+      &sink};
   if (!Guarded(s, DecodeBody, &args)) throw fail();
 }
 

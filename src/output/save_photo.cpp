@@ -13,14 +13,15 @@ bool OutputSizeFits(int64_t width, int64_t height) {
 }
 
 void SaveCroppedPhoto(const image::Bitmap& photo, image::SourceRect rect, int width, int height,
-                      int quality, const std::string& path) {
+                      int quality, const std::string& path, const CropMetadata& metadata) {
   if (!OutputSizeFits(width, height))
     throw std::invalid_argument("SaveCroppedPhoto: no output of this size");
+  const image::JpegMarkers markers = MarkersForCrop(metadata, width, height);
   ReplacingFile file(path);
   {
     image::Bitmap out(width, height);
     image::AreaResample(photo, rect, out);
-    image::EncodeJpeg(out, quality, file);
+    image::EncodeJpeg(out, quality, file, markers);
   }
   file.Commit();
 }
