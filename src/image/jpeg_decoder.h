@@ -84,10 +84,14 @@ class JpegDecoder {
   // Decodes into bitmap, resizing it (its buffer is reused when large enough) and turning
   // the photo by orientation on the way: each batch of decoded rows is written to its
   // upright place, so no second full-size copy is made. On a throw the bitmap is left
-  // empty. Call once per ReadFile / ReadMemory. The sink, if any, hears of each batch of
-  // finished stored rows (numbered as stored) while they are still in the cache (it must
-  // not throw).
-  using RowSink = std::function<void(int firstRow, int rowCount)>;
+  // empty. Call once per ReadFile / ReadMemory.
+  // The sink, if any, hears of each batch of finished rows, numbered as stored, with the
+  // rows themselves (row i of the batch at rows + i * stride) while they are still in the
+  // cache; it must not throw. For a photo stored upright it runs on the calling thread and
+  // the rows are the bitmap's own. For a turned one it runs on the thread that turns the
+  // rows, after they are in place, and the rows are valid only during the call.
+  using RowSink =
+      std::function<void(int firstRow, int rowCount, const uint8_t* rows, size_t stride)>;
   void Decode(Bitmap& bitmap, const RowSink& sink = {},
               Orientation orientation = Orientation::Normal);
 

@@ -73,15 +73,40 @@ inline void CopyPixel(uint8_t* to, const uint8_t* from) {
 }
 
 // Stored rows to upright places. Rows that become columns go one stored column at a time
-// over the whole batch: the writes for one column are one run in one upright row.
+// over the whole batch: the pixels of one column make one run in one upright row, written
+// from its lowest address up, so each pixel but the run's last may be stored as 4 bytes
+// (its fourth is the next pixel's first, written right after). Likewise each pixel but a
+// row's last is loaded as 4 bytes.
+void ScatterColumns3(const uint8_t* rows, size_t stride, int count, int width, uint8_t* base,
+                     ptrdiff_t columnStep, ptrdiff_t rowStep) {
+  // The run's lowest address belongs to the first row when rows go up in the upright row.
+  const bool up = rowStep > 0;
+  const ptrdiff_t fromStep = up ? ptrdiff_t(stride) : -ptrdiff_t(stride);
+  const ptrdiff_t lowest = up ? 0 : ptrdiff_t(count - 1);
+  for (int x = 0; x < width; ++x) {
+    const uint8_t* from = rows + size_t(x) * 3 + ptrdiff_t(stride) * lowest;
+    uint8_t* to = base + columnStep * x + rowStep * lowest;
+    if (x + 1 < width) {
+      for (int i = 1; i < count; ++i, from += fromStep, to += 3) std::memcpy(to, from, 4);
+    } else {
+      for (int i = 1; i < count; ++i, from += fromStep, to += 3) std::memcpy(to, from, 3);
+    }
+    std::memcpy(to, from, 3);
+  }
+}
+
 template <int Bpp>
 void Scatter(const uint8_t* rows, size_t stride, int count, int width, uint8_t* base,
              ptrdiff_t columnStep, ptrdiff_t rowStep) {
   if (rowStep == Bpp || rowStep == -Bpp) {
-    for (int x = 0; x < width; ++x) {
-      const uint8_t* from = rows + size_t(x) * Bpp;
-      uint8_t* to = base + columnStep * x;
-      for (int i = 0; i < count; ++i, from += stride, to += rowStep) CopyPixel<Bpp>(to, from);
+    if constexpr (Bpp == 3) {
+      ScatterColumns3(rows, stride, count, width, base, columnStep, rowStep);
+    } else {
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* from = rows + size_t(x);
+        uint8_t* to = base + columnStep * x;
+        for (int i = 0; i < count; ++i, from += stride, to += rowStep) *to = *from;
+      }
     }
     return;
   }
@@ -93,24 +118,6 @@ void Scatter(const uint8_t* rows, size_t stride, int count, int width, uint8_t* 
       continue;
     }
     for (int x = 0; x < width; ++x, from += Bpp, to += columnStep) CopyPixel<Bpp>(to, from);
-  }
-}
-
-template <int Bpp>
-[[maybe_unused]] void Gather(const uint8_t* base, ptrdiff_t columnStep, ptrdiff_t rowStep,
-                             int count, int width, uint8_t* out, size_t outStride) {
-  if (rowStep == Bpp || rowStep == -Bpp) {
-    for (int x = 0; x < width; ++x) {
-      const uint8_t* from = base + columnStep * x;
-      uint8_t* to = out + size_t(x) * Bpp;
-      for (int i = 0; i < count; ++i, from += rowStep, to += outStride) CopyPixel<Bpp>(to, from);
-    }
-    return;
-  }
-  for (int i = 0; i < count; ++i) {
-    const uint8_t* from = base + rowStep * i;
-    uint8_t* to = out + outStride * size_t(i);
-    for (int x = 0; x < width; ++x, from += columnStep, to += Bpp) CopyPixel<Bpp>(to, from);
   }
 }
 
@@ -155,13 +162,6 @@ void UprightWriter::Place(int first, int count, const uint8_t* rows, size_t stri
   } else {
     Scatter<1>(rows, stride, count, storedWidth_, base, columnStep_, rowStep_);
   }
-}
-
-void ReadStoredRows(const uint8_t* upright, size_t uprightStride, Orientation o, int storedWidth,
-                    int storedHeight, int first, int count, uint8_t* out, size_t outStride) {
-  const Steps s = StepsOf(o, storedWidth, storedHeight, uprightStride, 3);
-  Gather<3>(upright + s.origin + s.row * first, s.column, s.row, count, storedWidth, out,
-            outStride);
 }
 
 void OrientBitmap(const Bitmap& stored, Orientation o, Bitmap& dst) {

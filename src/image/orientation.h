@@ -42,9 +42,9 @@ SourceRect StoredRect(Orientation o, const SourceRect& uprightRect, int storedWi
                       int storedHeight);
 
 // Writes stored rows, as a decoder hands them out, straight into the upright bitmap (Bgr24
-// or Pal8, already sized upright). Rows that turn into columns are written a few
-// columns at a time across the whole batch, so each upright row gets one short run of
-// bytes per batch and the batch stays in the cache while it is read.
+// or Pal8, already sized upright). Rows that turn into columns are written one column at a
+// time across the whole batch, so each upright row gets one run of bytes per batch (whole
+// cache lines for a batch of 64 rows) while the batch stays in the cache.
 class UprightWriter {
  public:
   UprightWriter(Bitmap& upright, Orientation o, int storedWidth, int storedHeight);
@@ -58,11 +58,6 @@ class UprightWriter {
   // column and one stored row.
   ptrdiff_t origin_, columnStep_, rowStep_;
 };
-
-// The opposite of UprightWriter: stored rows first .. first + count - 1 read back out of
-// the pixels of an upright Bgr24 bitmap, row i to out + i * outStride.
-void ReadStoredRows(const uint8_t* upright, size_t uprightStride, Orientation o, int storedWidth,
-                    int storedHeight, int first, int count, uint8_t* out, size_t outStride);
 
 // The whole stored bitmap turned upright into dst (resized; same format, palette kept).
 void OrientBitmap(const Bitmap& stored, Orientation o, Bitmap& dst);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "image/bitmap.h"
 #include "image/orientation.h"
@@ -26,21 +27,17 @@ class StreamingUprightView {
   StreamingUprightView(SourceRect uprightRect, Orientation o, int storedWidth, int storedHeight,
                        Bitmap& view);
 
-  // Stored rows first .. first + count - 1 are in place in the upright photo whose pixels
-  // and stride are given (read through these, never through the bitmap, which a failing
-  // decode may empty meanwhile).
-  void AddStoredRows(const uint8_t* upright, size_t uprightStride, int first, int count);
+  // Stored rows first .. first + count - 1, in increasing order; row i at rows + i * stride.
+  void AddStoredRows(int first, int count, const uint8_t* rows, size_t stride);
 
   // Turns the view upright; whether every row of it was made.
   bool Finish();
 
  private:
   Orientation orientation_;
-  int storedWidth_, storedHeight_;
   Bitmap& view_;
   Bitmap storedView_;  // the view as stored, for a photo not stored upright
   std::unique_ptr<StreamingAreaResampler> resampler_;
-  std::vector<uint8_t> rows_;  // stored rows read back from the upright photo
 };
 
 }  // namespace framix::image

@@ -64,19 +64,26 @@ void PhotoView::LoadPhoto(const std::string& path) {
   if (!PhotoLoaded) idleCaption_ = c_.form.Caption();
   std::unique_ptr<image::StreamingUprightView> fitView = PrepareFitView(decoder, orientation);
   try {
-    // The view is averaged on a second thread from the rows the decoder has finished. The
-    // worker reads through the row layout taken when the first rows are published, never
-    // through the bitmap itself, which a failing decode empties while the worker may run.
+    // The view is averaged on a second thread from the rows the decoder has finished. For
+    // a photo stored upright, the worker reads through the row layout taken when the first
+    // rows are published, never through the bitmap itself, which a failing decode empties
+    // while the worker may run. A turned photo's rows come on the decoder's own second
+    // thread, which turns them, and are averaged there.
     const uint8_t* rows = nullptr;
     size_t stride = 0;
     std::optional<image::RowPipeline> averaging;  // joined before the rows above go
     image::JpegDecoder::RowSink sink;
-    if (fitView) {
-      averaging.emplace(
-          [&](int first, int count) { fitView->AddStoredRows(rows, stride, first, count); });
-      sink = [&](int first, int count) {
+    if (fitView && orientation == image::Orientation::Normal) {
+      averaging.emplace([&](int first, int count) {
+        fitView->AddStoredRows(first, count, rows + stride * size_t(first), stride);
+      });
+      sink = [&](int first, int count, const uint8_t*, size_t) {
         if (!rows) rows = PhotoBitmap.Data(), stride = PhotoBitmap.Stride();
         averaging->Publish(first + count);
+      };
+    } else if (fitView) {
+      sink = [&](int first, int count, const uint8_t* stored, size_t storedStride) {
+        fitView->AddStoredRows(first, count, stored, storedStride);
       };
     }
     decoder.Decode(PhotoBitmap, sink, orientation);

@@ -71,7 +71,7 @@ TEST(Orientation, UprightPositionsOfTheCornersFollowTheTag) {
   EXPECT_EQ(OrientationFromTag(6), Orientation::RotatedLeft);
 }
 
-TEST(Orientation, BatchesWrittenUprightAndReadBack) {
+TEST(Orientation, BatchesWrittenUpright) {
   for (const PixelFormat format : {PixelFormat::Bgr24, PixelFormat::Pal8}) {
     for (const Orientation o : kAll) {
       // Odd sizes so that row padding differs between the stored and upright strides.
@@ -88,14 +88,6 @@ TEST(Orientation, BatchesWrittenUprightAndReadBack) {
       Bitmap whole;
       OrientBitmap(stored, o, whole);
       EXPECT_EQ(Bytes(whole), Bytes(want)) << name;
-
-      if (format != PixelFormat::Bgr24) continue;
-      std::vector<uint8_t> back(size_t(w) * 3 * 2);
-      ReadStoredRows(up.Data(), up.Stride(), o, w, h, 3, 2, back.data(), size_t(w) * 3);
-      for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(
-            std::equal(back.begin() + i * w * 3, back.begin() + (i + 1) * w * 3, stored.Row(3 + i)))
-            << name << " stored row " << 3 + i;
     }
   }
 }
@@ -122,7 +114,7 @@ TEST(Orientation, ViewOfTheUprightPhotoIsTheTurnedViewOfTheStoredOne) {
       Bitmap streamed(c.viewWidth, c.viewHeight);
       StreamingUprightView view(c.rect, o, w, h, streamed);
       for (int y = 0; y < h; y += 16)
-        view.AddStoredRows(upright.Data(), upright.Stride(), y, std::min(16, h - y));
+        view.AddStoredRows(y, std::min(16, h - y), stored.Row(y), stored.Stride());
       ASSERT_TRUE(view.Finish()) << Name(o);
       EXPECT_EQ(Bytes(streamed), Bytes(want)) << Name(o) << " rect x " << c.rect.x;
     }
@@ -134,9 +126,11 @@ TEST(Orientation, DecodeWritesThePhotoUpright) {
     const char* name;
     testing::EncodeOptions options;
   };
+  // Taller than two of the decoder's buffers of rows to be turned, and short ones.
   const Case cases[] = {{"colour", {37, 21, 3}},
-                        {"grey", {37, 21, 1}},
-                        {"cmyk", {37, 21, 4}},
+                        {"tall colour", {45, 293, 3}},
+                        {"grey", {37, 150, 1}},
+                        {"cmyk", {37, 140, 4}},
                         {"progressive", {37, 21, 3, false, true, true}}};
   for (const Case& c : cases) {
     const auto jpeg = testing::EncodeJpeg(
@@ -148,15 +142,22 @@ TEST(Orientation, DecodeWritesThePhotoUpright) {
     for (const Orientation o : kAll) {
       JpegDecoder decoder;
       ASSERT_TRUE(decoder.ReadMemory(jpeg.data(), jpeg.size()));
-      int rowsHeard = 0;
+      // The sink hears of every stored row once, in order, with its pixels.
+      int rowsHeard = 0, rowsDiffering = 0;
       Bitmap turned;
       decoder.Decode(
           turned,
-          [&](int first, int count) {
-            EXPECT_EQ(first, rowsHeard);
+          [&](int first, int count, const uint8_t* rows, size_t stride) {
+            if (first != rowsHeard) ++rowsDiffering;
+            for (int i = 0; i < count; ++i)
+              rowsDiffering +=
+                  !std::equal(rows + stride * size_t(i),
+                              rows + stride * size_t(i) + plain.Width() * plain.BytesPerPixel(),
+                              plain.Row(first + i));
             rowsHeard += count;
           },
           o);
+      EXPECT_EQ(rowsDiffering, 0) << c.name << " " << Name(o);
       Bitmap want;
       OrientBitmap(plain, o, want);
       EXPECT_EQ(rowsHeard, c.options.height) << c.name << " " << Name(o);
