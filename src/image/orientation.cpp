@@ -1,5 +1,6 @@
 #include "image/orientation.h"
 
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -72,20 +73,53 @@ inline void CopyPixel(uint8_t* to, const uint8_t* from) {
   }
 }
 
-// Stored rows to upright places. Rows that become columns go one stored column at a time
-// over the whole batch: the pixels of one column make one run in one upright row, written
-// from its lowest address up, so each pixel but the run's last may be stored as 4 bytes
-// (its fourth is the next pixel's first, written right after). Likewise each pixel but a
-// row's last is loaded as 4 bytes.
+// Stored rows to upright places. Rows that become columns go a few stored columns at a
+// time over the whole batch: the pixels of one column make one run in one upright row,
+// written from its lowest address up, so each pixel but the run's last may be stored as 4
+// bytes (its fourth is the next pixel's first, written right after). Four columns are
+// loaded together as 12 bytes. Every run lies in another page of the upright bitmap, which
+// no hardware prefetcher foresees: the runs a few columns ahead are asked for early.
+constexpr int kPrefetchColumns = 8;
+
+inline void PrefetchRun(const uint8_t* run, size_t bytes) {
+  for (size_t b = 0; b < bytes; b += 64) __builtin_prefetch(run + b, 1);
+  __builtin_prefetch(run + bytes - 1, 1);
+}
+
 void ScatterColumns3(const uint8_t* rows, size_t stride, int count, int width, uint8_t* base,
                      ptrdiff_t columnStep, ptrdiff_t rowStep) {
   // The run's lowest address belongs to the first row when rows go up in the upright row.
   const bool up = rowStep > 0;
   const ptrdiff_t fromStep = up ? ptrdiff_t(stride) : -ptrdiff_t(stride);
   const ptrdiff_t lowest = up ? 0 : ptrdiff_t(count - 1);
-  for (int x = 0; x < width; ++x) {
-    const uint8_t* from = rows + size_t(x) * 3 + ptrdiff_t(stride) * lowest;
-    uint8_t* to = base + columnStep * x + rowStep * lowest;
+  const size_t runBytes = size_t(count) * 3;
+  auto source = [&](int x) { return rows + size_t(x) * 3 + ptrdiff_t(stride) * lowest; };
+  auto run = [&](int x) { return base + columnStep * x + rowStep * lowest; };
+  int x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; x + 4 <= width; x += 4) {
+      for (int c = 0; c < 4 && x + kPrefetchColumns + c < width; ++c)
+        PrefetchRun(run(x + kPrefetchColumns + c), runBytes);
+      const uint8_t* from = source(x);
+      uint8_t* to[4] = {run(x), run(x + 1), run(x + 2), run(x + 3)};
+      for (int i = 1; i < count; ++i, from += fromStep) {
+        uint64_t low;
+        uint32_t high;
+        std::memcpy(&low, from, 8);
+        std::memcpy(&high, from + 8, 4);
+        const uint32_t pixels[4] = {uint32_t(low), uint32_t(low >> 24),
+                                    uint32_t(low >> 48) | high << 16, high >> 8};
+        for (int c = 0; c < 4; ++c) {
+          std::memcpy(to[c], &pixels[c], 4);
+          to[c] += 3;
+        }
+      }
+      for (int c = 0; c < 4; ++c) std::memcpy(to[c], from + 3 * c, 3);
+    }
+  }
+  for (; x < width; ++x) {
+    const uint8_t* from = source(x);
+    uint8_t* to = run(x);
     if (x + 1 < width) {
       for (int i = 1; i < count; ++i, from += fromStep, to += 3) std::memcpy(to, from, 4);
     } else {

@@ -1,7 +1,5 @@
 #include "image/upright_view.h"
 
-#include <algorithm>
-
 namespace framix::image {
 
 StreamingUprightView::StreamingUprightView(SourceRect uprightRect, Orientation o, int storedWidth,
@@ -26,10 +24,8 @@ void StreamingUprightView::AddStoredRows(int first, int count, const uint8_t* ro
 bool StreamingUprightView::Finish() {
   if (!resampler_->Complete()) return false;
   if (orientation_ != Orientation::Normal) {
-    Bitmap turned;
-    OrientBitmap(storedView_, orientation_, turned);
-    for (int y = 0; y < view_.Height(); ++y)
-      std::copy_n(turned.Row(y), size_t(view_.Width()) * 3, view_.Row(y));
+    UprightWriter(view_, orientation_, storedView_.Width(), storedView_.Height())
+        .Place(0, storedView_.Height(), storedView_.Data(), storedView_.Stride());
   }
   return true;
 }
