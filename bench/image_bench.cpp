@@ -1,9 +1,11 @@
 // Benchmarks of the image mechanisms, and the helpers scripts/bench-compare needs:
 //   framix_bench [google benchmark flags]      the jobs below
 //   framix_bench --make-photo OUT W H SRC      a W x H baseline JPEG made from photo SRC
+//   framix_bench --with-orientation IN OUT N   IN with an EXIF Orientation of N
 //   framix_bench --peak-load FILE              LoadPhoto of FILE once, print the peak memory
 //   framix_bench --decode FILE                 load FILE once
-//   framix_bench --crop-job FILE               open, frame and save FILE once, print the peak memory
+//   framix_bench --crop-job FILE               open, frame and save FILE once, print the peak
+//   memory
 // The photo jobs read their files from FRAMIX_BENCH_JPEGS (paths separated by ':').
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -203,6 +205,34 @@ int MakePhoto(const char* out, int width, int height, const char* source) {
   return std::fclose(file) == 0 ? 0 : 1;
 }
 
+// --with-orientation: the file with an EXIF block whose Orientation is the given value,
+// inserted right after the start marker; the pixels stay as they are.
+int WithOrientation(const char* in, const char* out, int orientation) {
+  std::FILE* from = std::fopen(in, "rb");
+  if (!from) return std::perror(in), 1;
+  std::vector<uint8_t> bytes;
+  for (int c; (c = std::fgetc(from)) != EOF;) bytes.push_back(uint8_t(c));
+  std::fclose(from);
+  if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+    return std::fprintf(stderr, "not a JPEG: %s\n", in), 1;
+  // "Exif\0\0", a little-endian TIFF header, IFD0 of one SHORT entry, no next IFD.
+  const uint8_t tiff[] = {'E', 'x',  'i',  'f', 0,
+                          0,   'I',  'I',  42,  0,
+                          8,   0,    0,    0,   1,
+                          0,   0x12, 0x01, 3,   0,
+                          1,   0,    0,    0,   uint8_t(orientation),
+                          0,   0,    0,    0,   0,
+                          0,   0};
+  const uint8_t segment[] = {0xFF, 0xE1, 0, uint8_t(sizeof tiff + 2)};
+  std::FILE* to = std::fopen(out, "wb");
+  if (!to) return std::perror(out), 1;
+  std::fwrite(bytes.data(), 1, 2, to);
+  std::fwrite(segment, 1, sizeof segment, to);
+  std::fwrite(tiff, 1, sizeof tiff, to);
+  std::fwrite(bytes.data() + 2, 1, bytes.size() - 2, to);
+  return std::fclose(to) == 0 ? 0 : 1;
+}
+
 // --decode: one load in a fresh process, to set beside a djpeg process.
 int DecodeOnce(const char* path) {
   JpegDecoder decoder;
@@ -218,7 +248,11 @@ int main(int argc, char** argv) {
   if (argc == 6 && std::strcmp(argv[1], "--make-photo") == 0) {
     return MakePhoto(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
   }
-  if (argc == 3 && std::strcmp(argv[1], "--peak-load") == 0) return framix::bench::PeakLoad(argv[2]);
+  if (argc == 5 && std::strcmp(argv[1], "--with-orientation") == 0) {
+    return WithOrientation(argv[2], argv[3], std::atoi(argv[4]));
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--peak-load") == 0)
+    return framix::bench::PeakLoad(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--decode") == 0) return DecodeOnce(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--crop-job") == 0) return framix::bench::CropJob(argv[2]);
   if (const char* list = std::getenv("FRAMIX_BENCH_JPEGS")) {

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "bench/view_bench.h"
+#include "image/jpeg_decoder.h"
+#include "image/jpeg_metadata.h"
+#include "output/crop_metadata.h"
 
 namespace framix::bench {
 namespace {
@@ -38,6 +41,21 @@ void BM_SaveStep(benchmark::State& state, const std::string& path) {
     state.SkipWithError("a save failed");
 }
 
+// The metadata part of a save alone: the photo's EXIF made over for a 1920 x 1080 crop at
+// 300 dpi, and its colour profile checked and copied.
+void BM_CropMarkers(benchmark::State& state, const std::string& path) {
+  image::JpegDecoder decoder;
+  if (!decoder.ReadFile(path)) {
+    state.SkipWithError("not a JPEG");
+    return;
+  }
+  const image::JpegMetadata meta = image::ReadJpegMetadata(decoder.FileBytes());
+  for (auto _ : state) {
+    auto markers = output::MarkersForCrop({meta.exif, meta.iccProfile, 300.0}, 1920, 1080);
+    benchmark::DoNotOptimize(markers);
+  }
+}
+
 }  // namespace
 
 void RegisterSaveStep(const std::string& path) {
@@ -45,6 +63,8 @@ void RegisterSaveStep(const std::string& path) {
       ->MeasureProcessCPUTime()
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("BM_CropMarkers/" + path).c_str(), BM_CropMarkers, path)
+      ->Unit(benchmark::kMicrosecond);
 }
 
 int CropJob(const char* path) {

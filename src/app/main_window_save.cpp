@@ -53,11 +53,16 @@ void TfmQvFramix::btnSaveClick() {
   }
   const int quality = *seCompressionQuality.Number();
   const std::string path = output::OutputPathFor(View.PhotoPath, suffix);
+  output::CropMetadata metadata{View.PhotoMetadata.exif, View.PhotoMetadata.iccProfile, {}};
+  // A size in inches or centimetres was asked for at this many pixels per inch (without
+  // scaling the unit panel is hidden, and no resolution was chosen).
+  if (!chbWithoutScaling.Checked() && CheckedUnit() != SizeUnit::Pixels)
+    metadata.dotsPerInch = neDPI.AsFloat();
 
   try {
     ui::WaitCursor wait(App());
     output::SaveCroppedPhoto(photo, *source, static_cast<int>(width), static_cast<int>(height),
-                             quality, path);
+                             quality, path, metadata);
   } catch (const std::exception&) {
     // Out of memory, the encoder or the file: the target is as it was, nothing else is left.
     App().ShowMessageBox(LangTexts.ErrorSavingText, App().Title, ui::mb::Ok | ui::mb::IconError);

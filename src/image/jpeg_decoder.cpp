@@ -1,6 +1,7 @@
 #include "image/jpeg_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <jpeglib.h>
 
 #include "image/file_bytes.h"
+#include "image/row_pipeline.h"
 
 namespace framix::image {
 
@@ -110,14 +112,31 @@ std::optional<Layout> LayoutOf(const jpeg_decompress_struct* cinfo) {
   }
 }
 
+constexpr int kBatch = 16;
+
+// A photo not stored upright is decoded kTurnRows rows at a time into one of two buffers,
+// while a second thread turns the other one into the bitmap (and hands it to the sink):
+// each upright row then gets whole cache lines per batch, and turning costs the decode no
+// time. Row r of the photo lies in buffer (r / kTurnRows) % 2.
+constexpr int kTurnRows = 64;
+
+struct TurnBuffers {
+  std::array<std::unique_ptr<uint8_t[]>, 2> rows;
+  size_t stride = 0;
+  uint8_t* Row(int r) const {
+    return rows[size_t(r / kTurnRows % 2)].get() + stride * size_t(r % kTurnRows);
+  }
+};
+
 struct DecodeArgs {
   Bitmap* bitmap;
   Layout layout;
   uint8_t* cmykRows;  // kBatch rows of width * 4 bytes, for Layout::Cmyk
+  // For a photo not stored upright: the buffers, and the thread that turns them.
+  const TurnBuffers* turn;
+  RowPipeline* turner;
   const JpegDecoder::RowSink* sink;
 };
-
-constexpr int kBatch = 16;
 
 inline uint8_t MulDiv255(unsigned a, unsigned b) {
   return static_cast<uint8_t>((a * b + 127) / 255);
@@ -153,22 +172,38 @@ void DecodeBody(State& s, DecodeArgs* args) {
   const int width = static_cast<int>(cinfo->output_width);
   const bool inverted = cinfo->saw_Adobe_marker;
   const size_t cmykStride = static_cast<size_t>(width) * 4;
+  const int height = static_cast<int>(cinfo->output_height);
+  // Where decoded (and converted) row r goes: the bitmap, or a buffer to be turned.
+  auto storedRow = [&](int r) { return args->turn ? args->turn->Row(r) : bitmap.Row(r); };
   while (cinfo->output_scanline < cinfo->output_height) {
     const int first = static_cast<int>(cinfo->output_scanline);
-    const int count = std::min<int>(kBatch, static_cast<int>(cinfo->output_height) - first);
+    int count = std::min(kBatch, height - first);
+    if (args->turn) {
+      // A buffer is filled whole before it is handed over, once the rows it held before
+      // have been turned.
+      count = std::min(count, kTurnRows - first % kTurnRows);
+      if (first % kTurnRows == 0 && first >= 2 * kTurnRows)
+        args->turner->WaitConsumed(first - kTurnRows);
+    }
     JSAMPROW rows[kBatch];
     for (int i = 0; i < count; ++i) {
       rows[i] = args->layout == Layout::Cmyk ? args->cmykRows + cmykStride * size_t(i)
-                                             : bitmap.Row(first + i);
+                                             : storedRow(first + i);
     }
     const int got = static_cast<int>(jpeg_read_scanlines(cinfo, rows, JDIMENSION(count)));
     if (args->layout == Layout::Cmyk) {
-      for (int i = 0; i < got; ++i) CmykToBgr(rows[i], bitmap.Row(first + i), width, inverted);
+      for (int i = 0; i < got; ++i) CmykToBgr(rows[i], storedRow(first + i), width, inverted);
     }
-    if (got > 0 && *args->sink) (*args->sink)(first, got);
+    const int end = first + got;
+    if (args->turn) {
+      if (end % kTurnRows == 0 || end == height) args->turner->Publish(end);
+    } else if (got > 0 && *args->sink) {
+      (*args->sink)(first, got, bitmap.Row(first), bitmap.Stride());
+    }
     // The memory source never suspends; guard against a library that would anyway.
     if (got == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
   }
+  if (args->turner) args->turner->Finish();
   jpeg_abort_decompress(cinfo);
 }
 
@@ -270,12 +305,13 @@ void JpegDecoder::CheckHeader() const {
   if (s.header == HeaderState::Refused) throw s.refusal;
   if (s.header != HeaderState::Parsed) return;
   const jpeg_decompress_struct& cinfo = s.cinfo;
-  if (!LayoutOf(&cinfo)) throw Unsupported(std::to_string(cinfo.num_components) + " colour components");
+  if (!LayoutOf(&cinfo))
+    throw Unsupported(std::to_string(cinfo.num_components) + " colour components");
   const uint64_t width = cinfo.image_width, height = cinfo.image_height;
   if (width * height > maxPixels_) throw TooManyPixels(width, height, maxPixels_);
 }
 
-void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink) {
+void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink, Orientation orientation) {
   State& s = *state_;
   bitmap.Clear();
   CheckHeader();
@@ -340,18 +376,46 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink) {
   };
   if (!Guarded<void>(s, StartBody, nullptr)) throw fail();
 
+  const PixelFormat format = layout == Layout::Gray ? PixelFormat::Pal8 : PixelFormat::Bgr24;
+  const bool turned = orientation != Orientation::Normal;
   std::unique_ptr<uint8_t[]> cmykRows;
+  TurnBuffers turn;
+  std::optional<UprightWriter> upright;
   try {
-    bitmap.Reset(int(width), int(height),
-                 layout == Layout::Gray ? PixelFormat::Pal8 : PixelFormat::Bgr24);
+    if (SwapsAxes(orientation)) {
+      bitmap.Reset(int(height), int(width), format);
+    } else {
+      bitmap.Reset(int(width), int(height), format);
+    }
     if (layout == Layout::Cmyk) cmykRows.reset(new uint8_t[width * 4 * kBatch]);
+    if (turned) {
+      turn.stride = Bitmap::StrideFor(int(width), format);
+      for (auto& rows : turn.rows) rows.reset(new uint8_t[turn.stride * kTurnRows]);
+      upright.emplace(bitmap, orientation, int(width), int(height));
+    }
   } catch (const std::bad_alloc&) {
     bitmap.Clear();
     throw OutOfMemory(width, height);
   }
 
-  DecodeArgs args{&bitmap, layout, cmykRows.get(), &sink};
-  if (!Guarded(s, DecodeBody, &args)) throw fail();
+  // The rows handed over lie in one buffer at a time: a buffer is published only when full
+  // (or the photo ends), so no stretch the thread takes crosses two.
+  auto turnRows = [&](int first, int count) {
+    for (int r = first; r < first + count; r += kTurnRows) {
+      const int n = std::min(kTurnRows, first + count - r);
+      upright->Place(r, n, turn.Row(r), turn.stride);
+      if (sink) sink(r, n, turn.Row(r), turn.stride);
+    }
+  };
+  std::optional<RowPipeline> turner;  // joined before the buffers and the bitmap go
+  if (turned) turner.emplace(turnRows);
+  DecodeArgs args{
+      &bitmap, layout, cmykRows.get(), turned ? &turn : nullptr, turner ? &*turner : nullptr,
+      &sink};
+  if (!Guarded(s, DecodeBody, &args)) {
+    if (turner) turner->Finish();
+    throw fail();
+  }
 }
 
 }  // namespace framix::image

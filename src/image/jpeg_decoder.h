@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "image/bitmap.h"
+#include "image/orientation.h"
 
 namespace framix::image {
 
@@ -62,7 +64,10 @@ class JpegDecoder {
   bool ReadFile(const std::string& utf8Path);
   bool ReadMemory(const uint8_t* data, size_t size);
 
-  // Header values; 0 before a header was parsed (and for an empty file).
+  // The file as read, for the readers of its other segments.
+  std::span<const uint8_t> FileBytes() const { return bytes_; }
+
+  // Header values, as stored; 0 before a header was parsed (and for an empty file).
   int Width() const;
   int Height() const;
   int Components() const;
@@ -76,11 +81,19 @@ class JpegDecoder {
   // that decodes, and for an empty file, whose error only the decode reports.
   void CheckHeader() const;
 
-  // Decodes into bitmap, resizing it (its buffer is reused when large enough). On a throw
-  // the bitmap is left empty. Call once per ReadFile / ReadMemory. The sink, if any, hears
-  // of each batch of finished rows while they are still in the cache (it must not throw).
-  using RowSink = std::function<void(int firstRow, int rowCount)>;
-  void Decode(Bitmap& bitmap, const RowSink& sink = {});
+  // Decodes into bitmap, resizing it (its buffer is reused when large enough) and turning
+  // the photo by orientation on the way: each batch of decoded rows is written to its
+  // upright place, so no second full-size copy is made. On a throw the bitmap is left
+  // empty. Call once per ReadFile / ReadMemory.
+  // The sink, if any, hears of each batch of finished rows, numbered as stored, with the
+  // rows themselves (row i of the batch at rows + i * stride) while they are still in the
+  // cache; it must not throw. For a photo stored upright it runs on the calling thread and
+  // the rows are the bitmap's own. For a turned one it runs on the thread that turns the
+  // rows, after they are in place, and the rows are valid only during the call.
+  using RowSink =
+      std::function<void(int firstRow, int rowCount, const uint8_t* rows, size_t stride)>;
+  void Decode(Bitmap& bitmap, const RowSink& sink = {},
+              Orientation orientation = Orientation::Normal);
 
   struct State;  // libjpeg's objects, opaque here
 

@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jerror.h>
 #include <jpeglib.h>
+
+#include "image/exif.h"
+#include "image/jpeg_metadata.h"
 
 namespace framix::image {
 
@@ -31,7 +35,9 @@ struct Encoder {
   std::array<JOCTET, kOutputBufferBytes> buffer{};
 };
 
-Encoder& EncoderOf(j_compress_ptr cinfo) { return *static_cast<Encoder*>(cinfo->client_data); }
+Encoder& EncoderOf(j_compress_ptr cinfo) {
+  return *static_cast<Encoder*>(cinfo->client_data);
+}
 
 void ErrorExit(j_common_ptr cinfo) {
   std::longjmp(static_cast<Encoder*>(cinfo->client_data)->jump, 1);
@@ -66,8 +72,28 @@ void TermDestination(j_compress_ptr cinfo) {
   Hand(e, e.buffer.size() - e.destination.free_in_buffer);
 }
 
+// The APP segment bodies to write, made before the library runs.
+struct Segments {
+  std::optional<uint16_t> dotsPerInch;
+  std::vector<std::pair<int, std::vector<uint8_t>>> bodies;  // marker, body
+};
+
+Segments SegmentsFor(const JpegMarkers& markers) {
+  Segments s{markers.dotsPerInch, {}};
+  if (!markers.exif.empty()) {
+    if (markers.exif.size() > kMaxExifBlock)
+      throw std::invalid_argument("EncodeJpeg: an EXIF block too large for its segment");
+    std::vector<uint8_t> body{'E', 'x', 'i', 'f', 0, 0};
+    body.insert(body.end(), markers.exif.begin(), markers.exif.end());
+    s.bodies.emplace_back(JPEG_APP0 + 1, std::move(body));
+  }
+  for (auto& chunk : IccSegments(markers.iccProfile))
+    s.bodies.emplace_back(JPEG_APP0 + 2, std::move(chunk));
+  return s;
+}
+
 // The body of the encoder; returns normally or by longjmp from a library error.
-void Compress(Encoder& e, const Bitmap& bitmap, int quality) {
+void Compress(Encoder& e, const Bitmap& bitmap, int quality, const Segments& segments) {
   jpeg_compress_struct& c = e.cinfo;
   c.dest = &e.destination;
   c.image_width = static_cast<JDIMENSION>(bitmap.Width());
@@ -76,7 +102,13 @@ void Compress(Encoder& e, const Bitmap& bitmap, int quality) {
   c.in_color_space = JCS_EXT_BGR;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, quality, TRUE);
+  if (segments.dotsPerInch) {
+    c.density_unit = 1;
+    c.X_density = c.Y_density = *segments.dotsPerInch;
+  }
   jpeg_start_compress(&c, TRUE);
+  for (const auto& [marker, body] : segments.bodies)
+    jpeg_write_marker(&c, marker, body.data(), static_cast<unsigned>(body.size()));
   std::array<JSAMPROW, kRowsPerCall> rows{};
   while (c.next_scanline < c.image_height) {
     const int first = static_cast<int>(c.next_scanline);
@@ -90,10 +122,11 @@ void Compress(Encoder& e, const Bitmap& bitmap, int quality) {
 
 }  // namespace
 
-void EncodeJpeg(const Bitmap& bitmap, int quality, ByteSink& sink) {
-  if (bitmap.Empty() || bitmap.Format() != PixelFormat::Bgr24 ||
-      bitmap.Width() > kMaxJpegSide || bitmap.Height() > kMaxJpegSide)
+void EncodeJpeg(const Bitmap& bitmap, int quality, ByteSink& sink, const JpegMarkers& markers) {
+  if (bitmap.Empty() || bitmap.Format() != PixelFormat::Bgr24 || bitmap.Width() > kMaxJpegSide ||
+      bitmap.Height() > kMaxJpegSide)
     throw std::invalid_argument("EncodeJpeg: a Bgr24 bitmap of 1 to 65500 pixels each way");
+  const Segments segments = SegmentsFor(markers);
 
   auto e = std::make_unique<Encoder>();  // the buffer is too large for a thread's stack
   e->sink = &sink;
@@ -113,7 +146,7 @@ void EncodeJpeg(const Bitmap& bitmap, int quality, ByteSink& sink) {
                                   : "JPEG error #" + std::to_string(code));
   }
   jpeg_create_compress(&e->cinfo);
-  Compress(*e, bitmap, std::clamp(quality, 1, 100));
+  Compress(*e, bitmap, std::clamp(quality, 1, 100), segments);
   jpeg_destroy_compress(&e->cinfo);
 }
 

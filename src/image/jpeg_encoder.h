@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "image/bitmap.h"
 
@@ -25,13 +27,25 @@ class JpegEncodeError : public std::runtime_error {
 // libjpeg's limit on either side of an image.
 inline constexpr int kMaxJpegSide = 65500;
 
+// What a file carries besides its pixels, as markers after the JFIF one.
+struct JpegMarkers {
+  // The JFIF density in dots per inch; none keeps libjpeg's 1:1 without a unit.
+  std::optional<uint16_t> dotsPerInch;
+  // A TIFF block for an APP1 "Exif\0\0" segment (at most kMaxExifBlock bytes); empty: none.
+  std::vector<uint8_t> exif;
+  // An ICC profile for APP2 segments (IccSegments); empty: none.
+  std::vector<uint8_t> iccProfile;
+};
+
 // Encodes a Bgr24 bitmap as a baseline JFIF 1.01 file: libjpeg's defaults (YCbCr with 2x2
 // chroma subsampling, standard Huffman tables, no resolution unit at 1:1 density, accurate
 // integer DCT), then jpeg_set_quality(quality, force baseline). The rows are handed to the
 // library in place, blue first, which it converts exactly as it would the same pixels given
 // red first, so the file is byte for byte what cjpeg -quality Q -baseline makes of them.
-// quality is brought into 1..100. Throws JpegEncodeError, std::invalid_argument for an
-// empty bitmap, a Pal8 one or one wider or taller than kMaxJpegSide.
-void EncodeJpeg(const Bitmap& bitmap, int quality, ByteSink& sink);
+// quality is brought into 1..100. The markers go between the JFIF marker and the tables;
+// they change no byte of the image data. Throws JpegEncodeError, std::invalid_argument for
+// an empty bitmap, a Pal8 one or one wider or taller than kMaxJpegSide, or an EXIF block too
+// large for its segment.
+void EncodeJpeg(const Bitmap& bitmap, int quality, ByteSink& sink, const JpegMarkers& markers = {});
 
 }  // namespace framix::image

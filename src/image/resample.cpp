@@ -288,8 +288,8 @@ struct StreamingAreaResampler::State {
   Axis across, down;
   RoundingDivider divide{2};
   bool lanes = false;
-  int nextRectRow = 0;  // the next rect row to take in
-  int dy = 0;           // the destination row being summed
+  int nextRectRow = 0;        // the next rect row to take in
+  int dy = 0;                 // the destination row being summed
   std::vector<uint32_t> acc;  // one spare element, read and ignored by HorizontalRowLanes
   std::vector<uint16_t> sum;
   int summedRows = 0;
@@ -333,7 +333,8 @@ struct StreamingAreaResampler::State {
       uint32_t* __restrict a = acc.data();
       const uint16_t* __restrict m = sum.data();
       const uint16_t wLast = tap.wLast, full = down.full;
-      for (size_t i = 0; i < sum.size(); ++i) a[i] += uint32_t{wLast} * row[i] + uint32_t{full} * m[i];
+      for (size_t i = 0; i < sum.size(); ++i)
+        a[i] += uint32_t{wLast} * row[i] + uint32_t{full} * m[i];
     }
     if (lanes) {
       HorizontalRowLanes(acc.data(), across, divide, dst->Row(dy));
@@ -354,7 +355,8 @@ bool StreamingAreaResampler::Supports(const SourceRect& rect, int dstWidth, int 
          rect.height <= (1 << 24);
 }
 
-StreamingAreaResampler::StreamingAreaResampler(SourceRect rect, int srcWidth, int srcHeight, Bitmap& dst)
+StreamingAreaResampler::StreamingAreaResampler(SourceRect rect, int srcWidth, int srcHeight,
+                                               Bitmap& dst)
     : state_(std::make_unique<State>()) {
   if (!Supports(rect, dst.Width(), dst.Height()) || dst.Format() != PixelFormat::Bgr24 ||
       srcWidth <= 0 || srcHeight <= 0) {
@@ -384,7 +386,8 @@ void StreamingAreaResampler::AddRow(int y, const uint8_t* row) {
   if (!s.direct) {
     uint8_t* out = s.clamped.data();
     for (int j = 0; j < s.rect.width; ++j, out += 3) {
-      const uint8_t* p = row + std::clamp(int64_t{s.rect.x} + j, int64_t{0}, int64_t{s.srcWidth - 1}) * 3;
+      const uint8_t* p =
+          row + std::clamp(int64_t{s.rect.x} + j, int64_t{0}, int64_t{s.srcWidth - 1}) * 3;
       out[0] = p[0], out[1] = p[1], out[2] = p[2];
     }
     in = s.clamped.data();
@@ -463,8 +466,8 @@ void AreaResample(const Bitmap& src, SourceRect rect, Bitmap& dst) {
   // With a megapixel or more to go through (a save of a large frame, a view of a large
   // photo), the lower half of the rows goes to a second core. Rows are independent, so the
   // result is the same byte for byte.
-  const uint64_t work = uint64_t(rect.width) * uint64_t(rect.height) +
-                        uint64_t(dst.Width()) * uint64_t(dst.Height());
+  const uint64_t work =
+      uint64_t(rect.width) * uint64_t(rect.height) + uint64_t(dst.Width()) * uint64_t(dst.Height());
   if (work < kTwoCoreWork || dst.Height() < 2 || std::thread::hardware_concurrency() < 2) {
     band(0, dst.Height(), rows, vertical);
     return;

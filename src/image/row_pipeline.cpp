@@ -5,7 +5,9 @@ namespace framix::image {
 RowPipeline::RowPipeline(std::function<void(int, int)> consume)
     : consume_(std::move(consume)), worker_([this] { Run(); }) {}
 
-RowPipeline::~RowPipeline() { Finish(); }
+RowPipeline::~RowPipeline() {
+  Finish();
+}
 
 void RowPipeline::Publish(int end) {
   bool wake;
@@ -16,6 +18,11 @@ void RowPipeline::Publish(int end) {
     wake = published_ - consumed_ >= kWakeRows;
   }
   if (wake) wake_.notify_one();
+}
+
+void RowPipeline::WaitConsumed(int end) {
+  std::unique_lock lock(mutex_);
+  consumedChanged_.wait(lock, [&] { return consumed_ >= end; });
 }
 
 void RowPipeline::Finish() {
@@ -34,6 +41,7 @@ void RowPipeline::Run() {
     {
       std::unique_lock lock(mutex_);
       consumed_ = consumed;
+      consumedChanged_.notify_all();
       wake_.wait(lock, [&] { return published_ - consumed >= kWakeRows || finishing_; });
       end = published_;
       if (end == consumed) return;  // finishing, and nothing is left

@@ -24,6 +24,9 @@ class RowPipeline {
 
   // Rows below end are finished and will not change again.
   void Publish(int end);
+  // Waits until every row below end has been consumed; end must have been published, and
+  // a last stretch of fewer than kWakeRows rows is consumed only at Finish.
+  void WaitConsumed(int end);
   // Waits until every published row has been consumed, and stops the worker.
   void Finish();
 
@@ -33,6 +36,7 @@ class RowPipeline {
   std::function<void(int, int)> consume_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable consumedChanged_;
   int published_ = 0;
   int consumed_ = 0;
   bool finishing_ = false;

@@ -27,15 +27,16 @@ bool OutputSizeFits(int64_t width, int64_t height) {
 }
 
 void SaveCroppedPhoto(const image::Bitmap& photo, image::SourceRect rect, int width, int height,
-                      int quality, const std::string& path) {
+                      int quality, const std::string& path, const CropMetadata& metadata) {
   if (!OutputSizeFits(width, height))
     throw std::invalid_argument("SaveCroppedPhoto: no output of this size");
+  const image::JpegMarkers markers = MarkersForCrop(metadata, width, height);
   platform::ReplacingFile file(path);
   {
     image::Bitmap out(width, height);
     image::AreaResample(photo, rect, out);
     FileSink sink(file);
-    image::EncodeJpeg(out, quality, sink);
+    image::EncodeJpeg(out, quality, sink, markers);
   }
   file.Commit();
 }

@@ -5,6 +5,7 @@
 
 #include "image/bitmap.h"
 #include "image/resample.h"
+#include "output/crop_metadata.h"
 
 namespace framix::output {
 
@@ -19,12 +20,13 @@ bool OutputSizeFits(int64_t width, int64_t height);
 
 // One save: rect of the full-resolution photo (Bgr24 or grey Pal8) scaled to width x height
 // by area averaging, exactly copied when the sizes agree, encoded as a baseline JPEG of the
-// given quality and written over path through a temporary beside it (platform::ReplacingFile).
-// The output bitmap lives only until the encoder has its rows. Throws std::invalid_argument
-// for a size that does not fit, std::bad_alloc, image::JpegEncodeError (also when the disk
-// takes no more bytes) or platform::FileError (among others for a read-only path); path is
-// then as it was.
+// given quality, with the photo's metadata made over for the crop (MarkersForCrop), and
+// written over path through a temporary beside it (platform::ReplacingFile). The output
+// bitmap lives only until the encoder has its rows. Throws std::invalid_argument for a size
+// that does not fit, std::bad_alloc, image::JpegEncodeError (also when the disk takes no
+// more bytes) or platform::FileError (among others for a read-only path); path is then as
+// it was.
 void SaveCroppedPhoto(const image::Bitmap& photo, image::SourceRect rect, int width, int height,
-                      int quality, const std::string& path);
+                      int quality, const std::string& path, const CropMetadata& metadata = {});
 
 }  // namespace framix::output

@@ -54,39 +54,49 @@ void PhotoView::LoadPhoto(const std::string& path) {
   // What the header alone refuses (too many pixels, 12-bit, lossless …) leaves the photo
   // being worked on as it is; the error box says why the new file was not opened.
   decoder.CheckHeader();
+  // The photo is shown, framed and saved as the camera's user saw it: upright.
+  image::JpegMetadata metadata = image::ReadJpegMetadata(decoder.FileBytes());
+  const image::Orientation orientation = metadata.orientation;
 
   // The pixels go straight into the photo's buffer, reused from the last load, so a big
   // photo does not pay for fresh pages every time. A file that fails only while its pixels
   // are decoded leaves no photo: the view is cleared with it, and the error goes on to the
   // error box.
   if (!PhotoLoaded) idleCaption_ = c_.form.Caption();
-  std::unique_ptr<image::StreamingAreaResampler> fitView = PrepareFitView(decoder);
+  std::unique_ptr<image::StreamingUprightView> fitView = PrepareFitView(decoder, orientation);
   try {
-    // The view is averaged on a second thread from the rows the decoder has finished. The
-    // worker reads through the row layout taken when the first rows are published, never
-    // through the bitmap itself, which a failing decode empties while the worker may run.
+    // The view is averaged on a second thread from the rows the decoder has finished. For
+    // a photo stored upright, the worker reads through the row layout taken when the first
+    // rows are published, never through the bitmap itself, which a failing decode empties
+    // while the worker may run. A turned photo's rows come on the decoder's own second
+    // thread, which turns them, and are averaged there.
     const uint8_t* rows = nullptr;
     size_t stride = 0;
     std::optional<image::RowPipeline> averaging;  // joined before the rows above go
     image::JpegDecoder::RowSink sink;
-    if (fitView) {
+    if (fitView && orientation == image::Orientation::Normal) {
       averaging.emplace([&](int first, int count) {
-        for (int y = first; y < first + count; ++y) fitView->AddRow(y, rows + stride * size_t(y));
+        fitView->AddStoredRows(first, count, rows + stride * size_t(first), stride);
       });
-      sink = [&](int first, int count) {
+      sink = [&](int first, int count, const uint8_t*, size_t) {
         if (!rows) rows = PhotoBitmap.Data(), stride = PhotoBitmap.Stride();
         averaging->Publish(first + count);
       };
+    } else if (fitView) {
+      sink = [&](int first, int count, const uint8_t* stored, size_t storedStride) {
+        fitView->AddStoredRows(first, count, stored, storedStride);
+      };
     }
-    decoder.Decode(PhotoBitmap, sink);
+    decoder.Decode(PhotoBitmap, sink, orientation);
   } catch (...) {
     ClearPhoto();
     throw;
   }
-  if (!fitView || !fitView->Complete()) preparedSource_.reset();
+  if (!fitView || !fitView->Finish()) preparedSource_.reset();
 
   PhotoLoaded = true;
   PhotoPath = path;
+  PhotoMetadata = std::move(metadata);
   c_.form.SetCaption(path);
   c_.StatusBar1.SetPanelText(
       0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
@@ -98,10 +108,12 @@ void PhotoView::LoadPhoto(const std::string& path) {
 
 // The fit that follows a load is known from the header alone, so the view can be averaged
 // from the rows while the decoder writes them, instead of in a second pass over the photo.
-std::unique_ptr<image::StreamingAreaResampler> PhotoView::PrepareFitView(
-    const image::JpegDecoder& decoder) {
+std::unique_ptr<image::StreamingUprightView> PhotoView::PrepareFitView(
+    const image::JpegDecoder& decoder, image::Orientation orientation) {
   preparedSource_.reset();
-  const int width = decoder.Width(), height = decoder.Height();
+  const int storedWidth = decoder.Width(), storedHeight = decoder.Height();
+  const bool swap = image::SwapsAxes(orientation);
+  const int width = swap ? storedHeight : storedWidth, height = swap ? storedWidth : storedHeight;
   const int boxWidth = c_.PaintBox2.Width(), boxHeight = c_.PaintBox2.Height();
   // Grey photos decode to palette indexes; they are small work for the resampler anyway.
   if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0 || decoder.Components() == 1) {
@@ -113,16 +125,18 @@ std::unique_ptr<image::StreamingAreaResampler> PhotoView::PrepareFitView(
   ClampVisibleRegion(width, t.ViewWidth, t.Zoom, t.ViewCenterX, t.ViewLeft);
   ClampVisibleRegion(height, t.ViewHeight, t.Zoom, t.ViewCenterY, t.ViewTop);
   const image::SourceRect rect = RenderedRect(t);
-  if (!image::StreamingAreaResampler::Supports(rect, t.ViewWidth, t.ViewHeight)) return nullptr;
+  if (!image::StreamingUprightView::Supports(rect, t.ViewWidth, t.ViewHeight)) return nullptr;
   ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
   preparedSource_ = rect;
-  return std::make_unique<image::StreamingAreaResampler>(rect, width, height, ViewBitmap);
+  return std::make_unique<image::StreamingUprightView>(rect, orientation, storedWidth, storedHeight,
+                                                       ViewBitmap);
 }
 
 void PhotoView::ClearPhoto() {
   PhotoBitmap.Clear();
   PhotoLoaded = false;
   PhotoPath.clear();
+  PhotoMetadata = {};
   ViewBitmap.Clear();
   ComposedBitmap.Clear();
   ui::Fire(OnPhotoChanged);

@@ -10,7 +10,9 @@
 #include "geometry/view_transform.h"
 #include "image/bitmap.h"
 #include "image/jpeg_decoder.h"
+#include "image/jpeg_metadata.h"
 #include "image/resample.h"
+#include "image/upright_view.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/paint_box.h"
@@ -67,6 +69,9 @@ class PhotoView {
   // The file the photo on screen came from, set only by a load that succeeds: the save
   // names its file after it, so an open that was refused can never redirect a save.
   std::string PhotoPath;
+  // What the file says besides its pixels (EXIF, colour profile), for the save to carry on.
+  // PhotoBitmap is already upright.
+  image::JpegMetadata PhotoMetadata;
   geometry::ViewTransform Transform;
   image::Bitmap ViewBitmap;
   image::Bitmap ComposedBitmap;
@@ -126,7 +131,8 @@ class PhotoView {
   void ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewExtent, double& center);
   void DrawComposed();
   void ClearPhoto();
-  std::unique_ptr<image::StreamingAreaResampler> PrepareFitView(const image::JpegDecoder& decoder);
+  std::unique_ptr<image::StreamingUprightView> PrepareFitView(const image::JpegDecoder& decoder,
+                                                              image::Orientation orientation);
 
   PhotoViewControls c_;
   std::string idleCaption_;  // the window's caption while no photo is shown

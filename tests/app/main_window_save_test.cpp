@@ -11,9 +11,11 @@
 
 #include "app/main_window.h"
 #include "format/number_format.h"
+#include "image/exif_fixtures.h"
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_encoder.h"
 #include "image/jpeg_fixtures.h"
+#include "image/jpeg_metadata.h"
 #include "platform/fake/fake_services.h"
 #include "platform/scratch_folder.h"
 #include "ui/application.h"
@@ -356,6 +358,141 @@ TEST_F(Save, ARefusedOpenNeverRedirectsTheSave) {
     EXPECT_EQ(Decode(Saved()).Width(), 1920) << c.what;
     EXPECT_EQ(other.Names(), othersBefore)
         << c.what << ": something was written beside the refused file";
+  }
+}
+
+// A 96 x 64 picture of four solid quarters, upright; the colours as blue, green, red. The
+// quarters' edges lie on the encoder's 16-pixel blocks however the picture is turned.
+constexpr uint8_t kQuarterColours[4][3] = {
+    {40, 30, 220}, {60, 200, 30}, {210, 50, 40}, {90, 230, 240}};
+
+image::Bitmap QuarteredPicture() {
+  image::Bitmap b(96, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 96; ++x)
+      std::memcpy(b.Row(y) + 3 * x, kQuarterColours[(y < 32 ? 0 : 2) + (x < 48 ? 0 : 1)], 3);
+  return b;
+}
+
+std::vector<uint8_t> Encoded(const image::Bitmap& b) {
+  image::testing::MemorySink sink;
+  image::EncodeJpeg(b, 100, sink);
+  return sink.bytes;
+}
+
+// The pixels of a camera that stored its picture turned, with a real EXIF block whose
+// Orientation says how: each opens upright, and a frame on the upper-left quarter saves that
+// quarter, upright too.
+TEST_F(Save, EachOrientationOpensUprightAndSavesTheQuarterFramed) {
+  const image::Bitmap upright = QuarteredPicture();
+  main->chbWithoutScaling.SetChecked(true);
+  for (uint16_t tag = 1; tag <= 8; ++tag) {
+    const auto o = static_cast<image::Orientation>(tag);
+    // Turning back: 6 and 8 undo each other, every other orientation undoes itself.
+    const auto back = o == image::Orientation::RotatedLeft    ? image::Orientation::RotatedRight
+                      : o == image::Orientation::RotatedRight ? image::Orientation::RotatedLeft
+                                                              : o;
+    image::Bitmap stored;
+    image::OrientBitmap(upright, back, stored);
+    const std::string name = "turned" + std::to_string(tag);
+    ScratchFolder::Write(
+        dir / (name + ".jpg"),
+        image::testing::WithExif(Encoded(stored), image::testing::WithOrientation(
+                                                      image::testing::RealExifBlock(), tag)));
+    os.dialogs.answer = dir / (name + ".jpg");
+    main->btnOpenClick();
+    ASSERT_EQ(main->View.PhotoBitmap.Width(), 96) << name;
+    ASSERT_EQ(main->View.PhotoBitmap.Height(), 64) << name;
+    EXPECT_EQ(main->StatusBar1.Panels()[0].text, " 96x64") << name;
+
+    Frame(0, 0, 47, 31);
+    ClickSave();
+    const std::string saved = dir / (name + "_croped.jpg");
+    const image::Bitmap quarter = Decode(saved);
+    ASSERT_EQ(quarter.Width(), 48) << name;
+    ASSERT_EQ(quarter.Height(), 32) << name;
+    for (const auto& [x, y] : {std::pair{6, 6}, {41, 6}, {6, 25}, {41, 25}, {24, 16}})
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(quarter.Row(y)[3 * x + c], kQuarterColours[0][c], 8)
+            << name << " at " << x << "," << y;
+    const auto meta = image::ReadJpegMetadata(ScratchFolder::Read(saved));
+    EXPECT_EQ(meta.orientation, image::Orientation::Normal) << name;
+    EXPECT_EQ(image::testing::ExifIfdValue(meta.exif, 0xA002), 48u) << name;
+    EXPECT_EQ(image::testing::ExifIfdValue(meta.exif, 0xA003), 32u) << name;
+  }
+}
+
+// The JFIF density of a file: units (0 none, 1 per inch) and the two densities.
+std::vector<int> Density(const std::vector<uint8_t>& jpeg) {
+  const auto app0 = image::testing::SegmentBodies(jpeg, 0xE0);
+  if (app0.size() != 1 || app0[0].size() < 12) return {};
+  const auto& b = app0[0];
+  return {b[7], b[8] << 8 | b[9], b[10] << 8 | b[11]};
+}
+
+TEST_F(Save, TheResolutionGoesWithInchesAndCentimetres) {
+  ScratchFolder::Write(photo, image::testing::WithExif(Encoded(QuarteredPicture()),
+                                                       image::testing::RealExifBlock()));
+  os.dialogs.answer = photo;
+  main->btnOpenClick();
+  struct Case {
+    const char* name;
+    ui::RadioButton& unit;
+    double size;
+    std::vector<int> density;
+    uint32_t exifResolution;
+  };
+  const Case cases[] = {
+      {"pixels", main->rbPixels, 40, {0, 1, 1}, 72},  // as the photo had it
+      {"inches", main->rbInchs, 0.5, {1, 96, 96}, 96},
+      {"centimetres", main->rbCentimetre, 2.54, {1, 96, 96}, 96},
+  };
+  for (const Case& c : cases) {
+    c.unit.SetChecked(true);
+    main->neDPI.SetValue(96);
+    main->neWidth.SetValue(c.size);
+    main->neHeight.SetValue(c.size);
+    Frame(0, 0, 39, 39);
+    ClickSave();
+    const auto saved = ScratchFolder::Read(Saved());
+    EXPECT_EQ(Density(saved), c.density) << c.name;
+    const auto meta = image::ReadJpegMetadata(saved);
+    EXPECT_EQ(image::testing::Ifd0Value(meta.exif, 0x011A), c.exifResolution) << c.name;
+    EXPECT_EQ(image::testing::Ifd0Value(meta.exif, 0x011B), c.exifResolution) << c.name;
+    EXPECT_EQ(image::testing::Ifd0Value(meta.exif, 0x0128), 2u) << c.name;
+  }
+}
+
+// The saved file is always RGB: a profile of another colour space stays behind, the EXIF
+// goes along. A CMYK photo opens converted to RGB.
+TEST_F(Save, OnlyAnRgbProfileIsCarriedOver) {
+  const auto cmyk = image::testing::EncodeJpeg({.width = 40, .height = 30, .components = 4},
+                                               image::testing::TestPicture(40, 30, 4));
+  const auto rgb = Encoded(QuarteredPicture());
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>& pixels;
+    const char* colourSpace;
+    bool carried;
+  };
+  const Case cases[] = {{"CMYK photo, CMYK profile", cmyk, "CMYK", false},
+                        {"RGB photo, grey profile", rgb, "GRAY", false},
+                        {"RGB photo, RGB profile", rgb, "RGB ", true}};
+  for (const Case& c : cases) {
+    const auto profile = image::testing::FakeProfile(3000, c.colourSpace);
+    auto file = image::testing::WithSegment(c.pixels, 0xE2, image::IccSegments(profile)[0]);
+    ScratchFolder::Write(photo, image::testing::WithExif(file, image::testing::RealExifBlock()));
+    os.dialogs.answer = photo;
+    main->btnOpenClick();
+    Frame(0, 0, 19, 19);
+    main->chbWithoutScaling.SetChecked(true);
+    ClickSave();
+    const auto saved = ScratchFolder::Read(Saved());
+    const auto meta = image::ReadJpegMetadata(saved);
+    EXPECT_EQ(meta.iccProfile, c.carried ? profile : std::vector<uint8_t>{}) << c.name;
+    EXPECT_EQ(image::testing::SegmentBodies(saved, 0xE2).size(), c.carried ? 1u : 0u) << c.name;
+    EXPECT_EQ(image::testing::ExifIfdValue(meta.exif, 0xA002), 20u) << c.name;
+    EXPECT_EQ(Decode(Saved()).Width(), 20) << c.name;
   }
 }
 

@@ -19,7 +19,7 @@ using testing::MemorySink;
 
 TEST(JpegEncoder, WritesABaselineJfifThatDecodesToThePicture) {
   const int w = 97, h = 61;  // not a multiple of the 16-pixel MCU either way
-  std::vector<uint8_t> rgb;    // smooth gradients
+  std::vector<uint8_t> rgb;  // smooth gradients
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       rgb.insert(rgb.end(), {static_cast<uint8_t>(20 + 2 * x), static_cast<uint8_t>(30 + 3 * y),

@@ -24,7 +24,9 @@ TEST(RowPipeline, EveryPublishedRowIsConsumedOnceInOrder) {
 
 TEST(RowPipeline, DestroyedWithoutRowsOrFinish) {
   int calls = 0;
-  { RowPipeline pipeline([&](int, int) { ++calls; }); }
+  {
+    RowPipeline pipeline([&](int, int) { ++calls; });
+  }
   EXPECT_EQ(calls, 0);
 }
 

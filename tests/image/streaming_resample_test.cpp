@@ -15,12 +15,12 @@ TEST(StreamingAreaResampler, MatchesAreaResampleByteForByte) {
     int dstWidth, dstHeight;
   };
   const Case cases[] = {
-      {5120, 2880, {0, 0, 5120, 2880}, 1600, 900},   // the fit of a 16:9 wallpaper
+      {5120, 2880, {0, 0, 5120, 2880}, 1600, 900},       // the fit of a 16:9 wallpaper
       {5120, 2880, {500, 400, 2400, 1350}, 1920, 1081},  // a save; rows split over two cores
-      {1001, 1500, {0, 1, 1001, 1498}, 310, 464},    // a fit whose rect starts one row down
-      {300, 200, {0, 0, 301, 201}, 97, 61},          // rounding past the last row and column
-      {300, 200, {-2, -3, 305, 207}, 150, 100},      // past every edge
-      {64, 48, {10, 5, 40, 30}, 13, 11},             // a part only
+      {1001, 1500, {0, 1, 1001, 1498}, 310, 464},        // a fit whose rect starts one row down
+      {300, 200, {0, 0, 301, 201}, 97, 61},              // rounding past the last row and column
+      {300, 200, {-2, -3, 305, 207}, 150, 100},          // past every edge
+      {64, 48, {10, 5, 40, 30}, 13, 11},                 // a part only
       {7, 3, {0, 0, 7, 3}, 2, 2},
       {2, 600, {0, 0, 2, 600}, 1, 7},
   };

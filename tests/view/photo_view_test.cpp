@@ -9,6 +9,7 @@
 
 #include "app/main_window.h"
 #include "format/number_format.h"
+#include "image/exif_fixtures.h"
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_fixtures.h"
 #include "image/overlay.h"
@@ -417,14 +418,24 @@ TEST_F(ViewFixture, TheViewAveragedDuringTheLoadIsTheOneBuildViewMakes) {
   };
   const Case cases[] = {{1600, 1200, 760, 584}, {1001, 1500, 673, 464}, {3000, 601, 760, 584}};
   for (const auto& c : cases) {
-    SetBox(c.boxWidth, c.boxHeight);
-    const std::string path = TempPath("stream.jpg");
-    image::testing::WritePhoto(path, c.width, c.height);
-    view.LoadPhoto(path);
-    const std::vector<uint8_t> streamed = Bytes(view.ViewBitmap);
-    view.BuildView();
-    EXPECT_EQ(Bytes(view.ViewBitmap), streamed) << c.width << "x" << c.height;
-    std::remove(path.c_str());
+    const auto plain = image::testing::EncodeJpeg(
+        {c.width, c.height}, image::testing::TestPicture(c.width, c.height, 3));
+    // Stored in each orientation: the view is averaged from the stored rows all the same.
+    for (uint32_t orientation = 1; orientation <= 8; ++orientation) {
+      SetBox(c.boxWidth, c.boxHeight);
+      const std::string path = TempPath("stream.jpg");
+      image::testing::WriteFile(
+          path, image::testing::WithExif(
+                    plain, image::testing::BuildTiff({false, {{0x0112, 3, {orientation}}}})));
+      view.LoadPhoto(path);
+      const bool swapped = orientation >= 5;
+      EXPECT_EQ(view.PhotoBitmap.Width(), swapped ? c.height : c.width);
+      const std::vector<uint8_t> streamed = Bytes(view.ViewBitmap);
+      view.BuildView();
+      EXPECT_EQ(Bytes(view.ViewBitmap), streamed)
+          << c.width << "x" << c.height << " orientation " << orientation;
+      std::remove(path.c_str());
+    }
   }
 }
 
