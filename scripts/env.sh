@@ -13,3 +13,15 @@ case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
   *.UTF-8 | *.utf8 | *.UTF8 | *.utf-8) ;;
   *) if [ -z "${LC_ALL:-}${LC_CTYPE:-}" ]; then export LANG=C.UTF-8; fi ;;
 esac
+
+# The program asks for "MS Shell Dlg 2", which Windows and Wine both map to Tahoma. Wine
+# draws captions in another face with wider letters when no Tahoma is installed, and this
+# Wine does not look in the folder where Debian's fonts-wine puts its Tahoma: each prefix
+# gets a copy in its own Fonts folder, where Wine loads every font it finds.
+framix_prefix_fonts() {
+  local fonts="$1/drive_c/windows/Fonts" face
+  mkdir -p "$fonts"
+  for face in tahoma.ttf tahomabd.ttf; do
+    cmp -s "/usr/share/wine/fonts/$face" "$fonts/$face" || cp "/usr/share/wine/fonts/$face" "$fonts/$face"
+  done
+}

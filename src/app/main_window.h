@@ -125,8 +125,8 @@ class TfmQvFramix : public ui::Form {
   // The smallest client area the window accepts at its DPI. The height keeps the About
   // group, anchored to the bottom of the column, below the Save button, so that nothing
   // overlaps at any size the window takes.
-  int MinClientWidth() const;
-  int MinClientHeight() const;
+  int MinClientWidth() const override;
+  int MinClientHeight() const override;
   void FormShortCut(uint16_t& Key, ui::ShiftState Shift);
   void WMDropFiles(const std::vector<std::string>& names);
   void btnOpenClick();

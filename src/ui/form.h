@@ -58,6 +58,11 @@ class Form : public Control {
   // it, the window takes the suggested outer bounds (without them, its client area scaled
   // from the old DPI), and OnDpiChanged and OnResize run.
   void ChangeDpi(int dpi, const std::optional<Rect>& suggestedOuter = std::nullopt);
+  // The least client area the window is made for at its DPI (none by default). The real
+  // window tells the system, so that neither sizing by the user nor a maximised window
+  // nor a move to another screen makes it smaller.
+  virtual int MinClientWidth() const { return 0; }
+  virtual int MinClientHeight() const { return 0; }
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
   void SetClientSize(int width, int height);

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,21 @@ class FormPeer : public WindowPeer {
         GetWindowRect(hwnd_, &r);
         form_.NoteMove(r.left, r.top);
         return false;
+      }
+      case WM_GETMINMAXINFO: {
+        // The system's defaults (the screen's size as the largest) never go below the
+        // least size the form is made for; a window larger than a small screen beats one
+        // whose controls lie over each other.
+        auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+        const auto frame = form_.App().FrameFor(form_.Border, form_.Dpi());
+        const LONG width = form_.MinClientWidth() + frame.dx;
+        const LONG height = form_.MinClientHeight() + frame.dy;
+        for (POINT* p : {&info->ptMinTrackSize, &info->ptMaxTrackSize, &info->ptMaxSize}) {
+          p->x = std::max(p->x, width);
+          p->y = std::max(p->y, height);
+        }
+        result = 0;
+        return true;
       }
       case WM_DPICHANGED: {
         // The system moved the window to a screen of another scale (or the scale changed):
