@@ -88,7 +88,7 @@ class Application {
   // The DPI of the screen under this rectangle of the desktop.
   int DpiAt(const Rect& where) const;
   // Without a backend: the DPI of the screen windows open on.
-  int ScreenDpi = 96;
+  int ScreenDpi = kDesignDpi;
 
   // The application of controls that live outside any window.
   static Application& Headless();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/dpi.h"
 
 namespace framix::ui {
 
@@ -120,7 +121,7 @@ class Form : public Control {
   Application& app_;
   int clientWidth_ = 0;
   int clientHeight_ = 0;
-  int dpi_ = 96;
+  int dpi_ = kDesignDpi;
   bool dpiTaken_ = false;
   bool acceptFiles_ = false;
   bool created_ = false;
