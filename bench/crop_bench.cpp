@@ -1,6 +1,7 @@
 // One mouse move of a crop-frame drag as the window handles it: the paint box's input
 // runs PaintBox2MouseMove, which reads the requested size, fits the corner, recomposes the
-// overlay and repaints, on the headless main window with a 1600 x 1000 view.
+// overlay and repaints, on the headless main window with a 1600 x 1000 view, at 96 and at
+// 144 DPI (handles, pens and the hit zone scaled).
 #include <benchmark/benchmark.h>
 
 #include "app/main_window.h"
@@ -10,11 +11,12 @@
 namespace framix::bench {
 namespace {
 
-void BM_DragStepMouse(benchmark::State& state) {
+void BM_DragStepMouse(benchmark::State& state, int dpi) {
   ui::Application app;
   platform::FakeServices os;
   TfmQvFramix main{app, os.services};
   app.CreateForm(main);
+  main.ChangeDpi(dpi);
   main.PaintBox2.SetBounds({0, 0, 1600, 1000});
   main.ScrollBar1.SetBounds({1, 1000, 1600, 17});
   main.ScrollBar2.SetBounds({1600, 1, 17, 1000});
@@ -38,7 +40,10 @@ void BM_DragStepMouse(benchmark::State& state) {
   main.PaintBox2.UserMouseUp(ui::MouseButton::Left, ui::ssNone, 1300, 800);
   if (!main.Crop.Frame.Exists) state.SkipWithError("no frame drawn");
 }
-BENCHMARK(BM_DragStepMouse)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStepMouse, , 96)->Name("BM_DragStepMouse")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStepMouse, , 144)
+    ->Name("BM_DragStepMouse144")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace framix::bench

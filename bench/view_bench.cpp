@@ -58,9 +58,10 @@ BENCHMARK(BM_BuildViewZoom1)
     ->Arg(50)
     ->Unit(benchmark::kMicrosecond);
 
-// One mouse move of a drag: the overlay recomposed from the view and put on the box.
-void BM_DragStepView(benchmark::State& state) {
-  HeadlessWindow window;
+// One mouse move of a drag: the overlay recomposed from the view and put on the box; at
+// 144 DPI with its 11 x 11 handles and 2-pixel pens.
+void BM_DragStepView(benchmark::State& state, int dpi) {
+  HeadlessWindow window(dpi);
   window.SetPhoto(1600, 1000);
   view::FrameOverlay frame;  // unlocked: all eight handles
   int wobble = 0;
@@ -72,7 +73,10 @@ void BM_DragStepView(benchmark::State& state) {
     benchmark::DoNotOptimize(window.main.PaintBox2.Canvas().Data());
   }
 }
-BENCHMARK(BM_DragStepView)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStepView, , 96)->Name("BM_DragStepView")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStepView, , 144)
+    ->Name("BM_DragStepView144")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,15 +10,17 @@ namespace framix::bench {
 
 inline constexpr int kBoxWidth = 1600, kBoxHeight = 1000;
 
-// The main window without a real screen, its paint box 1600 x 1000 as on a desktop.
+// The main window without a real screen, its paint box 1600 x 1000 as on a desktop; on a
+// screen of the given DPI, the frame's handles and outline are drawn at its sizes.
 struct HeadlessWindow {
   ui::Application app;
   platform::FakeServices os;
   TfmQvFramix main{app, os.services};
   view::PhotoView& view = main.View;
 
-  HeadlessWindow() {
+  explicit HeadlessWindow(int dpi = 96) {
     app.CreateForm(main);
+    main.ChangeDpi(dpi);
     main.PaintBox2.SetBounds({0, 0, kBoxWidth, kBoxHeight});
     main.ScrollBar1.SetBounds({1, kBoxHeight, kBoxWidth, 17});
     main.ScrollBar2.SetBounds({kBoxWidth, 1, 17, kBoxHeight});
@@ -29,7 +31,8 @@ struct HeadlessWindow {
     view.PhotoBitmap.Reset(width, height);
     for (int y = 0; y < height; ++y) {
       uint8_t* row = view.PhotoBitmap.Row(y);
-      for (size_t i = 0; i < view.PhotoBitmap.Stride(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * 13);
+      for (size_t i = 0; i < view.PhotoBitmap.Stride(); ++i)
+        row[i] = uint8_t(i * 7 + size_t(y) * 13);
     }
     view.PhotoLoaded = true;
     view.ApplyZoom(true);

@@ -27,14 +27,16 @@ TfmDialog::TfmDialog(ui::Application& app, std::string uiLanguage)
 
   btnYes.Default = true;
   btnYes.ModalResult = ui::mrYes;
-  btnYes.SetGlyph(ui::YesGlyph());
+  btnYes.SetGlyph([](int dpi) { return ui::YesGlyph(dpi); });
   btnNo.Cancel = true;
   btnNo.ModalResult = ui::mrNo;
-  btnNo.SetGlyph(ui::NoGlyph());
+  btnNo.SetGlyph([](int dpi) { return ui::NoGlyph(dpi); });
 
   OnCreate = [this] { FormCreate(); };
 }
 
-TfmDialog::~TfmDialog() { DoDestroy(); }
+TfmDialog::~TfmDialog() {
+  DoDestroy();
+}
 
 }  // namespace framix

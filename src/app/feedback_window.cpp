@@ -24,9 +24,11 @@ TForm2::TForm2(ui::Application& app) : ui::Form(app) {
   // clang-format on
 
   BitBtn1.ClosesForm = true;
-  BitBtn1.SetGlyph(ui::CloseGlyph());
+  BitBtn1.SetGlyph([](int dpi) { return ui::CloseGlyph(dpi); });
 }
 
-TForm2::~TForm2() { DoDestroy(); }
+TForm2::~TForm2() {
+  DoDestroy();
+}
 
 }  // namespace framix

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "ui/application.h"
 #include "ui/glyphs.h"
 #include "ui/layout.h"
 
@@ -45,8 +46,8 @@ void TfmQvFramix::Layout() {
     {&Panel1,               "Panel1",               this,         {777, 0, 208, 601},      Align::Right,   0},
     {&Panel2,               "Panel2",               &Panel1,      {1, 1, 206, 599},        Align::Client,  0},
     {&btnOpen,              "btnOpen",              &Panel2,      {8, 8, 193, 25},         Align::None,    5, true,  "Открыть фотографию"},
-    {&Edit2,                "Edit2",                &Panel2,      {8, 40, 45, 21},         Align::None,    2, true,  "100"},
-    {&Label6,               "Label6",               &Panel2,      {53, 44, 10, 13},        Align::None,   -1, true,  "%",                                 TextStyle::NavyBold},
+    {&Edit2,                "Edit2",                &Panel2,      {8, 40, 41, 21},         Align::None,    2, true,  "100"},
+    {&Label6,               "Label6",               &Panel2,      {49, 44, 14, 13},        Align::None,   -1, true,  "%",                                 TextStyle::NavyBold},
     {&sbsm,                 "sbsm",                 &Panel2,      {64, 40, 20, 20}},
     {&TrackBar1,            "TrackBar1",            &Panel2,      {84, 35, 100, 26},       Align::None,    0},
     {&sbsp,                 "sbsp",                 &Panel2,      {184, 40, 20, 20}},
@@ -64,18 +65,18 @@ void TfmQvFramix::Layout() {
     {&rbCentimetre,         "rbCentimetre",         &Panel4,      {141, 8, 38, 17},        Align::None,    3, true,  "См"},
     {&lDPI,                 "lDPI",                 &Panel4,      {6, 33, 59, 13},         Align::None,   -1, true,  "Пикс/дюйм"},
     {&neDPI,                "neDPI",                &Panel4,      {115, 29, 65, 21},       Align::None,    0},
-    {&lbCompressionQuality, "lbCompressionQuality", &gbOptions,   {8, 172, 86, 26},        Align::None,   -1, true,  "Качество компресии JPEG"},
+    {&lbCompressionQuality, "lbCompressionQuality", &gbOptions,   {8, 172, 92, 28},        Align::None,   -1, true,  "Качество компресии JPEG"},
     {&seCompressionQuality, "seCompressionQuality", &gbOptions,   {103, 176, 81, 22},      Align::None,    0},
-    {&lSuffix,              "lSuffix",              &gbOptions,   {8, 202, 76, 26},        Align::None,   -1, true,  "Суфикс имени рез. файла"},
+    {&lSuffix,              "lSuffix",              &gbOptions,   {8, 202, 92, 28},        Align::None,   -1, true,  "Суфикс имени рез. файла"},
     {&eSufix,               "eSufix",               &gbOptions,   {103, 205, 81, 21},      Align::None,    1, true,  "_croped"},
-    {&lbTemplateName,       "lbTemplateName",       &gbOptions,   {8, 236, 62, 24},        Align::None,   -1, true,  "Название"},
+    {&lbTemplateName,       "lbTemplateName",       &gbOptions,   {8, 236, 62, 28},        Align::None,   -1, true,  "Название"},
     {&Edit1,                "Edit1",                &gbOptions,   {71, 232, 113, 21},      Align::None,    2, true,  "Шаблон №0"},
     {&gbTemplates,          "gbTemplates",          &Panel2,      {9, 338, 193, 68},       Align::None,    1, true,  "Шаблоны"},
     {&ComboBox1,            "ComboBox1",            &gbTemplates, {8, 15, 175, 21},        Align::None,    0},
     {&SpeedButton2,         "SpeedButton2",         &gbTemplates, {8, 40, 23, 22},         Align::None,   -1, true,  "+"},
     {&SpeedButton1,         "SpeedButton1",         &gbTemplates, {33, 40, 23, 22},        Align::None,   -1, true,  "-"},
     {&SpeedButton3,         "SpeedButton3",         &gbTemplates, {58, 40, 23, 22},        Align::None,   -1, true,  "U"},
-    {&btnSave,              "btnSave",              &Panel2,      {8, 408, 193, 25},       Align::None,    4, true,  "Сохранить обрезаную) фотографию"},
+    {&btnSave,              "btnSave",              &Panel2,      {1, 408, 204, 25},       Align::None,    4, true,  "Сохранить обрезаную) фотографию"},
     {&gbAbout,              "gbAbout",              &Panel2,      {0, 439, 206, 160},      Align::Bottom,  6, true,  "О программе"},
     {&lAboutNameL,          "lAboutNameL",          &gbAbout,     {8, 18, 53, 13},         Align::None,   -1, true,  "Название:"},
     {&lAboutNameR,          "lAboutNameR",          &gbAbout,     {82, 18, 85, 13},        Align::None,   -1, true,  "Фрамикс",                           TextStyle::NavyBold},
@@ -100,9 +101,9 @@ void TfmQvFramix::Layout() {
   ListBox1.ItemHeight = 13;
 
   sbsm.Flat = true;
-  sbsm.SetGlyph(ui::ZoomGlyph(false));
+  sbsm.SetGlyph([](int dpi) { return ui::ZoomGlyph(false, dpi); });
   sbsp.Flat = true;
-  sbsp.SetGlyph(ui::ZoomGlyph(true));
+  sbsp.SetGlyph([](int dpi) { return ui::ZoomGlyph(true, dpi); });
   TrackBar1.SetRange(0, 62);
   TrackBar1.SetPosition(30);
   TrackBar1.Frequency = 100;
@@ -153,6 +154,7 @@ void TfmQvFramix::WireEvents() {
   OnDestroy = [this] { FormDestroy(); };
   OnResize = [this] { FormResize(); };
   OnCanResize = [this](int& w, int& h, bool& resize) { FormCanResize(w, h, resize); };
+  OnDpiChanged = [this] { FormDpiChanged(); };
   OnDropFiles = [this](const std::vector<std::string>& names) { WMDropFiles(names); };
   OnShortCut = [this](uint16_t& key, ui::ShiftState shift) { FormShortCut(key, shift); };
 
@@ -202,8 +204,19 @@ void TfmQvFramix::WireEvents() {
   View.FrameToDraw = [this] { return FrameOverlayNow(); };
 }
 
+int TfmQvFramix::MinClientWidth() const {
+  return Scaled(kMinClientWidth);
+}
+
+int TfmQvFramix::MinClientHeight() const {
+  const int column = btnSave.Bounds().Bottom() + Scaled(kMinAboutGap) + gbAbout.Height();
+  return column + (Panel1.Height() - Panel2.Height()) + StatusBar1.Height();
+}
+
 void TfmQvFramix::FormCanResize(int& NewWidth, int& NewHeight, bool& Resize) {
-  Resize = NewWidth >= kMinOuterWidth && NewHeight >= kMinOuterHeight;
+  // On the client area: the frame the system draws differs between systems and scales.
+  const auto frame = App().FrameFor(Border, Dpi());
+  Resize = NewWidth - frame.dx >= MinClientWidth() && NewHeight - frame.dy >= MinClientHeight();
 }
 
 }  // namespace framix

@@ -42,8 +42,11 @@ class TForm2;
 class TfmQvFramix : public ui::Form {
  public:
   static constexpr const char* kClassName = "TfmQvFramix";
-  static constexpr int kMinOuterWidth = 560;
-  static constexpr int kMinOuterHeight = 590;
+  // The least client width, at 96 DPI: 560 outer with the 16-pixel frame of Windows 10.
+  static constexpr int kMinClientWidth = 544;
+  // The least room between the Save button and the About group below it, at 96 DPI: as
+  // the layout has them.
+  static constexpr int kMinAboutGap = 6;
 
   TfmQvFramix(ui::Application& app, platform::Services& os);
   ~TfmQvFramix() override;
@@ -118,6 +121,12 @@ class TfmQvFramix : public ui::Form {
   void FormDestroy();
   void FormResize();
   void FormCanResize(int& NewWidth, int& NewHeight, bool& Resize);
+  void FormDpiChanged();
+  // The smallest client area the window accepts at its DPI. The height keeps the About
+  // group, anchored to the bottom of the column, below the Save button, so that nothing
+  // overlaps at any size the window takes.
+  int MinClientWidth() const override;
+  int MinClientHeight() const override;
   void FormShortCut(uint16_t& Key, ui::ShiftState Shift);
   void WMDropFiles(const std::vector<std::string>& names);
   void btnOpenClick();

@@ -147,7 +147,8 @@ void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton, ui::ShiftState Shift, int 
 
 void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int X, int Y) {
   if (!Crop.Dragging()) {
-    PaintBox2.SetCursor(HoverCursor(Crop.Frame, chbSaveProporsion.Checked(), X, Y));
+    PaintBox2.SetCursor(
+        HoverCursor(Crop.Frame, chbSaveProporsion.Checked(), X, Y, Crop.HandleReach));
     return;
   }
   const RequestedProportion proportion =

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/file_path.h"
 #include "app/shell_integration.h"
+#include "crop/frame_hit_test.h"
 #include "update/hand_off.h"
 
 // The main window's event handlers. Each is wired to its control by the layout; the
@@ -49,6 +50,10 @@ void TfmQvFramix::FormShow() {
 void TfmQvFramix::FormDestroy() {
   SetAcceptFiles(false);
   TemplateList.clear();
+}
+
+void TfmQvFramix::FormDpiChanged() {
+  Crop.HandleReach = Scaled(kHandleReach);
 }
 
 void TfmQvFramix::FormResize() {

@@ -26,13 +26,14 @@ int32_t LimitPress(int32_t v, int32_t lo, int32_t hi) {
 }  // namespace
 
 void CropDrag::Press(CropFrame& frame, const geometry::ViewTransform& view,
-                     geometry::PixelSize photo, bool locked, int32_t X, int32_t Y) {
+                     geometry::PixelSize photo, bool locked, int32_t X, int32_t Y,
+                     int handleReach) {
   Bounds = CropBoundsFor(view, photo);
   LastX = X;
   LastY = Y;
   ButtonHeld = true;
   if (frame.Exists) {
-    const PressHit hit = HitTestPress(frame.ViewRect, locked, X, Y);
+    const PressHit hit = HitTestPress(frame.ViewRect, locked, X, Y, handleReach);
     if (hit.Handle != FrameHandle::None) {
       ActiveHandle = hit.Handle;
       GrabDX = hit.GrabDX;

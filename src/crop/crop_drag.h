@@ -27,7 +27,7 @@ struct CropDrag {
   // new frame. A new frame's first corner is the press point, brought into the bounds; its
   // other corner stays where it was until the first step.
   void Press(CropFrame& frame, const geometry::ViewTransform& view, geometry::PixelSize photo,
-             bool locked, int32_t X, int32_t Y);
+             bool locked, int32_t X, int32_t Y, int handleReach = kHandleReach);
 
   // Whether the steps of this drag place a corner and so read the requested proportion.
   bool StepFitsProportion() const { return ActiveHandle != FrameHandle::None || DrawingNew; }

@@ -106,7 +106,7 @@ void FrameEditor::Press(const geometry::ViewTransform& view, geometry::PixelSize
   // A second button pressed during the drag continues it: Escape still goes back to the
   // frame before the first.
   if (!Dragging()) atPress_ = Frame;
-  drag_.Press(Frame, view, photo, locked, X, Y);
+  drag_.Press(Frame, view, photo, locked, X, Y, HandleReach);
 }
 
 void FrameEditor::Move(int32_t X, int32_t Y, const RequestedProportion& proportion) {

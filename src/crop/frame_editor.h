@@ -21,6 +21,9 @@ enum class FrameEdge { Right, Bottom };
 class FrameEditor {
  public:
   CropFrame Frame;
+  // How far from a handle a press still takes it, in view pixels: kHandleReach at 96 DPI,
+  // scaled by the window to its DPI so that the handles are as easy to hit on any screen.
+  int HandleReach = kHandleReach;
 
   bool Dragging() const { return drag_.ButtonHeld; }
   // Whether the moves of the drag under way place a corner and so read the proportion.

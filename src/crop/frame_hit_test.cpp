@@ -55,18 +55,19 @@ bool PointInRectInclusive(const CropFrame::ViewRectangle& r, int64_t X, int64_t 
   return PointInRectInclusive(InclusiveRect{r.Left, r.Top, r.Right, r.Bottom}, X, Y);
 }
 
-bool InHandleZone(const CropFrame::ViewRectangle& r, FrameHandle handle, int64_t X, int64_t Y) {
+bool InHandleZone(const CropFrame::ViewRectangle& r, FrameHandle handle, int64_t X, int64_t Y,
+                  int reach) {
   const ViewPoint p = HandlePoint(r, handle);
-  return PointInRectInclusive(
-      InclusiveRect{p.X - kHandleReach, p.Y - kHandleReach, p.X + kHandleReach, p.Y + kHandleReach},
-      X, Y);
+  return PointInRectInclusive(InclusiveRect{p.X - reach, p.Y - reach, p.X + reach, p.Y + reach}, X,
+                              Y);
 }
 
-PressHit HitTestPress(const CropFrame::ViewRectangle& r, bool locked, int32_t X, int32_t Y) {
+PressHit HitTestPress(const CropFrame::ViewRectangle& r, bool locked, int32_t X, int32_t Y,
+                      int reach) {
   PressHit hit;
   for (const FrameHandle h : kPressOrder) {
     if (locked && IsMiddle(h)) break;
-    if (!InHandleZone(r, h, X, Y)) continue;
+    if (!InHandleZone(r, h, X, Y, reach)) continue;
     const ViewPoint p = HandlePoint(r, h);
     const bool vertical = h == FrameHandle::TopMiddle || h == FrameHandle::BottomMiddle;
     const bool horizontal = h == FrameHandle::RightMiddle || h == FrameHandle::LeftMiddle;
@@ -77,10 +78,10 @@ PressHit HitTestPress(const CropFrame::ViewRectangle& r, bool locked, int32_t X,
   return hit;
 }
 
-ui::Cursor HoverCursor(const CropFrame& frame, bool locked, int32_t X, int32_t Y) {
+ui::Cursor HoverCursor(const CropFrame& frame, bool locked, int32_t X, int32_t Y, int reach) {
   if (!frame.Exists) return ui::Cursor::Default;
   const auto& r = frame.ViewRect;
-  auto in = [&](FrameHandle h) { return InHandleZone(r, h, X, Y); };
+  auto in = [&](FrameHandle h) { return InHandleZone(r, h, X, Y, reach); };
   if (!locked && (in(FrameHandle::TopMiddle) || in(FrameHandle::BottomMiddle)))
     return ui::Cursor::SizeNS;
   if (!locked && (in(FrameHandle::RightMiddle) || in(FrameHandle::LeftMiddle)))

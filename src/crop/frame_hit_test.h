@@ -37,9 +37,11 @@ struct InclusiveRect {
 bool PointInRectInclusive(const InclusiveRect& r, int64_t X, int64_t Y);
 bool PointInRectInclusive(const CropFrame::ViewRectangle& r, int64_t X, int64_t Y);
 
-// The 13 x 13 square around a handle point in which a press takes the handle.
+// The square around a handle point in which a press takes the handle: reach pixels every
+// way, 13 x 13 at 96 DPI (the window scales the reach to its DPI).
 inline constexpr int kHandleReach = 6;
-bool InHandleZone(const CropFrame::ViewRectangle& r, FrameHandle handle, int64_t X, int64_t Y);
+bool InHandleZone(const CropFrame::ViewRectangle& r, FrameHandle handle, int64_t X, int64_t Y,
+                  int reach = kHandleReach);
 
 // What a press at (X, Y) takes: a handle, with the pointer's offset from the handle point
 // (along the edge's normal only, for a middle handle), or none. The edge middles exist only
@@ -48,11 +50,13 @@ struct PressHit {
   FrameHandle Handle = FrameHandle::None;
   int32_t GrabDX = 0, GrabDY = 0;
 };
-PressHit HitTestPress(const CropFrame::ViewRectangle& r, bool locked, int32_t X, int32_t Y);
+PressHit HitTestPress(const CropFrame::ViewRectangle& r, bool locked, int32_t X, int32_t Y,
+                      int reach = kHandleReach);
 
 // The cursor over the paint box while no button is held. Its order differs from the
 // press test's (middles first, then the corners by diagonal), so in a frame smaller than
 // the zones it can name another handle than the one a press would take.
-ui::Cursor HoverCursor(const CropFrame& frame, bool locked, int32_t X, int32_t Y);
+ui::Cursor HoverCursor(const CropFrame& frame, bool locked, int32_t X, int32_t Y,
+                       int reach = kHandleReach);
 
 }  // namespace framix

@@ -58,42 +58,33 @@ constexpr std::array<bool, kDashDotPeriod> MakeDashDotMask() {
 }
 constexpr std::array<bool, kDashDotPeriod> kDashDotMask = MakeDashDotMask();
 
-// Calls plot(x, y, k) for each visible pixel of the outline of s, k being its position
-// along the outline (clockwise from the top left corner).
+// Calls plot(x, y, k) for each visible pixel of the outline of s, a pen of `width` pixels
+// drawn inside it, once each; k is the position along the outline (clockwise from the top
+// left corner) of the outermost pixel in line with it, so that the inner lines of a wide pen
+// run in step with the outer one.
 template <typename Plot>
-void WalkOutline(const Bitmap& bitmap, Span s, Plot plot) {
+void WalkOutline(const Bitmap& bitmap, Span s, int64_t width, Plot plot) {
   if (s.Empty()) return;
+  width = std::max<int64_t>(width, 1);
   const int64_t w = s.right - s.left, h = s.bottom - s.top;
-  const int64_t width = bitmap.Width(), height = bitmap.Height();
-  auto rowVisible = [&](int64_t y) { return y >= 0 && y < height; };
-  auto columnVisible = [&](int64_t x) { return x >= 0 && x < width; };
-  const int64_t x0 = std::max<int64_t>(s.left, 0), x1 = std::min(s.right, width);  // [x0, x1)
-
-  // Top row, left to right.
-  if (rowVisible(s.top)) {
-    for (int64_t x = x0; x < x1; ++x) plot(x, s.top, x - s.left);
-  }
-  if (h < 2) return;
-  const int64_t right = s.right - 1, bottom = s.bottom - 1;
-  const int64_t y0 = std::max<int64_t>(s.top + 1, 0);
-  // Right column, downwards, down to and including the bottom right corner.
-  if (columnVisible(right)) {
-    for (int64_t y = y0; y < std::min(s.bottom, height); ++y) plot(right, y, w + (y - s.top - 1));
-  }
-  // Bottom row, right to left from the pixel left of that corner.
-  if (rowVisible(bottom)) {
-    const int64_t base = w + h - 1;
-    for (int64_t x = std::min(right, width) - 1; x >= x0; --x)
-      plot(x, bottom, base + (right - 1 - x));
-  }
-  if (w < 2) return;
-  // Left column, upwards.
-  if (columnVisible(s.left)) {
-    const int64_t base = w + h - 1 + w - 1;
-    for (int64_t y = std::min(bottom, height) - 1; y >= y0; --y) {
-      plot(s.left, y, base + (bottom - 1 - y));
-    }
-  }
+  // The top and bottom bands run the full width; the sides fill the rows between them.
+  const int64_t topEnd = std::min(s.top + width, s.bottom);
+  const int64_t bottomStart = std::max(s.bottom - width, topEnd);
+  const int64_t rightStart = std::max(s.right - width, s.left);
+  const int64_t leftEnd = std::min(s.left + width, rightStart);
+  auto band = [&](int64_t x0, int64_t x1, int64_t y0, int64_t y1, auto position) {
+    x0 = std::max<int64_t>(x0, 0), x1 = std::min<int64_t>(x1, bitmap.Width());
+    y0 = std::max<int64_t>(y0, 0), y1 = std::min<int64_t>(y1, bitmap.Height());
+    for (int64_t y = y0; y < y1; ++y)
+      for (int64_t x = x0; x < x1; ++x) plot(x, y, position(x, y));
+  };
+  band(s.left, s.right, s.top, topEnd, [&](int64_t x, int64_t) { return x - s.left; });
+  band(rightStart, s.right, topEnd, bottomStart,
+       [&](int64_t, int64_t y) { return w + (y - s.top - 1); });
+  band(s.left, s.right, bottomStart, s.bottom,
+       [&](int64_t x, int64_t) { return w + h - 1 + (s.right - 2 - x); });
+  band(s.left, leftEnd, topEnd, bottomStart,
+       [&](int64_t, int64_t y) { return 2 * w + h - 2 + (s.bottom - 2 - y); });
 }
 
 }  // namespace
@@ -164,18 +155,19 @@ void CopyVeiled(const Bitmap& src, Bitmap& dst, Corners opening) {
   }
 }
 
-void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen) {
+void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen, int width) {
   RequireBgr24(bitmap);
-  WalkOutline(bitmap, Normalise(rect), [&](int64_t x, int64_t y, int64_t) {
+  WalkOutline(bitmap, Normalise(rect), width, [&](int64_t x, int64_t y, int64_t) {
     uint8_t* p = bitmap.Row(int(y)) + x * 3;
     p[0] = pen.blue, p[1] = pen.green, p[2] = pen.red;
   });
 }
 
-void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen) {
+void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen, int width) {
   RequireBgr24(bitmap);
-  WalkOutline(bitmap, Normalise(rect), [&](int64_t x, int64_t y, int64_t k) {
-    if (!DashDotOn(k)) return;
+  const int64_t stretch = std::max(width, 1);
+  WalkOutline(bitmap, Normalise(rect), width, [&](int64_t x, int64_t y, int64_t k) {
+    if (!DashDotOn(k / stretch)) return;
     uint8_t* p = bitmap.Row(int(y)) + x * 3;
     p[0] ^= pen.blue, p[1] ^= pen.green, p[2] ^= pen.red;
   });
@@ -183,7 +175,7 @@ void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen) {
 
 void DrawFocusRect(Bitmap& bitmap, Corners rect) {
   RequireBgr24(bitmap);
-  WalkOutline(bitmap, Normalise(rect), [&](int64_t x, int64_t y, int64_t k) {
+  WalkOutline(bitmap, Normalise(rect), 1, [&](int64_t x, int64_t y, int64_t k) {
     uint8_t* p = bitmap.Row(int(y)) + x * 3;
     p[0] = p[1] = p[2] = k % 2 == 0 ? 0x00 : 0xFF;
   });

@@ -33,16 +33,19 @@ uint8_t VeilValue(uint8_t v);
 // move of a drag. A Pal8 src is copied unveiled (the view is always Bgr24).
 void CopyVeiled(const Bitmap& src, Bitmap& dst, Corners opening);
 
-// The outline of the rectangle (GDI Rectangle with a 1-pixel pen and a hollow brush): its
-// first and last columns and rows. Nothing for an empty rectangle.
-void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen);
+// The outline of the rectangle (GDI Rectangle with an inside-frame pen of `width` pixels and
+// a hollow brush): its first and last `width` columns and rows. Nothing for an empty
+// rectangle.
+void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen, int width = 1);
 
 // The same outline as a dash-dot line in XOR mode: each channel of a pixel under a dash
 // is XORed with the pen's, so the default 0x808080 pen flips the top bit of each channel
 // and stays visible on any photo. The pattern approximates GDI's cosmetic PS_DASHDOT
 // (kDashDot: 9 on, 6 off, 3 on, 6 off), running clockwise from the top left corner around
 // the outline; every outline pixel is visited once, so drawing twice restores the bitmap.
-void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen = {0x80, 0x80, 0x80});
+// A pen `width` pixels wide lies inside the rectangle, its pattern as many times longer.
+void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen = {0x80, 0x80, 0x80},
+                        int width = 1);
 bool DashDotOn(int64_t positionAlongOutline);
 
 // The keyboard focus, dotted as the system draws it: the same outline with its pixels black

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/backend.h"
+#include "ui/dpi.h"
 #include "ui/event.h"
 
 namespace framix::ui {
@@ -22,7 +23,9 @@ void Application::CreateForm(Form& form) {
 }
 
 void Application::Realize(Form& form) {
-  if (backend_ && !form.GetPeer()) CreatePeers(form);
+  if (!backend_ || form.GetPeer()) return;
+  form.TakeScreenDpi();
+  CreatePeers(form);
 }
 
 void Application::CreatePeers(Control& control) {
@@ -35,7 +38,7 @@ void Application::CreatePeers(Control& control) {
 }
 
 int Application::ShowMessageBox(const std::string& text, const std::string& caption,
-                            unsigned flags) {
+                                unsigned flags) {
   if (OnMessageBox) return OnMessageBox(text, caption, flags);
   if (backend_) {
     Form* owner = nullptr;
@@ -92,10 +95,18 @@ void Application::RunModal(Form& form) {
   }
 }
 
-Application::Frame Application::FrameFor(BorderStyle border) const {
+Application::Frame Application::FrameFor(BorderStyle border, int dpi) const {
   Frame f;
-  if (backend_) backend_->FrameSize(border, f.dx, f.dy);
+  if (backend_) {
+    backend_->FrameSize(border, dpi, f.dx, f.dy);
+  } else {
+    f = {ScaleForDpi(f.dx, dpi), ScaleForDpi(f.dy, dpi)};
+  }
   return f;
+}
+
+int Application::DpiAt(const Rect& where) const {
+  return backend_ ? backend_->DpiAt(where) : ScreenDpi;
 }
 
 Rect Application::Screen() const {
@@ -110,9 +121,12 @@ Application& Application::Headless() {
 Color ResolveColor(Color c) {
   if (!(c & kSystemColor)) return c;
   switch (c) {
-    case clWindowText: return clBlack;
-    case clWindow: return clWhite;
-    default: return 0xF0F0F0;  // button face
+    case clWindowText:
+      return clBlack;
+    case clWindow:
+      return clWhite;
+    default:
+      return 0xF0F0F0;  // button face
   }
 }
 

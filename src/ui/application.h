@@ -79,11 +79,16 @@ class Application {
   bool Terminated() const { return terminated_; }
   void ProcessMessages();
 
+  // Outer minus client size of a window of this border at this DPI.
   struct Frame {
     int dx = 16, dy = 39;
   };
-  Frame FrameFor(BorderStyle border) const;
+  Frame FrameFor(BorderStyle border, int dpi) const;
   Rect Screen() const;
+  // The DPI of the screen under this rectangle of the desktop.
+  int DpiAt(const Rect& where) const;
+  // Without a backend: the DPI of the screen windows open on.
+  int ScreenDpi = kDesignDpi;
 
   // The application of controls that live outside any window.
   static Application& Headless();

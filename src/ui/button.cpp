@@ -5,9 +5,15 @@
 
 namespace framix::ui {
 
-void Button::SetGlyph(image::Bitmap glyph) {
-  glyph_ = std::move(glyph);
+void Button::SetGlyph(GlyphPainter painter) {
+  painter_ = std::move(painter);
+  glyph_ = painter_ ? painter_(Dpi()) : image::Bitmap();
   Changed(Prop::Glyph);
+}
+
+void Button::DpiChanged() {
+  if (painter_) glyph_ = painter_(Dpi());
+  Control::DpiChanged();
 }
 
 void Button::Click() {
@@ -26,9 +32,15 @@ void Button::KeyDown(uint16_t& key, ShiftState shift) {
   }
 }
 
-void SpeedButton::SetGlyph(image::Bitmap glyph) {
-  glyph_ = std::move(glyph);
+void SpeedButton::SetGlyph(GlyphPainter painter) {
+  painter_ = std::move(painter);
+  glyph_ = painter_ ? painter_(Dpi()) : image::Bitmap();
   Changed(Prop::Glyph);
+}
+
+void SpeedButton::DpiChanged() {
+  if (painter_) glyph_ = painter_(Dpi());
+  Control::DpiChanged();
 }
 
 }  // namespace framix::ui

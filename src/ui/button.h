@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
+
 #include "image/bitmap.h"
 #include "ui/control.h"
 
 namespace framix::ui {
+
+// Draws a button's picture for a DPI (ui/glyphs.h has the program's own).
+using GlyphPainter = std::function<image::Bitmap(int dpi)>;
 
 // A push button, with or without a glyph. Click() (code) and a user's click both run
 // OnClick; a button with a ModalResult first sets it on its window, which ends a modal
@@ -19,17 +24,20 @@ class Button : public Control {
   bool ClosesForm = false;
   bool WordWrap = false;
 
-  // Pixels of the bottom-left pixel's colour are transparent.
+  // The picture drawn for the window's DPI, again whenever it changes. Pixels of the
+  // bottom-left pixel's colour are transparent.
   const image::Bitmap& Glyph() const { return glyph_; }
-  void SetGlyph(image::Bitmap glyph);
+  void SetGlyph(GlyphPainter painter);
 
   bool CanFocus() const override { return true; }
   void Click() override;
 
  protected:
   void KeyDown(uint16_t& key, ShiftState shift) override;
+  void DpiChanged() override;
 
  private:
+  GlyphPainter painter_;
   image::Bitmap glyph_;
 };
 
@@ -42,9 +50,13 @@ class SpeedButton : public Control {
   bool Flat = false;
 
   const image::Bitmap& Glyph() const { return glyph_; }
-  void SetGlyph(image::Bitmap glyph);
+  void SetGlyph(GlyphPainter painter);
+
+ protected:
+  void DpiChanged() override;
 
  private:
+  GlyphPainter painter_;
   image::Bitmap glyph_;
 };
 

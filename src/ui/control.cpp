@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/application.h"
+#include "ui/dpi.h"
 #include "ui/event.h"
 #include "ui/form.h"
 
@@ -50,6 +51,26 @@ void Control::SetBounds(const Rect& r) {
   Changed(Prop::Bounds);
   if (resized) AlignControls();
   if (parent_ && align_ != Align::None && !parent_->aligning_) parent_->AlignControls();
+}
+
+void Control::SetLayoutBounds(const Rect& at96) {
+  layoutBounds_ = at96;
+  SetBounds(ScaleForDpi(at96, Dpi()));
+}
+
+int Control::Dpi() const {
+  const Control* c = this;
+  while (c->parent_) c = c->parent_;
+  return c->kind_ == ControlKind::Form ? static_cast<const Form*>(c)->dpi_ : kDesignDpi;
+}
+
+int Control::Scaled(int at96) const {
+  return ScaleForDpi(at96, Dpi());
+}
+
+void Control::DpiChanged() {
+  if (layoutBounds_) SetBounds(ScaleForDpi(*layoutBounds_, Dpi()));
+  Changed(Prop::Dpi);
 }
 
 void Control::SetAlign(Align a) {

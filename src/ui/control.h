@@ -58,6 +58,7 @@ enum class Prop : uint8_t {
   Invalidate,
   Capture,
   AcceptFiles,
+  Dpi,  // the window moved to a screen of another scale
 };
 
 // The real window behind a control. The control keeps the state and runs the rules; the
@@ -108,6 +109,14 @@ class Control {
   void SetTop(int v) { SetBounds({bounds_.left, v, bounds_.width, bounds_.height}); }
   void SetWidth(int v) { SetBounds({bounds_.left, bounds_.top, v, bounds_.height}); }
   void SetHeight(int v) { SetBounds({bounds_.left, bounds_.top, bounds_.width, v}); }
+  // Bounds given in the layout's 96-DPI pixels: kept, and placed at the window's DPI now
+  // and again whenever the window's DPI changes. Bounds() are always the window's own pixels.
+  void SetLayoutBounds(const Rect& at96);
+  const std::optional<Rect>& LayoutBounds() const { return layoutBounds_; }
+  // The DPI of the window this control lives on; the layout's 96 outside any window.
+  int Dpi() const;
+  // A length of the 96-DPI layout in this control's pixels.
+  int Scaled(int at96) const;
   Align GetAlign() const { return align_; }
   void SetAlign(Align a);
   // The area aligned children share, in the control's own coordinates.
@@ -165,6 +174,9 @@ class Control {
   virtual void DoEnter() {}
   // The focus moved from this control to another one of the same window.
   virtual void DoExit() {}
+  // The window's DPI changed: the control takes its layout bounds at the new DPI and its
+  // real window redraws itself for it. Runs for every control of the window, parents first.
+  virtual void DpiChanged();
   void AlignControls();
 
  private:
@@ -173,6 +185,7 @@ class Control {
   Control* parent_ = nullptr;
   std::vector<Control*> children_;
   Rect bounds_;
+  std::optional<Rect> layoutBounds_;
   Align align_ = Align::None;
   bool aligning_ = false;
   bool visible_ = true;

@@ -4,6 +4,7 @@
 
 #include "ui/application.h"
 #include "ui/button.h"
+#include "ui/dpi.h"
 #include "ui/event.h"
 
 namespace framix::ui {
@@ -19,7 +20,7 @@ Form::~Form() {
 }
 
 void Form::SetClientSize(int width, int height) {
-  const auto frame = app_.FrameFor(Border);
+  const auto frame = app_.FrameFor(Border, dpi_);
   SetBounds({Left(), Top(), width + frame.dx, height + frame.dy});
 }
 
@@ -32,9 +33,46 @@ void Form::SetBounds(const Rect& r) {
   const bool moved = r.left != Left() || r.top != Top();
   bounds_.left = r.left;
   bounds_.top = r.top;
-  const auto frame = app_.FrameFor(Border);
+  const auto frame = app_.FrameFor(Border, dpi_);
   if (!ApplySize(width, height, width - frame.dx, height - frame.dy) && moved)
     Changed(Prop::Bounds);
+}
+
+void Form::TakeScreenDpi() {
+  if (dpiTaken_) return;
+  const Rect where = Position == FormPosition::ScreenCenter ? app_.Screen() : Bounds();
+  ChangeDpi(app_.DpiAt(where));
+}
+
+void Form::ScaleControls(Control& c) {
+  c.DpiChanged();
+  for (Control* child : c.Children()) ScaleControls(*child);
+}
+
+void Form::ChangeDpi(int dpi, const std::optional<Rect>& suggestedOuter) {
+  dpiTaken_ = true;
+  if (dpi <= 0 || (dpi == dpi_ && !suggestedOuter)) return;
+  const int old = dpi_;
+  dpi_ = dpi;
+  ScaleControls(*this);
+  Fire(OnDpiChanged);
+  const auto frame = app_.FrameFor(Border, dpi_);
+  Rect outer = Bounds();
+  if (suggestedOuter) {
+    outer = *suggestedOuter;
+  } else {
+    // As the system suggests it: the client area keeps its size in inches.
+    auto rescale = [&](int v) { return static_cast<int>((int64_t{v} * dpi + old / 2) / old); };
+    outer.width = rescale(clientWidth_) + frame.dx;
+    outer.height = rescale(clientHeight_) + frame.dy;
+  }
+  bounds_.left = outer.left;
+  bounds_.top = outer.top;
+  if (ApplySize(outer.width, outer.height, outer.width - frame.dx, outer.height - frame.dy)) return;
+  // Same size, other pixels: everything that depends on the DPI is laid out again anyway.
+  Changed(Prop::Bounds);
+  AlignControls();
+  if (created_) Fire(OnResize);
 }
 
 void Form::NoteSize(int outerWidth, int outerHeight, int clientWidth, int clientHeight) {
@@ -68,6 +106,7 @@ void Form::Show() {
   const bool first = !shownOnce_;
   if (first) {
     shownOnce_ = true;
+    TakeScreenDpi();
     if (Position == FormPosition::ScreenCenter) {
       const Rect screen = app_.Screen();
       SetBounds({screen.left + (screen.width - Width()) / 2,

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/dpi.h"
 
 namespace framix::ui {
 
@@ -26,6 +28,9 @@ enum class FormPosition : uint8_t { Designed, ScreenCenter };
 //   handler may change the new size or refuse it (resize = false);
 // - OnDestroy once, from DoDestroy(), which the owning window calls in its destructor
 //   while its controls still exist;
+// - OnDpiChanged when the window takes another DPI (its first showing on a screen of
+//   another scale than 96 DPI, or a move to one), after its controls have taken their
+//   layout bounds at the new DPI and before the OnResize that always follows;
 // - OnDropFiles with the full names of files dropped on the window, once it accepts them;
 // - OnShortCut first for every key the user presses in the window, whichever control has
 //   the focus; a handler that sets the key to 0 takes it, and the control never sees it.
@@ -40,13 +45,25 @@ class Form : public Control {
   BorderStyle Border = BorderStyle::Sizeable;
   FormPosition Position = FormPosition::ScreenCenter;
 
-  std::function<void()> OnCreate, OnShow, OnDestroy, OnResize;
+  std::function<void()> OnCreate, OnShow, OnDestroy, OnResize, OnDpiChanged;
   std::function<void(int& newWidth, int& newHeight, bool& resize)> OnCanResize;
   std::function<void(const std::vector<std::string>& names)> OnDropFiles;
   std::function<void(uint16_t& key, ShiftState shift)> OnShortCut;
 
   const std::string& Caption() const { return Text(); }
   void SetCaption(const std::string& caption) { SetText(caption); }
+  // Dpi() is that of the screen the window is on, and every bound is in its pixels. A
+  // window takes the DPI of its screen when it is first shown (or its real window is made),
+  // and another when the system moves it to a screen of another scale.
+  // The window is at another DPI now: every control with layout bounds is placed again at
+  // it, the window takes the suggested outer bounds (without them, its client area scaled
+  // from the old DPI), and OnDpiChanged and OnResize run.
+  void ChangeDpi(int dpi, const std::optional<Rect>& suggestedOuter = std::nullopt);
+  // The least client area the window is made for at its DPI (none by default). The real
+  // window tells the system, so that neither sizing by the user nor a maximised window
+  // nor a move to another screen makes it smaller.
+  virtual int MinClientWidth() const { return 0; }
+  virtual int MinClientHeight() const { return 0; }
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
   void SetClientSize(int width, int height);
@@ -77,6 +94,9 @@ class Form : public Control {
   bool Created() const { return created_; }
   void DoCreate();
   void DoDestroy();
+  // Takes the DPI of the screen the window will open on, once, before it is first shown or
+  // its real window is made.
+  void TakeScreenDpi();
 
   // Requests and input from the window system; headless tests call them the same way.
   bool QueryResize(int& width, int& height);
@@ -95,11 +115,14 @@ class Form : public Control {
   void NoteFocus(Control* c);
   void Forget(Control* c);
   Button* FindButton(bool wantDefault, Control* in);
+  static void ScaleControls(Control& c);
   bool ApplySize(int outerWidth, int outerHeight, int clientWidth, int clientHeight);
 
   Application& app_;
   int clientWidth_ = 0;
   int clientHeight_ = 0;
+  int dpi_ = kDesignDpi;
+  bool dpiTaken_ = false;
   bool acceptFiles_ = false;
   bool created_ = false;
   bool destroyed_ = false;

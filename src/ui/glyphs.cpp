@@ -25,59 +25,85 @@ void Put(image::Bitmap& bmp, int x, int y, Bgr c) {
   p[2] = c.r;
 }
 
-// A stroke of the given half-width from (x0, y0) to (x1, y1), by pixel centres.
-void Stroke(image::Bitmap& bmp, double x0, double y0, double x1, double y1, double half,
-            Bgr c) {
-  const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
-  for (int y = 0; y < bmp.Height(); ++y)
-    for (int x = 0; x < bmp.Width(); ++x) {
-      const double t = len2 > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / len2, 0.0, 1.0) : 0;
-      const double ex = x0 + t * dx - x, ey = y0 + t * dy - y;
-      if (ex * ex + ey * ey <= half * half) Put(bmp, x, y, c);
-    }
-}
+// A glyph's canvas at a DPI, drawn in the coordinates of its 96-DPI design: a pixel's
+// centre maps to the design point it covers, so at 96 DPI every pixel is its own design
+// pixel and at other scales the shapes keep their places and proportions.
+struct Canvas {
+  image::Bitmap bmp;
+  double scale;
+  Canvas(int width96, int height96, int dpi)
+      : bmp(Blank(ScaleForDpi(width96, dpi), ScaleForDpi(height96, dpi))),
+        scale(dpi / double(kDesignDpi)) {}
+  double DesignX(int x) const { return (x + 0.5) / scale - 0.5; }
+  double DesignY(int y) const { return (y + 0.5) / scale - 0.5; }
+  // Every pixel whose design point the predicate takes.
+  template <class Inside>
+  void Fill(Bgr c, Inside inside) {
+    for (int y = 0; y < bmp.Height(); ++y)
+      for (int x = 0; x < bmp.Width(); ++x)
+        if (inside(DesignX(x), DesignY(y))) Put(bmp, x, y, c);
+  }
+  // A stroke of the given half-width from (x0, y0) to (x1, y1), by pixel centres.
+  void Stroke(double x0, double y0, double x1, double y1, double half, Bgr c) {
+    const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    Fill(c, [&](double u, double v) {
+      const double t = len2 > 0 ? std::clamp(((u - x0) * dx + (v - y0) * dy) / len2, 0.0, 1.0) : 0;
+      const double ex = x0 + t * dx - u, ey = y0 + t * dy - v;
+      return ex * ex + ey * ey <= half * half;
+    });
+  }
+};
 
 }  // namespace
 
-image::Bitmap ZoomGlyph(bool plus) {
-  image::Bitmap bmp = Blank(16, 15);
+image::Bitmap ZoomGlyph(bool plus, int dpi) {
+  Canvas g(16, 15, dpi);
   const Bgr ink{0x40, 0x40, 0x40};
-  for (int y = 0; y < 15; ++y)
-    for (int x = 0; x < 16; ++x) {
-      const double d = std::hypot(x - 7.0, y - 7.0);
-      if (d >= 5.0 && d <= 6.6) Put(bmp, x, y, ink);
-    }
-  for (int x = 4; x <= 10; ++x) Put(bmp, x, 7, ink);
-  if (plus)
-    for (int y = 4; y <= 10; ++y) Put(bmp, 7, y, ink);
-  return bmp;
+  g.Fill(ink, [](double u, double v) {
+    const double d = std::hypot(u - 7.0, v - 7.0);
+    return d >= 5.0 && d <= 6.6;
+  });
+  // The bars are one design pixel wide, about pixel 7, from 4 to 10.
+  auto bar = [](double along, double across) {
+    return std::abs(across - 7.0) <= 0.5 && along >= 3.5 && along <= 10.5;
+  };
+  g.Fill(ink, [&](double u, double v) { return bar(u, v) || (plus && bar(v, u)); });
+  return std::move(g.bmp);
 }
 
-image::Bitmap YesGlyph() {
-  image::Bitmap bmp = Blank(16, 16);
+image::Bitmap YesGlyph(int dpi) {
+  Canvas g(16, 16, dpi);
   const Bgr green{0x00, 0x80, 0x00};
-  Stroke(bmp, 2, 8, 6, 12, 1.2, green);
-  Stroke(bmp, 6, 12, 13, 3, 1.2, green);
-  return bmp;
+  g.Stroke(2, 8, 6, 12, 1.2, green);
+  g.Stroke(6, 12, 13, 3, 1.2, green);
+  return std::move(g.bmp);
 }
 
-image::Bitmap NoGlyph() {
-  image::Bitmap bmp = Blank(16, 16);
+image::Bitmap NoGlyph(int dpi) {
+  Canvas g(16, 16, dpi);
   const Bgr red{0x00, 0x00, 0xC0};
-  Stroke(bmp, 3, 3, 12, 12, 1.2, red);
-  Stroke(bmp, 12, 3, 3, 12, 1.2, red);
-  return bmp;
+  g.Stroke(3, 3, 12, 12, 1.2, red);
+  g.Stroke(12, 3, 3, 12, 1.2, red);
+  return std::move(g.bmp);
 }
 
-image::Bitmap CloseGlyph() {
-  image::Bitmap bmp = Blank(16, 16);
+image::Bitmap CloseGlyph(int dpi) {
+  Canvas g(16, 16, dpi);
   const Bgr frame{0x20, 0x20, 0x20}, door{0x20, 0x60, 0xA0}, knob{0x00, 0xC0, 0xE0};
-  for (int y = 1; y <= 14; ++y)
-    for (int x = 3; x <= 12; ++x)
-      Put(bmp, x, y, (x == 3 || x == 12 || y == 1 || y == 14) ? frame : door);
-  Put(bmp, 10, 8, knob);
-  Put(bmp, 10, 9, knob);
-  return bmp;
+  // Whole design pixels: the door is made of squares.
+  auto at = [](double u, double v, int x, int y) {
+    return std::lround(u) == x && std::lround(v) == y;
+  };
+  g.Fill(frame, [](double u, double v) {
+    const long x = std::lround(u), y = std::lround(v);
+    return y >= 1 && y <= 14 && x >= 3 && x <= 12 && (x == 3 || x == 12 || y == 1 || y == 14);
+  });
+  g.Fill(door, [](double u, double v) {
+    const long x = std::lround(u), y = std::lround(v);
+    return y > 1 && y < 14 && x > 3 && x < 12;
+  });
+  g.Fill(knob, [&](double u, double v) { return at(u, v, 10, 8) || at(u, v, 10, 9); });
+  return std::move(g.bmp);
 }
 
 bool GlyphPixelSet(const image::Bitmap& glyph, int x, int y) {

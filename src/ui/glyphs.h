@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/bitmap.h"
+#include "ui/dpi.h"
 
 namespace framix::ui {
 
@@ -8,12 +9,15 @@ namespace framix::ui {
 // bottom-left pixel holds the transparent colour.
 inline constexpr uint8_t kGlyphTransparent[3] = {0xFF, 0x00, 0xFF};  // magenta, BGR
 
+// Each is drawn for a DPI: its size at 96 DPI scaled as the layout is, its strokes as wide
+// as that scale makes them, so that it stays sharp at any scale.
+
 // 16 x 15: a dark ring with a minus sign (zoom out) or a plus sign (zoom in).
-image::Bitmap ZoomGlyph(bool plus);
+image::Bitmap ZoomGlyph(bool plus, int dpi = kDesignDpi);
 // 16 x 16: a green tick (Yes), a red cross (No), an open door (Close).
-image::Bitmap YesGlyph();
-image::Bitmap NoGlyph();
-image::Bitmap CloseGlyph();
+image::Bitmap YesGlyph(int dpi = kDesignDpi);
+image::Bitmap NoGlyph(int dpi = kDesignDpi);
+image::Bitmap CloseGlyph(int dpi = kDesignDpi);
 
 // Whether the pixel at x, y of a glyph is painted (not the transparent colour).
 bool GlyphPixelSet(const image::Bitmap& glyph, int x, int y);

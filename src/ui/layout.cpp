@@ -30,7 +30,7 @@ void ApplyLayout(std::initializer_list<LayoutRow> rows) {
     Control& c = *row.control;
     c.Name = row.name;
     c.SetParent(row.parent);
-    c.SetBounds(row.bounds);
+    c.SetLayoutBounds(row.bounds);
     c.SetAlign(row.align);
     c.TabOrder = row.tabOrder;
     c.SetVisible(row.visible);

@@ -10,7 +10,8 @@ namespace framix::ui {
 enum class TextStyle : uint8_t { Plain, NavyBold, BlueLink, RedLink, RedText };
 
 // One line of a window's layout table: which control, its name and parent, its bounds
-// relative to the parent's client area, how it aligns, and its first looks.
+// relative to the parent's client area in pixels at 96 DPI (the window places them at its
+// own), how it aligns, and its first looks.
 struct LayoutRow {
   Control* control = nullptr;
   const char* name = "";

@@ -11,7 +11,7 @@ namespace framix::ui {
 class ListBox : public Control {
  public:
   ListBox() : Control(ControlKind::ListBox) { SetTabStop(true); }
-  int ItemHeight = 13;
+  int ItemHeight = 13;  // at 96 DPI; the real list scales it to its window's DPI
   std::vector<std::string> Items;
   bool CanFocus() const override { return true; }
 };

@@ -8,7 +8,7 @@
 namespace framix::ui {
 
 struct StatusPanel {
-  int width = 50;
+  int width = 50;  // at 96 DPI; the real bar scales it to its window's DPI
   std::string text;
 };
 

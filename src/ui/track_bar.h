@@ -18,7 +18,7 @@ class TrackBar : public Control {
 
   std::function<void()> OnChange;
   int Frequency = 1;
-  int ThumbLength = 20;
+  int ThumbLength = 20;  // at 96 DPI; the real slider scales it to its window's DPI
   bool TicksOnTop = false;
 
   int Min() const { return min_; }
@@ -53,8 +53,7 @@ enum class ScrollCode : uint8_t { LineUp, LineDown, PageUp, PageDown, Top, Botto
 // enabling, disabling and range changes that leave the position alone run nothing.
 class ScrollBar : public Control {
  public:
-  explicit ScrollBar(bool vertical = false)
-      : Control(ControlKind::ScrollBar), vertical_(vertical) {
+  explicit ScrollBar(bool vertical = false) : Control(ControlKind::ScrollBar), vertical_(vertical) {
     SetTabStop(true);
   }
 

@@ -7,9 +7,11 @@ namespace framix::ui {
 
 struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
-  int Right() const { return left + width; }
-  int Bottom() const { return top + height; }
-  bool Contains(int x, int y) const { return x >= left && y >= top && x < Right() && y < Bottom(); }
+  constexpr int Right() const { return left + width; }
+  constexpr int Bottom() const { return top + height; }
+  constexpr bool Contains(int x, int y) const {
+    return x >= left && y >= top && x < Right() && y < Bottom();
+  }
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 

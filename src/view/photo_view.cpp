@@ -20,6 +20,15 @@ using format::Round;
 namespace {
 
 constexpr image::Colour kHandlePen{0x80, 0x80, 0x80};
+constexpr image::Colour kOutlinePen{0x80, 0x80, 0x80};
+// Sizes at 96 DPI, which the view scales to its window's: a handle is drawn from -3 to +3
+// about its point (7 x 7), with the outline's pen of 1 pixel.
+constexpr int kHandleHalf = 3;
+constexpr int kPenWidth = 1;
+// Room the resize handler leaves beside and below the paint box for the scroll bars.
+constexpr int kScrollBarRoom = 17;
+// A scroll bar's maximum is its length less this: its two arrows and one pixel.
+constexpr int kScrollBarArrows = 35;
 // What a notch of the wheel scrolls, as a share of the visible part of the photo.
 constexpr double kWheelScrollShare = 0.1;
 
@@ -315,9 +324,10 @@ void PhotoView::FocusMoved() {
 void PhotoView::BuildView() {
   if (PhotoBitmap.Empty()) return;
   geometry::ViewTransform& t = Transform;
-  PlaceScrollBar(c_.ScrollBar1, c_.ScrollBar1.Width(), PhotoWidth(), t.ViewWidth, t.ViewCenterX,
+  // The bars' ranges follow the box they scroll, which they run along.
+  PlaceScrollBar(c_.ScrollBar1, c_.PaintBox2.Width(), PhotoWidth(), t.ViewWidth, t.ViewCenterX,
                  t.ViewLeft);
-  PlaceScrollBar(c_.ScrollBar2, c_.ScrollBar2.Height(), PhotoHeight(), t.ViewHeight, t.ViewCenterY,
+  PlaceScrollBar(c_.ScrollBar2, c_.PaintBox2.Height(), PhotoHeight(), t.ViewHeight, t.ViewCenterY,
                  t.ViewTop);
   ui::Fire(OnViewPlaced, t);
 
@@ -344,7 +354,7 @@ void PhotoView::PlaceScrollBar(ui::ScrollBar& bar, int barLength, double photoEx
   ui::Detached off(bar.OnChange);
   bar.SetEnabled(true);
   bar.SetPageSize(0);  // Max may not drop below the page size
-  bar.SetMax(std::max(0, barLength - 35));
+  bar.SetMax(std::max(0, barLength - c_.form.Scaled(kScrollBarArrows)));
   bar.SetPageSize(static_cast<int>(Round(visible * (bar.Max() + 1) / photoExtent)));
   // One more than the divisor the change handler uses; both as they have always been.
   bar.SetPosition(static_cast<int>(
@@ -385,9 +395,11 @@ void PhotoView::ComposeOverlay(const std::optional<FrameOverlay>& frame) {
   const image::Corners outline{r.Left - ox, r.Top - oy, r.Right - ox + 1, r.Bottom - oy + 1};
   image::CopyVeiled(ViewBitmap, ComposedBitmap, outline);
 
+  const int half = c_.form.Scaled(kHandleHalf), pen = c_.form.Scaled(kPenWidth);
   auto handle = [&](int x, int y) {
-    image::DrawHollowRect(ComposedBitmap, {x - 3 - ox, y - 3 - oy, x + 4 - ox, y + 4 - oy},
-                          kHandlePen);
+    image::DrawHollowRect(ComposedBitmap,
+                          {x - half - ox, y - half - oy, x + half + 1 - ox, y + half + 1 - oy},
+                          kHandlePen, pen);
   };
   handle(r.Left, r.Top);
   handle(r.Right, r.Top);
@@ -404,7 +416,7 @@ void PhotoView::ComposeOverlay(const std::optional<FrameOverlay>& frame) {
     handle(l + hw, bottom);
     handle(l, top + hh);
   }
-  image::DrawXorDashDotRect(ComposedBitmap, outline);
+  image::DrawXorDashDotRect(ComposedBitmap, outline, kOutlinePen, pen);
 }
 
 void PhotoView::RepaintView(bool clearFirst) {
@@ -440,13 +452,16 @@ void PhotoView::Relayout() {
   ui::PaintBox& box = c_.PaintBox2;
   {
     ui::Detached off(box.OnPaint);
-    box.SetWidth(std::max(0, c_.form.ClientWidth() - c_.Panel1.Width() - 17));
-    box.SetHeight(std::max(0, c_.form.ClientHeight() - c_.StatusBar1.Height() - 17));
+    const int room = c_.form.Scaled(kScrollBarRoom);
+    box.SetWidth(std::max(0, c_.form.ClientWidth() - c_.Panel1.Width() - room));
+    box.SetHeight(std::max(0, c_.form.ClientHeight() - c_.StatusBar1.Height() - room));
     try {
-      c_.ScrollBar1.SetTop(box.Height());
-      c_.ScrollBar1.SetWidth(box.Width());
-      c_.ScrollBar2.SetLeft(box.Width());
-      c_.ScrollBar2.SetHeight(box.Height());
+      // The bars fill the room beside the box, from where the layout starts them up to
+      // the box's corner, where neither overlaps the other.
+      ui::ScrollBar& across = c_.ScrollBar1;
+      ui::ScrollBar& down = c_.ScrollBar2;
+      across.SetBounds({across.Left(), box.Height(), box.Width() - across.Left(), room});
+      down.SetBounds({box.Width(), down.Top(), room, box.Height() - down.Top()});
     } catch (const std::exception&) {
       // Placing the bars may fail while the window is being torn down; the zoom is
       // re-applied regardless.

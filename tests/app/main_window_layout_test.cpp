@@ -89,8 +89,9 @@ TEST(MainWindowLayout, TextsBoundsAndParents) {
       {"Panel1", "fmQvFramix", {777, 0, 208, 601}, ""},
       {"Panel2", "Panel1", {1, 1, 206, 599}, ""},
       {"btnOpen", "Panel2", {8, 8, 193, 25}, "Открыть фотографию"},
-      {"Edit2", "Panel2", {8, 40, 45, 21}, "100"},
-      {"Label6", "Panel2", {53, 44, 10, 13}, "%"},
+      // The bold "%" of Tahoma, the system's dialog face, is 14 pixels wide.
+      {"Edit2", "Panel2", {8, 40, 41, 21}, "100"},
+      {"Label6", "Panel2", {49, 44, 14, 13}, "%"},
       {"TrackBar1", "Panel2", {84, 35, 100, 26}, ""},
       {"gbOptions", "Panel2", {8, 65, 193, 270}, "Параметры обрезки"},
       {"chbSaveProporsion", "gbOptions", {8, 18, 169, 17}, "Сохранять пропорции"},
@@ -102,9 +103,10 @@ TEST(MainWindowLayout, TextsBoundsAndParents) {
       {"rbCentimetre", "Panel4", {141, 8, 38, 17}, "См"},
       {"lDPI", "Panel4", {6, 33, 59, 13}, "Пикс/дюйм"},
       {"neDPI", "Panel4", {115, 29, 65, 21}, "300"},
-      {"lbCompressionQuality", "gbOptions", {8, 172, 86, 26}, "Качество компресии JPEG"},
+      // Two lines of Tahoma, which these labels break their texts to, take 26 pixels.
+      {"lbCompressionQuality", "gbOptions", {8, 172, 92, 28}, "Качество компресии JPEG"},
       {"seCompressionQuality", "gbOptions", {103, 176, 81, 22}, "85"},
-      {"lSuffix", "gbOptions", {8, 202, 76, 26}, "Суфикс имени рез. файла"},
+      {"lSuffix", "gbOptions", {8, 202, 92, 28}, "Суфикс имени рез. файла"},
       {"eSufix", "gbOptions", {103, 205, 81, 21}, "_croped"},
       {"Edit1", "gbOptions", {71, 232, 113, 21}, "Шаблон №0"},
       {"gbTemplates", "Panel2", {9, 338, 193, 68}, "Шаблоны"},
@@ -112,8 +114,9 @@ TEST(MainWindowLayout, TextsBoundsAndParents) {
       {"SpeedButton2", "gbTemplates", {8, 40, 23, 22}, "+"},
       {"SpeedButton1", "gbTemplates", {33, 40, 23, 22}, "-"},
       {"SpeedButton3", "gbTemplates", {58, 40, 23, 22}, "U"},
-      // The language's text, which creation puts over the layout's "обрезаную".
-      {"btnSave", "Panel2", {8, 408, 193, 25}, "Сохранить обрезанную) фотографию"},
+      // The language's text, which creation puts over the layout's "обрезаную"; 197 pixels
+      // of Tahoma, so the button takes the column's width.
+      {"btnSave", "Panel2", {1, 408, 204, 25}, "Сохранить обрезанную) фотографию"},
       {"gbAbout", "Panel2", {0, 439, 206, 160}, "О программе"},
       {"lAboutNameR", "gbAbout", {82, 18, 85, 13}, "Фрамикс"},
       {"Label19", "gbAbout", {82, 36, 19, 13}, "1.1"},
@@ -167,13 +170,15 @@ TEST(MainWindowLayout, HiddenControlsAndLooks) {
   EXPECT_EQ(f.Panel1.BevelOuter(), ui::Bevel::Raised);
 }
 
-TEST(MainWindowLayout, OuterSizeNeverBelow560By590) {
+// At least 544 x 620 of client area (560 x 659 with the 16 x 39 frame): any lower, and the
+// About group, hanging from the column's bottom, would lie over the Save button.
+TEST(MainWindowLayout, OuterSizeNeverBelow560By659) {
   struct Case {
     int width, height;
     bool accepted;
   };
   const std::vector<Case> cases = {
-      {559, 700, false}, {700, 589, false}, {559, 589, false}, {560, 590, true}, {1200, 900, true},
+      {559, 700, false}, {700, 658, false}, {560, 590, false}, {560, 659, true}, {1200, 900, true},
   };
   for (const Case& c : cases) {
     Windows w;

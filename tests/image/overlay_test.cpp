@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace framix::image {
@@ -156,6 +157,63 @@ TEST(XorDashDot, FlipsTheTopBitsAlongTheDashesOnly) {
       ASSERT_TRUE(std::equal(bitmap.Row(y), bitmap.Row(y) + 64 * 3, original.Row(y)));
     }
   }
+}
+
+// A pen of several pixels, as on a screen of high DPI, lies inside the rectangle: the
+// outlines of the rectangle and of each one inset by a pixel, as many as the pen is wide.
+std::vector<std::pair<int, int>> WideOutline(Corners c, int width) {
+  const int l = std::min(c.x1, c.x2), r = std::max(c.x1, c.x2);
+  const int t = std::min(c.y1, c.y2), b = std::max(c.y1, c.y2);
+  std::vector<std::pair<int, int>> points;
+  for (int i = 0; i < width; ++i) {
+    const auto ring = Outline({l + i, t + i, r - i, b - i});
+    if (l + i < r - i && t + i < b - i) points.insert(points.end(), ring.begin(), ring.end());
+  }
+  return points;
+}
+
+TEST(WidePen, HollowRectDrawsItsRingsAndXorFlipsOnlyThemInStepAndUndoes) {
+  const Bitmap original = RandomBitmap(64, 48, 7);
+  for (const int width : {2, 3})
+    for (const Corners& c : kRects) {
+      const std::string name = "rect " + std::to_string(c.x1) + "," + std::to_string(c.y1) + "-" +
+                               std::to_string(c.x2) + "," + std::to_string(c.y2) + " pen " +
+                               std::to_string(width);
+      Bitmap drawn, expected;
+      CopyBitmap(original, drawn);
+      CopyBitmap(original, expected);
+      DrawHollowRect(drawn, c, {0x80, 0x80, 0x80}, width);
+      std::vector<bool> ring(64 * 48);
+      for (auto [x, y] : WideOutline(c, width)) {
+        if (x < 0 || x >= 64 || y < 0 || y >= 48) continue;
+        ring[size_t(y * 64 + x)] = true;
+        std::fill_n(expected.Row(y) + x * 3, 3, 0x80);
+      }
+      for (int y = 0; y < 48; ++y)
+        ASSERT_TRUE(std::equal(drawn.Row(y), drawn.Row(y) + 64 * 3, expected.Row(y)))
+            << name << " row " << y;
+
+      Bitmap dashed;
+      CopyBitmap(original, dashed);
+      DrawXorDashDotRect(dashed, c, {0x80, 0x80, 0x80}, width);
+      const int l = std::min(c.x1, c.x2), t = std::min(c.y1, c.y2);
+      for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+          const bool flipped = dashed.Row(y)[x * 3] != original.Row(y)[x * 3];
+          if (!ring[size_t(y * 64 + x)]) {
+            ASSERT_FALSE(flipped) << name << " at " << x << "," << y;
+          }
+          // Along the top, every line of the pen keeps the outer one's dashes, each as many
+          // times longer as the pen is wide.
+          if (ring[size_t(y * 64 + x)] && y - t < width) {
+            ASSERT_EQ(flipped, DashDotOn((x - l) / width)) << name << " at " << x << "," << y;
+          }
+        }
+      DrawXorDashDotRect(dashed, c, {0x80, 0x80, 0x80}, width);
+      for (int y = 0; y < 48; ++y)
+        ASSERT_TRUE(std::equal(dashed.Row(y), dashed.Row(y) + 64 * 3, original.Row(y)))
+            << name << " row " << y;
+    }
 }
 
 TEST(FocusRect, AlternatesBlackAndWhiteAlongTheOutlineAndRedrawsTheSame) {

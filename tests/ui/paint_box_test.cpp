@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/glyphs.h"
@@ -81,7 +84,8 @@ TEST(PaintBoxMouse, CaptureWhileTheLeftButtonIsHeld) {
     seen.push_back("move " + std::to_string(s) + " " + std::to_string(x) + "," + std::to_string(y));
   };
   box.OnMouseUp = [&](MouseButton b, ShiftState, int x, int y) {
-    seen.push_back("up " + std::to_string(int(b)) + " " + std::to_string(x) + "," + std::to_string(y));
+    seen.push_back("up " + std::to_string(int(b)) + " " + std::to_string(x) + "," +
+                   std::to_string(y));
   };
   box.UserMouseDown(MouseButton::Right, ssRight, 1, 1);
   EXPECT_FALSE(box.Captured());
@@ -111,6 +115,32 @@ TEST(Glyphs, RingWithMinusOrPlus) {
   }
   EXPECT_FALSE(GlyphPixelSet(minus, 7, 5));
   EXPECT_TRUE(GlyphPixelSet(plus, 7, 5));
+}
+
+// Drawn for a screen of 200 %: twice the size, the strokes twice as thick, the shapes where
+// they were; no pixel is a scaled copy's blur.
+TEST(Glyphs, DrawnAnewForTheDpi) {
+  const image::Bitmap ring = ZoomGlyph(true, 192);
+  ASSERT_EQ(ring.Width(), 32);
+  ASSERT_EQ(ring.Height(), 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool bar = (y == 14 || y == 15) && x >= 8 && x <= 21;
+      const bool post = (x == 14 || x == 15) && y >= 8 && y <= 21;
+      if (bar || post) {
+        EXPECT_TRUE(GlyphPixelSet(ring, x, y)) << x << "," << y;
+      }
+    }
+  EXPECT_TRUE(GlyphPixelSet(ring, 14, 3)) << "the ring's top";
+  EXPECT_TRUE(GlyphPixelSet(ring, 26, 14)) << "the ring's right";
+  for (const auto& [x, y] : {std::pair{10, 10}, std::pair{19, 19}, std::pair{19, 10}})
+    EXPECT_FALSE(GlyphPixelSet(ring, x, y)) << "inside the ring, off the sign: " << x << "," << y;
+  for (const auto& [glyph, dpi] : {std::pair{YesGlyph(144), 144}, std::pair{NoGlyph(120), 120},
+                                   std::pair{CloseGlyph(192), 192}}) {
+    EXPECT_EQ(glyph.Width(), ScaleForDpi(16, dpi)) << dpi;
+    EXPECT_EQ(glyph.Height(), ScaleForDpi(16, dpi)) << dpi;
+    EXPECT_FALSE(GlyphPixelSet(glyph, 0, glyph.Height() - 1)) << "the corner is transparent";
+  }
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <windowsx.h>
 
+#include "platform/win32/wide.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/win32/peers.h"
-#include "platform/win32/wide.h"
 #include "ui/win32/window_peer.h"
 
 namespace framix::ui::win32 {
@@ -15,10 +15,10 @@ namespace {
 void DrawFace(HDC dc, RECT r, const Control& c, const image::Bitmap& glyph, bool down) {
   if (down) OffsetRect(&r, 1, 1);
   const std::wstring text = platform::Widen(c.Text());
-  HGDIOBJ oldFont = SelectObject(dc, FontFor(c.GetFont()));
+  HGDIOBJ oldFont = SelectObject(dc, FontFor(c.GetFont(), c.Dpi()));
   RECT measured{0, 0, 0, 0};
   if (!text.empty()) DrawTextW(dc, text.c_str(), -1, &measured, DT_CALCRECT | DT_SINGLELINE);
-  const int gap = !glyph.Empty() && !text.empty() ? 4 : 0;
+  const int gap = !glyph.Empty() && !text.empty() ? c.Scaled(4) : 0;
   const int total = glyph.Width() + gap + measured.right;
   int x = r.left + (r.right - r.left - total) / 2;
   if (!glyph.Empty()) {
@@ -39,8 +39,10 @@ class ButtonPeer : public WindowPeer {
  public:
   explicit ButtonPeer(Button& b) : WindowPeer(b), button_(b) {
     DWORD style = WS_CHILD | WS_TABSTOP;
-    if (OwnerDrawn()) style |= BS_OWNERDRAW;
-    else style |= (b.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (b.WordWrap ? BS_MULTILINE : 0);
+    if (OwnerDrawn())
+      style |= BS_OWNERDRAW;
+    else
+      style |= (b.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (b.WordWrap ? BS_MULTILINE : 0);
     Create(L"BUTTON", style, 0, ParentWindow());
   }
 
@@ -80,7 +82,7 @@ class ButtonPeer : public WindowPeer {
     DrawFrameControl(di.hDC, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0));
     DrawFace(di.hDC, r, button_, button_.Glyph(), down);
     if (di.itemState & ODS_FOCUS) {
-      InflateRect(&r, -3, -3);
+      InflateRect(&r, -Scaled(3), -Scaled(3));
       DrawFocusRect(di.hDC, &r);
     }
   }
@@ -195,8 +197,8 @@ class CheckPeer : public WindowPeer {
   explicit CheckPeer(Control& c) : WindowPeer(c) {
     const bool radio = c.Kind() == ControlKind::RadioButton;
     Create(L"BUTTON",
-           WS_CHILD | (radio ? BS_RADIOBUTTON : BS_CHECKBOX) | (c.TabStop() ? WS_TABSTOP : 0),
-           0, ParentWindow());
+           WS_CHILD | (radio ? BS_RADIOBUTTON : BS_CHECKBOX) | (c.TabStop() ? WS_TABSTOP : 0), 0,
+           ParentWindow());
     SyncChecked();
   }
 
@@ -234,10 +236,12 @@ class CheckPeer : public WindowPeer {
 
 std::unique_ptr<Peer> MakeButtonPeer(Control& c) {
   switch (c.Kind()) {
-    case ControlKind::Button: return std::make_unique<ButtonPeer>(static_cast<Button&>(c));
+    case ControlKind::Button:
+      return std::make_unique<ButtonPeer>(static_cast<Button&>(c));
     case ControlKind::SpeedButton:
       return std::make_unique<SpeedButtonPeer>(static_cast<SpeedButton&>(c));
-    default: return std::make_unique<CheckPeer>(c);
+    default:
+      return std::make_unique<CheckPeer>(c);
   }
 }
 

@@ -2,21 +2,22 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/win32/wide.h"
 #include "ui/application.h"
 #include "ui/win32/peers.h"
-#include "platform/win32/wide.h"
+#include "ui/win32/win32_backend.h"
 #include "ui/win32/window_peer.h"
 
 namespace framix::ui::win32 {
 namespace {
 
 DWORD StyleOf(const Form& form) {
-  const DWORD frame = form.Border == BorderStyle::Sizeable
-                          ? WS_OVERLAPPEDWINDOW
-                          : WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  const DWORD frame = form.Border == BorderStyle::Sizeable ? WS_OVERLAPPEDWINDOW
+                                                           : WS_POPUP | WS_CAPTION | WS_SYSMENU;
   return frame | WS_CLIPCHILDREN;
 }
 
@@ -31,12 +32,17 @@ class FormPeer : public WindowPeer {
     HWND owner = nullptr;
     if (main && main != &form && main->GetPeer())
       owner = static_cast<WindowPeer*>(main->GetPeer())->Handle();
-    const wchar_t* cls = OwnClass(platform::Widen(form.ClassName.empty() ? "FramixForm" : form.ClassName).c_str(),
-                                  reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), CS_DBLCLKS);
+    const wchar_t* cls =
+        OwnClass(platform::Widen(form.ClassName.empty() ? "FramixForm" : form.ClassName).c_str(),
+                 reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), CS_DBLCLKS);
     applying_ = true;
     Create(cls, StyleOf(form), ExStyleOf(form), owner);
     applying_ = false;
     if (form.AcceptFiles()) DragAcceptFiles(hwnd_, TRUE);
+    // The window may have opened on another screen than the one the form expected.
+    if (const int dpi = WindowDpi(hwnd_); dpi != form.Dpi()) {
+      form.App().Dispatch([&] { form.ChangeDpi(dpi); });
+    }
     KeepClientSize();
   }
 
@@ -75,7 +81,8 @@ class FormPeer : public WindowPeer {
         return true;
       case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
-        if (applying_ || (pos->flags & SWP_NOSIZE) || IsIconic(hwnd_) || IsZoomed(hwnd_)) return false;
+        if (applying_ || (pos->flags & SWP_NOSIZE) || IsIconic(hwnd_) || IsZoomed(hwnd_))
+          return false;
         int width = pos->cx, height = pos->cy;
         if (width == form_.Width() && height == form_.Height()) return false;
         bool accepted = true;
@@ -92,9 +99,8 @@ class FormPeer : public WindowPeer {
         if (wp != SIZE_MINIMIZED) {
           RECT r;
           GetWindowRect(hwnd_, &r);
-          form_.App().Dispatch([&] {
-            form_.NoteSize(r.right - r.left, r.bottom - r.top, LOWORD(lp), HIWORD(lp));
-          });
+          form_.App().Dispatch(
+              [&] { form_.NoteSize(r.right - r.left, r.bottom - r.top, LOWORD(lp), HIWORD(lp)); });
         }
         return false;
       case WM_MOVE: {
@@ -102,6 +108,30 @@ class FormPeer : public WindowPeer {
         GetWindowRect(hwnd_, &r);
         form_.NoteMove(r.left, r.top);
         return false;
+      }
+      case WM_GETMINMAXINFO: {
+        // The system's defaults (the screen's size as the largest) never go below the
+        // least size the form is made for; a window larger than a small screen beats one
+        // whose controls lie over each other.
+        auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+        const auto frame = form_.App().FrameFor(form_.Border, form_.Dpi());
+        const LONG width = form_.MinClientWidth() + frame.dx;
+        const LONG height = form_.MinClientHeight() + frame.dy;
+        for (POINT* p : {&info->ptMinTrackSize, &info->ptMaxTrackSize, &info->ptMaxSize}) {
+          p->x = std::max(p->x, width);
+          p->y = std::max(p->y, height);
+        }
+        result = 0;
+        return true;
+      }
+      case WM_DPICHANGED: {
+        // The system moved the window to a screen of another scale (or the scale changed):
+        // it suggests the bounds that keep the window's size in inches.
+        const RECT& r = *reinterpret_cast<const RECT*>(lp);
+        const Rect suggested{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        form_.App().Dispatch([&] { form_.ChangeDpi(LOWORD(wp), suggested); });
+        result = 0;
+        return true;
       }
       case WM_DROPFILES: {
         form_.UserDropFiles(DroppedNames(reinterpret_cast<HDROP>(wp)));
@@ -152,7 +182,7 @@ class FormPeer : public WindowPeer {
     GetClientRect(hwnd_, &client);
     if (client.right == form_.ClientWidth() && client.bottom == form_.ClientHeight()) return;
     RECT want{0, 0, form_.ClientWidth(), form_.ClientHeight()};
-    AdjustWindowRectEx(&want, StyleOf(form_), FALSE, ExStyleOf(form_));
+    AdjustWindowRectForDpi(want, StyleOf(form_), ExStyleOf(form_), form_.Dpi());
     applying_ = true;
     SetWindowPos(hwnd_, nullptr, 0, 0, want.right - want.left, want.bottom - want.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -165,6 +195,8 @@ class FormPeer : public WindowPeer {
 
 }  // namespace
 
-std::unique_ptr<Peer> MakeFormPeer(Form& form) { return std::make_unique<FormPeer>(form); }
+std::unique_ptr<Peer> MakeFormPeer(Form& form) {
+  return std::make_unique<FormPeer>(form);
+}
 
 }  // namespace framix::ui::win32

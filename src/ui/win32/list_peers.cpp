@@ -1,15 +1,15 @@
 #include <windows.h>
 
+#include "platform/win32/wide.h"
 #include "ui/combo_box.h"
 #include "ui/list_box.h"
 #include "ui/win32/peers.h"
-#include "platform/win32/wide.h"
 #include "ui/win32/window_peer.h"
 
 namespace framix::ui::win32 {
 namespace {
 
-constexpr int kDropHeight = 160;  // room for the opened list below the box
+constexpr int kDropHeight = 160;  // room for the opened list below the box, at 96 DPI
 
 // The drop-down list. CB_SETCURSEL sends no CBN_SELCHANGE, so code never reaches
 // OnChange; the user's pick comes back through UserSelect.
@@ -24,6 +24,7 @@ class ComboPeer : public WindowPeer {
   void Sync(Prop what) override {
     if (!hwnd_) return;
     if (what == Prop::Items) return SyncItems();
+    if (what == Prop::Dpi) PlaceWindow();
     if (what == Prop::ItemIndex) {
       SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(box_.ItemIndex()), 0);
       return;
@@ -34,7 +35,7 @@ class ComboPeer : public WindowPeer {
  protected:
   void PlaceWindow() override {
     const Rect& b = box_.Bounds();
-    SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width, b.height + kDropHeight,
+    SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width, b.height + Scaled(kDropHeight),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
@@ -69,19 +70,31 @@ class ListBoxPeer : public WindowPeer {
   explicit ListBoxPeer(ListBox& list) : WindowPeer(list) {
     Create(L"LISTBOX", WS_CHILD | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
            WS_EX_CLIENTEDGE, ParentWindow());
-    SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, list.ItemHeight);
+    SyncItemHeight();
     for (const std::string& item : list.Items)
       SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::Widen(item).c_str()));
   }
 
+  void Sync(Prop what) override {
+    if (what == Prop::Dpi && hwnd_) SyncItemHeight();
+    WindowPeer::Sync(what);
+  }
+
  protected:
   bool Reflect(UINT, WPARAM, LPARAM, LRESULT&) override { return false; }
+
+ private:
+  void SyncItemHeight() {
+    const int height = Scaled(static_cast<const ListBox&>(control_).ItemHeight);
+    SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, height);
+  }
 };
 
 }  // namespace
 
 std::unique_ptr<Peer> MakeListPeer(Control& c) {
-  if (c.Kind() == ControlKind::ListBox) return std::make_unique<ListBoxPeer>(static_cast<ListBox&>(c));
+  if (c.Kind() == ControlKind::ListBox)
+    return std::make_unique<ListBoxPeer>(static_cast<ListBox&>(c));
   return std::make_unique<ComboPeer>(static_cast<ComboBox&>(c));
 }
 

@@ -19,13 +19,14 @@ class TrackBarPeer : public WindowPeer {
                (bar.TicksOnTop ? TBS_TOP : TBS_BOTTOM),
            0, ParentWindow());
     SendMessageW(hwnd_, TBM_SETTICFREQ, static_cast<WPARAM>(bar.Frequency), 0);
-    SendMessageW(hwnd_, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(bar.ThumbLength), 0);
+    SyncThumb();
     SyncRange();
     SyncPosition();
   }
 
   void Sync(Prop what) override {
     if (!hwnd_) return;
+    if (what == Prop::Dpi) SyncThumb();
     if (what == Prop::Range) return SyncRange();
     if (what == Prop::Position) return SyncPosition();
     WindowPeer::Sync(what);
@@ -42,6 +43,9 @@ class TrackBarPeer : public WindowPeer {
   }
 
  private:
+  void SyncThumb() {
+    SendMessageW(hwnd_, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(Scaled(bar_.ThumbLength)), 0);
+  }
   void SyncRange() {
     SendMessageW(hwnd_, TBM_SETRANGEMIN, FALSE, bar_.Min());
     SendMessageW(hwnd_, TBM_SETRANGEMAX, TRUE, bar_.Max());
@@ -76,12 +80,24 @@ class ScrollBarPeer : public WindowPeer {
     if (msg != WM_HSCROLL && msg != WM_VSCROLL) return WindowPeer::Reflect(msg, wp, lp, result);
     result = 0;
     switch (LOWORD(wp)) {
-      case SB_LINEUP: bar_.UserScroll(ScrollCode::LineUp); break;
-      case SB_LINEDOWN: bar_.UserScroll(ScrollCode::LineDown); break;
-      case SB_PAGEUP: bar_.UserScroll(ScrollCode::PageUp); break;
-      case SB_PAGEDOWN: bar_.UserScroll(ScrollCode::PageDown); break;
-      case SB_TOP: bar_.UserScroll(ScrollCode::Top); break;
-      case SB_BOTTOM: bar_.UserScroll(ScrollCode::Bottom); break;
+      case SB_LINEUP:
+        bar_.UserScroll(ScrollCode::LineUp);
+        break;
+      case SB_LINEDOWN:
+        bar_.UserScroll(ScrollCode::LineDown);
+        break;
+      case SB_PAGEUP:
+        bar_.UserScroll(ScrollCode::PageUp);
+        break;
+      case SB_PAGEDOWN:
+        bar_.UserScroll(ScrollCode::PageDown);
+        break;
+      case SB_TOP:
+        bar_.UserScroll(ScrollCode::Top);
+        break;
+      case SB_BOTTOM:
+        bar_.UserScroll(ScrollCode::Bottom);
+        break;
       case SB_THUMBTRACK:
       case SB_THUMBPOSITION: {
         SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
@@ -89,15 +105,17 @@ class ScrollBarPeer : public WindowPeer {
         bar_.UserScroll(ScrollCode::Track, si.nTrackPos);
         break;
       }
-      default: break;
+      default:
+        break;
     }
     return true;
   }
 
  private:
   void SyncInfo() {
-    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, bar_.Max(),
-                  static_cast<UINT>(bar_.PageSize()), bar_.Position(), 0};
+    SCROLLINFO si{sizeof si,  SIF_RANGE | SIF_PAGE | SIF_POS,     0,
+                  bar_.Max(), static_cast<UINT>(bar_.PageSize()), bar_.Position(),
+                  0};
     SetScrollInfo(hwnd_, SB_CTL, &si, TRUE);
     // SetScrollInfo may enable the arrows again; the control's Enabled decides.
     EnableWindow(hwnd_, bar_.Enabled());

@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "platform/win32/wide.h"
 #include "ui/label.h"
 #include "ui/panel.h"
 #include "ui/status_bar.h"
 #include "ui/win32/peers.h"
-#include "platform/win32/wide.h"
 #include "ui/win32/window_peer.h"
 
 namespace framix::ui::win32 {
@@ -56,15 +56,14 @@ class ContainerPeer : public WindowPeer {
 class LabelPeer : public WindowPeer {
  public:
   explicit LabelPeer(Label& label) : WindowPeer(label), label_(label) {
-    Create(L"STATIC",
-           WS_CHILD | SS_NOTIFY | (label.WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP),
-           0, ParentWindow());
+    Create(L"STATIC", WS_CHILD | SS_NOTIFY | (label.WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP), 0,
+           ParentWindow());
     Fit();
   }
 
   void Sync(Prop what) override {
     WindowPeer::Sync(what);
-    if (what == Prop::Text || what == Prop::FontLooks) Fit();
+    if (what == Prop::Text || what == Prop::FontLooks || what == Prop::Dpi) Fit();
   }
 
  protected:
@@ -82,7 +81,7 @@ class LabelPeer : public WindowPeer {
   void Fit() {
     if (!hwnd_ || !label_.AutoSize || label_.WordWrap) return;
     HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, FontFor(label_.GetFont()));
+    HGDIOBJ old = SelectObject(dc, FontFor(label_.GetFont(), Dpi()));
     const std::wstring text = platform::Widen(label_.Text());
     RECT r{0, 0, 0, 0};
     DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
@@ -103,7 +102,8 @@ class StatusBarPeer : public WindowPeer {
   }
 
   void Sync(Prop what) override {
-    if (what == Prop::Panels && hwnd_) return SyncPanels();
+    if ((what == Prop::Panels || what == Prop::Dpi) && hwnd_) SyncPanels();
+    if (what == Prop::Panels) return;
     WindowPeer::Sync(what);
   }
 
@@ -113,24 +113,30 @@ class StatusBarPeer : public WindowPeer {
     if (panels.empty()) return;
     std::vector<int> edges;
     int right = 0;
-    for (const StatusPanel& p : panels) edges.push_back(right += p.width);
+    for (const StatusPanel& p : panels) edges.push_back(right += Scaled(p.width));
     edges.back() = -1;  // the last panel reaches the window's edge
     SendMessageW(hwnd_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     for (size_t i = 0; i < panels.size(); ++i)
-      SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(platform::Widen(panels[i].text).c_str()));
+      SendMessageW(hwnd_, SB_SETTEXTW, i,
+                   reinterpret_cast<LPARAM>(platform::Widen(panels[i].text).c_str()));
   }
   StatusBar& bar_;
 };
 
 }  // namespace
 
-std::unique_ptr<Peer> MakeContainerPeer(Control& c) { return std::make_unique<ContainerPeer>(c); }
+std::unique_ptr<Peer> MakeContainerPeer(Control& c) {
+  return std::make_unique<ContainerPeer>(c);
+}
 
 std::unique_ptr<Peer> MakeStaticPeer(Control& c) {
   switch (c.Kind()) {
-    case ControlKind::StatusBar: return std::make_unique<StatusBarPeer>(static_cast<StatusBar&>(c));
-    case ControlKind::WebBrowser: return MakeWebBrowserPeer(static_cast<WebBrowser&>(c));
-    default: return std::make_unique<LabelPeer>(static_cast<Label&>(c));
+    case ControlKind::StatusBar:
+      return std::make_unique<StatusBarPeer>(static_cast<StatusBar&>(c));
+    case ControlKind::WebBrowser:
+      return MakeWebBrowserPeer(static_cast<WebBrowser&>(c));
+    default:
+      return std::make_unique<LabelPeer>(static_cast<Label&>(c));
   }
 }
 

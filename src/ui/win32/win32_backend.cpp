@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include "format/number_format.h"
-#include "ui/win32/peers.h"
 #include "platform/win32/wide.h"
+#include "ui/win32/peers.h"
 #include "ui/win32/window_peer.h"
 
 namespace framix::ui::win32 {
@@ -13,6 +13,51 @@ char ReadLocaleDecimalSeparator() {
   wchar_t buffer[8] = {};
   const int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, 8);
   return n == 2 && buffer[0] < 0x80 ? static_cast<char>(buffer[0]) : '.';
+}
+
+namespace {
+
+template <class F>
+F SystemCall(const wchar_t* module, const char* name) {
+  HMODULE library = GetModuleHandleW(module);
+  if (!library) library = LoadLibraryW(module);
+  if (!library) return nullptr;
+  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+// The screen's DPI as every window had it before Windows knew more than one.
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+int WindowDpi(HWND window) {
+  using Fn = UINT(WINAPI*)(HWND);
+  static const Fn getDpiForWindow = SystemCall<Fn>(L"user32.dll", "GetDpiForWindow");
+  const UINT dpi = getDpiForWindow && window ? getDpiForWindow(window) : 0;
+  return dpi > 0 ? static_cast<int>(dpi) : ScreenDpi();
+}
+
+int MonitorDpi(HMONITOR monitor) {
+  using Fn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const Fn getDpiForMonitor = SystemCall<Fn>(L"shcore.dll", "GetDpiForMonitor");
+  UINT x = 0, y = 0;
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the user's scale of that screen
+  if (getDpiForMonitor && monitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)) &&
+      x > 0)
+    return static_cast<int>(x);
+  return ScreenDpi();
+}
+
+void AdjustWindowRectForDpi(RECT& r, DWORD style, DWORD exStyle, int dpi) {
+  using Fn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const Fn adjustForDpi = SystemCall<Fn>(L"user32.dll", "AdjustWindowRectExForDpi");
+  if (adjustForDpi && adjustForDpi(&r, style, FALSE, exStyle, static_cast<UINT>(dpi))) return;
+  AdjustWindowRectEx(&r, style, FALSE, exStyle);
 }
 
 HWND WindowOf(const Control& control) {
@@ -28,30 +73,38 @@ Win32Backend::Win32Backend() {
 
 std::unique_ptr<Peer> Win32Backend::CreatePeer(Control& c) {
   switch (c.Kind()) {
-    case ControlKind::Form: return MakeFormPeer(static_cast<Form&>(c));
+    case ControlKind::Form:
+      return MakeFormPeer(static_cast<Form&>(c));
     case ControlKind::Panel:
-    case ControlKind::GroupBox: return MakeContainerPeer(c);
+    case ControlKind::GroupBox:
+      return MakeContainerPeer(c);
     case ControlKind::Label:
     case ControlKind::StatusBar:
-    case ControlKind::WebBrowser: return MakeStaticPeer(c);
+    case ControlKind::WebBrowser:
+      return MakeStaticPeer(c);
     case ControlKind::Button:
     case ControlKind::SpeedButton:
     case ControlKind::CheckBox:
-    case ControlKind::RadioButton: return MakeButtonPeer(c);
+    case ControlKind::RadioButton:
+      return MakeButtonPeer(c);
     case ControlKind::Edit:
     case ControlKind::NumericEdit:
-    case ControlKind::SpinEdit: return MakeEditPeer(c);
+    case ControlKind::SpinEdit:
+      return MakeEditPeer(c);
     case ControlKind::ComboBox:
-    case ControlKind::ListBox: return MakeListPeer(c);
+    case ControlKind::ListBox:
+      return MakeListPeer(c);
     case ControlKind::TrackBar:
-    case ControlKind::ScrollBar: return MakeRangePeer(c);
-    case ControlKind::PaintBox: return MakePaintBoxPeer(c);
+    case ControlKind::ScrollBar:
+      return MakeRangePeer(c);
+    case ControlKind::PaintBox:
+      return MakePaintBoxPeer(c);
   }
   return nullptr;
 }
 
 int Win32Backend::ShowMessageBox(Form* owner, const std::string& text, const std::string& caption,
-                             unsigned flags) {
+                                 unsigned flags) {
   return MessageBoxW(owner ? WindowOf(*owner) : nullptr, platform::Widen(text).c_str(),
                      platform::Widen(caption).c_str(), flags);
 }
@@ -93,17 +146,24 @@ void Win32Backend::ProcessMessages() {
   }
 }
 
-void Win32Backend::PostQuit() { PostQuitMessage(0); }
+void Win32Backend::PostQuit() {
+  PostQuitMessage(0);
+}
 
-void Win32Backend::FrameSize(BorderStyle border, int& dx, int& dy) {
+void Win32Backend::FrameSize(BorderStyle border, int dpi, int& dx, int& dy) {
   RECT r{0, 0, 100, 100};
   if (border == BorderStyle::Sizeable)
-    AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
+    AdjustWindowRectForDpi(r, WS_OVERLAPPEDWINDOW, WS_EX_CONTROLPARENT, dpi);
   else
-    AdjustWindowRectEx(&r, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE,
-                       WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME);
+    AdjustWindowRectForDpi(r, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                           WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME, dpi);
   dx = r.right - r.left - 100;
   dy = r.bottom - r.top - 100;
+}
+
+int Win32Backend::DpiAt(const Rect& where) {
+  const RECT r{where.left, where.top, where.Right(), where.Bottom()};
+  return MonitorDpi(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY));
 }
 
 Rect Win32Backend::Screen() {

@@ -15,12 +15,13 @@ class Win32Backend : public Backend {
 
   std::unique_ptr<Peer> CreatePeer(Control& control) override;
   int ShowMessageBox(Form* owner, const std::string& text, const std::string& caption,
-                 unsigned flags) override;
+                     unsigned flags) override;
   void RunLoop(const std::function<bool()>& done) override;
   void ProcessMessages() override;
   void PostQuit() override;
-  void FrameSize(BorderStyle border, int& dx, int& dy) override;
+  void FrameSize(BorderStyle border, int dpi, int& dx, int& dy) override;
   Rect Screen() override;
+  int DpiAt(const Rect& where) override;
   void SetWaitCursor(bool on) override;
 
  private:
@@ -29,6 +30,12 @@ class Win32Backend : public Backend {
 
 // The window of a control that has one, else null.
 HWND WindowOf(const Control& control);
+
+// Windows 10's per-monitor DPI calls, looked up when first used, so that the program still
+// starts on a system without them; there every window has the screen's one DPI.
+int WindowDpi(HWND window);
+int MonitorDpi(HMONITOR monitor);
+void AdjustWindowRectForDpi(RECT& r, DWORD style, DWORD exStyle, int dpi);
 
 // The user's decimal separator (LOCALE_SDECIMAL), "." when it is not one character.
 char ReadLocaleDecimalSeparator();

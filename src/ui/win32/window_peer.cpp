@@ -79,14 +79,18 @@ bool HasCyrillic(const std::wstring& face) {
 
 }  // namespace
 
-HFONT FontFor(const Font& font) {
-  static std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts;
-  const auto key = std::make_tuple(font.name, font.size, font.bold, font.underline);
+HFONT FontFor(const Font& font, int dpi) {
+  static std::map<std::tuple<std::string, int, bool, bool, int>, HFONT> fonts;
+  const auto key = std::make_tuple(font.name, font.size, font.bold, font.underline, dpi);
   if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-  std::wstring face = platform::Widen(font.name);
-  if (!HasCyrillic(face)) face = L"Tahoma";
+  // "MS Sans Serif" is a bitmap font of a few pixel sizes, which would not follow the DPI;
+  // the dialog face Windows maps to its scalable UI font (Tahoma, of the same metrics)
+  // takes its place, as in the system's own dialogs.
+  constexpr wchar_t kDialogFace[] = L"MS Shell Dlg 2";
+  std::wstring face = font.name == "MS Sans Serif" ? kDialogFace : platform::Widen(font.name);
+  if (face != kDialogFace && !HasCyrillic(face)) face = L"Tahoma";
   LOGFONTW lf{};
-  lf.lfHeight = -MulDiv(font.size, 96, 72);  // layouts are in pixels at 96 dpi
+  lf.lfHeight = -MulDiv(font.size, dpi, 72);
   lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   lf.lfUnderline = font.underline;
   lf.lfCharSet = DEFAULT_CHARSET;
@@ -177,7 +181,8 @@ void WindowPeer::Create(const wchar_t* className, DWORD style, DWORD exStyle, HW
                           GetModuleHandleW(nullptr), nullptr);
   if (!hwnd_) throw std::runtime_error("Cannot create the window of " + control_.Name);
   Adopt(hwnd_);
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.GetFont())), FALSE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.GetFont(), Dpi())),
+               FALSE);
   SyncHint();
 }
 
@@ -334,7 +339,9 @@ void WindowPeer::Sync(Prop what) {
       SyncText();
       break;
     case Prop::FontLooks:
-      SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.GetFont())), TRUE);
+    case Prop::Dpi:
+      SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.GetFont(), Dpi())),
+                   TRUE);
       InvalidateRect(hwnd_, nullptr, TRUE);
       break;
     case Prop::Background:

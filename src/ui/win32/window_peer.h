@@ -22,6 +22,9 @@ class WindowPeer : public Peer {
 
   HWND Handle() const { return hwnd_; }
   Control& Owner() const { return control_; }
+  // The DPI of the control's window, and a length of the 96-DPI layout at it.
+  int Dpi() const { return control_.Dpi(); }
+  int Scaled(int at96) const { return control_.Scaled(at96); }
   void Sync(Prop what) override;
 
   // Creates the window as a child of the parent control's window (or top-level when
@@ -58,8 +61,9 @@ class WindowPeer : public Peer {
   bool swallowChar_ = false;
 };
 
-// Shared GDI objects, made once and kept for the program's life.
-HFONT FontFor(const Font& font);
+// Shared GDI objects, made once and kept for the program's life. A font is made for a DPI:
+// its size in points is that many pixels high on that screen.
+HFONT FontFor(const Font& font, int dpi);
 HBRUSH BrushFor(Color color);
 COLORREF ColorRef(Color color);
 ShiftState ShiftNow(WPARAM mouseKeys = 0);

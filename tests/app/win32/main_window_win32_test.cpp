@@ -16,8 +16,8 @@
 #include "app/main_window.h"
 #include "format/number_format.h"
 #include "platform/fake/fake_services.h"
-#include "ui/application.h"
 #include "platform/win32/wide.h"
+#include "ui/application.h"
 #include "ui/win32/win32_backend.h"
 
 namespace framix {
@@ -90,12 +90,19 @@ TEST(MainWindowWin32, ControlsReportTheInitialValuesThroughTheirMessages) {
     const ui::Control* control;
     const wchar_t* text;
   };
-  for (const Text& t : std::vector<Text>{
-           {&f.Edit2, L"100"}, {&f.neWidth, L"1920"}, {&f.neHeight, L"1080"},
-           {&f.neDPI, L"300"}, {&f.seCompressionQuality, L"85"}, {&f.eSufix, L"_croped"},
-           {&f.Edit1, L"Шаблон №0"}, {&f.btnOpen, L"Открыть фотографию"},
-           {&f.gbOptions, L"Параметры обрезки"}, {&f.lAboutLink, L"Перейти на страничку программы"},
-           {&f.Label6, L"%"}, {&f.SpeedButton3, L"U"}, {&f, L"Фрамикс"}})
+  for (const Text& t : std::vector<Text>{{&f.Edit2, L"100"},
+                                         {&f.neWidth, L"1920"},
+                                         {&f.neHeight, L"1080"},
+                                         {&f.neDPI, L"300"},
+                                         {&f.seCompressionQuality, L"85"},
+                                         {&f.eSufix, L"_croped"},
+                                         {&f.Edit1, L"Шаблон №0"},
+                                         {&f.btnOpen, L"Открыть фотографию"},
+                                         {&f.gbOptions, L"Параметры обрезки"},
+                                         {&f.lAboutLink, L"Перейти на страничку программы"},
+                                         {&f.Label6, L"%"},
+                                         {&f.SpeedButton3, L"U"},
+                                         {&f, L"Фрамикс"}})
     EXPECT_EQ(TextOf(WindowOf(*t.control)), t.text) << t.control->Name;
 
   struct Check {
@@ -126,7 +133,8 @@ TEST(MainWindowWin32, ControlsReportTheInitialValuesThroughTheirMessages) {
   }
 
   int edges[4] = {};
-  EXPECT_EQ(SendMessageW(WindowOf(f.StatusBar1), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 2);
+  EXPECT_EQ(SendMessageW(WindowOf(f.StatusBar1), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)),
+            2);
   EXPECT_EQ(edges[0], 70);
 
   // Places relative to the parent's client area.
@@ -135,16 +143,16 @@ TEST(MainWindowWin32, ControlsReportTheInitialValuesThroughTheirMessages) {
     RECT r;
   };
   for (const Place& p : std::vector<Place>{{&f.TrackBar1, {84, 35, 184, 61}},
-                                          {&f.Panel1, {777, 0, 985, 601}},
-                                          {&f.gbAbout, {0, 439, 206, 599}},
-                                          {&f.StatusBar1, {0, 601, 985, 620}},
-                                          {&f.neWidth, {119, 41, 184, 62}}}) {
+                                           {&f.Panel1, {777, 0, 985, 601}},
+                                           {&f.gbAbout, {0, 439, 206, 599}},
+                                           {&f.StatusBar1, {0, 601, 985, 620}},
+                                           {&f.neWidth, {119, 41, 184, 62}}}) {
     HWND h = WindowOf(*p.control);
     RECT r;
     GetWindowRect(h, &r);
     MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
-    EXPECT_TRUE(EqualRect(&r, &p.r)) << p.control->Name << " at " << r.left << "," << r.top
-                                     << "-" << r.right << "," << r.bottom;
+    EXPECT_TRUE(EqualRect(&r, &p.r))
+        << p.control->Name << " at " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
   }
 }
 
@@ -198,15 +206,21 @@ TEST(MainWindowWin32, UserActionsThroughMessagesReachTheHandlers) {
   EXPECT_EQ(w.errors, (std::vector<std::string>{"Ошибка при сохранении"}));
 }
 
-TEST(MainWindowWin32, OuterSizeNeverBelow560By590) {
+// At least 544 x 620 of client area, in whatever frame this system draws.
+TEST(MainWindowWin32, ClientAreaNeverBelow544By620) {
   RealWindows w;
   HWND h = WindowOf(*w.main);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(h, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(h, GWL_EXSTYLE)));
+  const int narrowest = 544 + frame.right - frame.left, least = 620 + frame.bottom - frame.top;
   struct Case {
     int width, height;
     bool accepted;
   };
-  for (const Case& c : {Case{559, 700, false}, Case{700, 589, false}, Case{560, 590, true},
-                        Case{900, 700, true}}) {
+  for (const Case& c :
+       {Case{narrowest - 1, least + 80, false}, Case{narrowest + 140, least - 1, false},
+        Case{narrowest, least, true}, Case{900, least + 80, true}}) {
     RECT before;
     GetWindowRect(h, &before);
     SetWindowPos(h, nullptr, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER);
@@ -215,7 +229,8 @@ TEST(MainWindowWin32, OuterSizeNeverBelow560By590) {
     const bool sized = after.right - after.left == c.width && after.bottom - after.top == c.height;
     EXPECT_EQ(sized, c.accepted) << c.width << " x " << c.height;
     if (!c.accepted) {
-      EXPECT_EQ(after.right - after.left, before.right - before.left) << c.width << " x " << c.height;
+      EXPECT_EQ(after.right - after.left, before.right - before.left)
+          << c.width << " x " << c.height;
     }
   }
   RECT client;
