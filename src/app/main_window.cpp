@@ -101,9 +101,9 @@ void TfmQvFramix::Layout() {
   ListBox1.ItemHeight = 13;
 
   sbsm.Flat = true;
-  sbsm.SetGlyph([](int dpi) { return ui::ZoomGlyph(false, dpi); });
+  sbsm.SetGlyph([](int dpi) { return ui::ZoomGlyph(ui::ZoomSign::Minus, dpi); });
   sbsp.Flat = true;
-  sbsp.SetGlyph([](int dpi) { return ui::ZoomGlyph(true, dpi); });
+  sbsp.SetGlyph([](int dpi) { return ui::ZoomGlyph(ui::ZoomSign::Plus, dpi); });
   TrackBar1.SetRange(0, 62);
   TrackBar1.SetPosition(30);
   TrackBar1.Frequency = 100;

@@ -53,8 +53,8 @@ class TfmQvFramix : public ui::Form {
 
   ui::Panel Panel3;
   ui::PaintBox PaintBox2;
-  ui::ScrollBar ScrollBar1{false};
-  ui::ScrollBar ScrollBar2{true};
+  ui::ScrollBar ScrollBar1{ui::BarAxis::Horizontal};
+  ui::ScrollBar ScrollBar2{ui::BarAxis::Vertical};
   ui::ListBox ListBox1;
   ui::Panel Panel1;
   ui::Panel Panel2;

@@ -30,8 +30,8 @@ std::vector<uint8_t> Bytes(const image::Bitmap& bitmap) {
 struct ViewForm : ui::Form {
   ui::Panel Panel1;
   ui::PaintBox PaintBox2;
-  ui::ScrollBar ScrollBar1{false};
-  ui::ScrollBar ScrollBar2{true};
+  ui::ScrollBar ScrollBar1{ui::BarAxis::Horizontal};
+  ui::ScrollBar ScrollBar2{ui::BarAxis::Vertical};
   ui::TrackBar TrackBar1;
   ui::Edit Edit2;
   ui::StatusBar StatusBar1;
