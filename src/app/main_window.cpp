@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/glyphs.h"
 #include "ui/layout.h"
+#include "view/zoom.h"
 
 namespace framix {
 
@@ -104,7 +105,7 @@ void TfmQvFramix::Layout() {
   sbsm.SetGlyph([](int dpi) { return ui::ZoomGlyph(ui::ZoomSign::Minus, dpi); });
   sbsp.Flat = true;
   sbsp.SetGlyph([](int dpi) { return ui::ZoomGlyph(ui::ZoomSign::Plus, dpi); });
-  TrackBar1.SetRange(0, 62);
+  TrackBar1.SetRange(0, view::kZoomSliderMax);
   TrackBar1.SetPosition(30);
   TrackBar1.Frequency = 100;
   TrackBar1.ThumbLength = 15;

@@ -17,6 +17,7 @@
 #include "ui/application.h"
 #include "ui/event.h"
 #include "ui/layout.h"
+#include "view/zoom.h"
 
 namespace framix::view {
 namespace {
@@ -48,7 +49,7 @@ struct ViewForm : ui::Form {
         {&TrackBar1, "TrackBar1", &Panel1, {84, 35, 100, 26}, ui::Align::None, 1},
         {&StatusBar1, "StatusBar1", this, {0, 601, 985, 19}, ui::Align::Bottom},
     });
-    TrackBar1.SetRange(0, 62);
+    TrackBar1.SetRange(0, view::kZoomSliderMax);
     TrackBar1.SetPosition(30);
     StatusBar1.SetPanels({{70, ""}, {100, ""}});
     TrackBar1.OnChange = [this] { View.SliderMoved(); };
