@@ -119,7 +119,6 @@ class TfmQvFramix : public ui::Form {
   void FormCreate();
   void FormShow();
   void FormDestroy();
-  void FormResize();
   void FormCanResize(int& NewWidth, int& NewHeight, bool& Resize);
   void FormDpiChanged();
   // The smallest client area the window accepts at its DPI. The height keeps the About
@@ -130,12 +129,7 @@ class TfmQvFramix : public ui::Form {
   void FormShortCut(uint16_t& Key, ui::ShiftState Shift);
   void WMDropFiles(const std::vector<std::string>& names);
   void btnOpenClick();
-  void Edit2Exit();
   void Edit2KeyDown(uint16_t& Key, ui::ShiftState Shift);
-  void sbsmClick();
-  void sbspClick();
-  void TrackBar1Change();
-  void Button3Click();
   void chbSaveProporsionClick();
   void chbWithoutScalingClick();
   void SizeOptionChange();
@@ -147,7 +141,6 @@ class TfmQvFramix : public ui::Form {
   void lAboutLinkClick();
   void lNewVerClick();
   void btnFeedbackClick();
-  void PaintBox2Paint();
   void PaintBox2MouseDown(ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
   void PaintBox2MouseMove(ui::ShiftState Shift, int X, int Y);
   void PaintBox2MouseUp(ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
@@ -155,8 +148,6 @@ class TfmQvFramix : public ui::Form {
   void PaintBox2KeyDown(uint16_t& Key, ui::ShiftState Shift);
   void PaintBox2Enter();
   void PaintBox2Exit();
-  void ScrollBar1Change();
-  void ScrollBar2Change();
 
   // The requested output size (main_window_crop.cpp). OutputSize has no storage of its
   // own: it is what the option controls hold at the moment it is read.

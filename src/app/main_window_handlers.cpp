@@ -56,10 +56,6 @@ void TfmQvFramix::FormDpiChanged() {
   Crop.HandleReach = Scaled(kHandleReach);
 }
 
-void TfmQvFramix::FormResize() {
-  View.Relayout();
-}
-
 void TfmQvFramix::FormShortCut(uint16_t& Key, ui::ShiftState Shift) {
   namespace keys = ui::keys;
   // Ctrl with Alt is AltGr on many keyboards, which types characters into the edit boxes.
@@ -103,34 +99,8 @@ void TfmQvFramix::btnOpenClick() {
   if (OpenDialog1.Execute()) View.LoadPhoto(OpenDialog1.FileName);
 }
 
-void TfmQvFramix::Edit2Exit() {
-  View.ApplyTypedZoom();
-}
-
 void TfmQvFramix::Edit2KeyDown(uint16_t& Key, ui::ShiftState) {
   if (Key == ui::keys::Return) View.ApplyTypedZoom();
-}
-
-void TfmQvFramix::sbsmClick() {
-  View.StepZoom(view::ZoomDirection::Out);
-}
-void TfmQvFramix::sbspClick() {
-  View.StepZoom(view::ZoomDirection::In);
-}
-void TfmQvFramix::TrackBar1Change() {
-  View.SliderMoved();
-}
-void TfmQvFramix::Button3Click() {
-  View.ApplyTypedZoom();
-}
-void TfmQvFramix::PaintBox2Paint() {
-  View.Paint();
-}
-void TfmQvFramix::ScrollBar1Change() {
-  View.Scrolled(view::ScrollAxis::Horizontal);
-}
-void TfmQvFramix::ScrollBar2Change() {
-  View.Scrolled(view::ScrollAxis::Vertical);
 }
 
 }  // namespace framix
