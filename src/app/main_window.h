@@ -37,8 +37,12 @@ class TfmDialog;
 class TForm2;
 
 // The main window: the photo area on the left, the control column on the right, the
-// status bar along the bottom. Its controls are laid out in main_window.cpp; the event
-// handlers live in main_window_handlers.cpp.
+// status bar along the bottom. Its controls are laid out and their events wired in
+// main_window.cpp; events that only pass on to the view are wired to it there. The handlers
+// live with what they work on: the window's own in main_window_handlers.cpp, the frame's
+// and the size options' in main_window_crop.cpp, the templates' in
+// main_window_templates.cpp, the save in main_window_save.cpp, the links' and the update's
+// in main_window_update.cpp.
 class TfmQvFramix : public ui::Form {
  public:
   static constexpr const char* kClassName = "TfmQvFramix";
@@ -201,8 +205,6 @@ class TfmQvFramix : public ui::Form {
   // The template the option controls describe, or nothing (and a message saying why)
   // when a size or pixels-per-inch box holds no number.
   std::optional<TMyItem> TemplateFromOptions(const std::string& unitWhenNone);
-
-  // Saving (main_window_save.cpp).
 
   // Update check and web links (main_window_update.cpp).
  public:

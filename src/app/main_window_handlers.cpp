@@ -8,8 +8,9 @@
 #include "crop/frame_hit_test.h"
 #include "update/hand_off.h"
 
-// The main window's event handlers. Each is wired to its control by the layout; the
-// behaviour behind them is filled in here.
+// The main window's own events (creation, showing, shortcuts, dropped files), the open
+// button and the zoom box's keys. WireEvents (main_window.cpp) attaches them to their
+// controls.
 
 namespace framix {
 

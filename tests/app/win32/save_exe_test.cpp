@@ -53,8 +53,8 @@ struct RunningFramix {
   HWND main = nullptr;
 
   explicit RunningFramix(const std::wstring& folderName) {
-    // Not under the temporary folder: a program started from a path with "Temp" in it is an
-    // update handing over, not a user's start.
+    // A folder of its own, so that the copy's settings file and the saved crop are this
+    // test's alone.
     folder = TestsFolder() + folderName + L"\\";
     CreateDirectoryW(folder.c_str(), nullptr);
     exe = folder + L"Framix.exe";
