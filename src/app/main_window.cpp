@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/glyphs.h"
 #include "ui/layout.h"
+#include "view/zoom.h"
 
 namespace framix {
 
@@ -101,10 +102,10 @@ void TfmQvFramix::Layout() {
   ListBox1.ItemHeight = 13;
 
   sbsm.Flat = true;
-  sbsm.SetGlyph([](int dpi) { return ui::ZoomGlyph(false, dpi); });
+  sbsm.SetGlyph([](int dpi) { return ui::ZoomGlyph(ui::ZoomSign::Minus, dpi); });
   sbsp.Flat = true;
-  sbsp.SetGlyph([](int dpi) { return ui::ZoomGlyph(true, dpi); });
-  TrackBar1.SetRange(0, 62);
+  sbsp.SetGlyph([](int dpi) { return ui::ZoomGlyph(ui::ZoomSign::Plus, dpi); });
+  TrackBar1.SetRange(0, view::kZoomSliderMax);
   TrackBar1.SetPosition(30);
   TrackBar1.Frequency = 100;
   TrackBar1.ThumbLength = 15;
@@ -152,19 +153,19 @@ void TfmQvFramix::WireEvents() {
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
   OnDestroy = [this] { FormDestroy(); };
-  OnResize = [this] { FormResize(); };
+  OnResize = [this] { View.Relayout(); };
   OnCanResize = [this](int& w, int& h, bool& resize) { FormCanResize(w, h, resize); };
   OnDpiChanged = [this] { FormDpiChanged(); };
   OnDropFiles = [this](const std::vector<std::string>& names) { WMDropFiles(names); };
   OnShortCut = [this](uint16_t& key, ui::ShiftState shift) { FormShortCut(key, shift); };
 
   btnOpen.OnClick = [this] { btnOpenClick(); };
-  Edit2.OnExit = [this] { Edit2Exit(); };
+  Edit2.OnExit = [this] { View.ApplyTypedZoom(); };
   Edit2.OnKeyDown = [this](uint16_t& key, ui::ShiftState shift) { Edit2KeyDown(key, shift); };
-  sbsm.OnClick = [this] { sbsmClick(); };
-  sbsp.OnClick = [this] { sbspClick(); };
-  TrackBar1.OnChange = [this] { TrackBar1Change(); };
-  Button3.OnClick = [this] { Button3Click(); };
+  sbsm.OnClick = [this] { View.StepZoom(view::ZoomDirection::Out); };
+  sbsp.OnClick = [this] { View.StepZoom(view::ZoomDirection::In); };
+  TrackBar1.OnChange = [this] { View.SliderMoved(); };
+  Button3.OnClick = [this] { View.ApplyTypedZoom(); };
   chbSaveProporsion.OnClick = [this] { chbSaveProporsionClick(); };
   chbWithoutScaling.OnClick = [this] { chbWithoutScalingClick(); };
   for (ui::NumericEdit* size : {&neWidth, &neHeight, &neDPI})
@@ -179,7 +180,7 @@ void TfmQvFramix::WireEvents() {
   lAboutLink.OnClick = [this] { lAboutLinkClick(); };
   lNewVer.OnClick = [this] { lNewVerClick(); };
   btnFeedback.OnClick = [this] { btnFeedbackClick(); };
-  PaintBox2.OnPaint = [this] { PaintBox2Paint(); };
+  PaintBox2.OnPaint = [this] { View.Paint(); };
   PaintBox2.OnMouseDown = [this](ui::MouseButton b, ui::ShiftState s, int x, int y) {
     PaintBox2MouseDown(b, s, x, y);
   };
@@ -193,8 +194,8 @@ void TfmQvFramix::WireEvents() {
   PaintBox2.OnKeyDown = [this](uint16_t& key, ui::ShiftState s) { PaintBox2KeyDown(key, s); };
   PaintBox2.OnEnter = [this] { PaintBox2Enter(); };
   PaintBox2.OnExit = [this] { PaintBox2Exit(); };
-  ScrollBar1.OnChange = [this] { ScrollBar1Change(); };
-  ScrollBar2.OnChange = [this] { ScrollBar2Change(); };
+  ScrollBar1.OnChange = [this] { View.Scrolled(view::ScrollAxis::Horizontal); };
+  ScrollBar2.OnChange = [this] { View.Scrolled(view::ScrollAxis::Vertical); };
 
   View.OnPhotoChanged = [this] {
     Crop.Clear();

@@ -37,8 +37,12 @@ class TfmDialog;
 class TForm2;
 
 // The main window: the photo area on the left, the control column on the right, the
-// status bar along the bottom. Its controls are laid out in main_window.cpp; the event
-// handlers live in main_window_handlers.cpp.
+// status bar along the bottom. Its controls are laid out and their events wired in
+// main_window.cpp; events that only pass on to the view are wired to it there. The handlers
+// live with what they work on: the window's own in main_window_handlers.cpp, the frame's
+// and the size options' in main_window_crop.cpp, the templates' in
+// main_window_templates.cpp, the save in main_window_save.cpp, the links' and the update's
+// in main_window_update.cpp.
 class TfmQvFramix : public ui::Form {
  public:
   static constexpr const char* kClassName = "TfmQvFramix";
@@ -53,8 +57,8 @@ class TfmQvFramix : public ui::Form {
 
   ui::Panel Panel3;
   ui::PaintBox PaintBox2;
-  ui::ScrollBar ScrollBar1{false};
-  ui::ScrollBar ScrollBar2{true};
+  ui::ScrollBar ScrollBar1{ui::BarAxis::Horizontal};
+  ui::ScrollBar ScrollBar2{ui::BarAxis::Vertical};
   ui::ListBox ListBox1;
   ui::Panel Panel1;
   ui::Panel Panel2;
@@ -119,7 +123,6 @@ class TfmQvFramix : public ui::Form {
   void FormCreate();
   void FormShow();
   void FormDestroy();
-  void FormResize();
   void FormCanResize(int& NewWidth, int& NewHeight, bool& Resize);
   void FormDpiChanged();
   // The smallest client area the window accepts at its DPI. The height keeps the About
@@ -130,12 +133,7 @@ class TfmQvFramix : public ui::Form {
   void FormShortCut(uint16_t& Key, ui::ShiftState Shift);
   void WMDropFiles(const std::vector<std::string>& names);
   void btnOpenClick();
-  void Edit2Exit();
   void Edit2KeyDown(uint16_t& Key, ui::ShiftState Shift);
-  void sbsmClick();
-  void sbspClick();
-  void TrackBar1Change();
-  void Button3Click();
   void chbSaveProporsionClick();
   void chbWithoutScalingClick();
   void SizeOptionChange();
@@ -147,7 +145,6 @@ class TfmQvFramix : public ui::Form {
   void lAboutLinkClick();
   void lNewVerClick();
   void btnFeedbackClick();
-  void PaintBox2Paint();
   void PaintBox2MouseDown(ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
   void PaintBox2MouseMove(ui::ShiftState Shift, int X, int Y);
   void PaintBox2MouseUp(ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
@@ -155,8 +152,6 @@ class TfmQvFramix : public ui::Form {
   void PaintBox2KeyDown(uint16_t& Key, ui::ShiftState Shift);
   void PaintBox2Enter();
   void PaintBox2Exit();
-  void ScrollBar1Change();
-  void ScrollBar2Change();
 
   // The requested output size (main_window_crop.cpp). OutputSize has no storage of its
   // own: it is what the option controls hold at the moment it is read.
@@ -210,8 +205,6 @@ class TfmQvFramix : public ui::Form {
   // The template the option controls describe, or nothing (and a message saying why)
   // when a size or pixels-per-inch box holds no number.
   std::optional<TMyItem> TemplateFromOptions(const std::string& unitWhenNone);
-
-  // Saving (main_window_save.cpp).
 
   // Update check and web links (main_window_update.cpp).
  public:

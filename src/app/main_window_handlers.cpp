@@ -8,8 +8,9 @@
 #include "crop/frame_hit_test.h"
 #include "update/hand_off.h"
 
-// The main window's event handlers. Each is wired to its control by the layout; the
-// behaviour behind them is filled in here.
+// The main window's own events (creation, showing, shortcuts, dropped files), the open
+// button and the zoom box's keys. WireEvents (main_window.cpp) attaches them to their
+// controls.
 
 namespace framix {
 
@@ -56,10 +57,6 @@ void TfmQvFramix::FormDpiChanged() {
   Crop.HandleReach = Scaled(kHandleReach);
 }
 
-void TfmQvFramix::FormResize() {
-  View.Relayout();
-}
-
 void TfmQvFramix::FormShortCut(uint16_t& Key, ui::ShiftState Shift) {
   namespace keys = ui::keys;
   // Ctrl with Alt is AltGr on many keyboards, which types characters into the edit boxes.
@@ -103,34 +100,8 @@ void TfmQvFramix::btnOpenClick() {
   if (OpenDialog1.Execute()) View.LoadPhoto(OpenDialog1.FileName);
 }
 
-void TfmQvFramix::Edit2Exit() {
-  View.ApplyTypedZoom();
-}
-
 void TfmQvFramix::Edit2KeyDown(uint16_t& Key, ui::ShiftState) {
   if (Key == ui::keys::Return) View.ApplyTypedZoom();
-}
-
-void TfmQvFramix::sbsmClick() {
-  View.StepZoom(view::ZoomDirection::Out);
-}
-void TfmQvFramix::sbspClick() {
-  View.StepZoom(view::ZoomDirection::In);
-}
-void TfmQvFramix::TrackBar1Change() {
-  View.SliderMoved();
-}
-void TfmQvFramix::Button3Click() {
-  View.ApplyTypedZoom();
-}
-void TfmQvFramix::PaintBox2Paint() {
-  View.Paint();
-}
-void TfmQvFramix::ScrollBar1Change() {
-  View.Scrolled(view::ScrollAxis::Horizontal);
-}
-void TfmQvFramix::ScrollBar2Change() {
-  View.Scrolled(view::ScrollAxis::Vertical);
 }
 
 }  // namespace framix

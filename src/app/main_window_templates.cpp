@@ -52,44 +52,60 @@ void TfmQvFramix::SaveSettings() {
 }
 
 void TfmQvFramix::ApplyLanguage() {
-  const i18n::InterfaceTexts& t = i18n::TextsFor(UiLanguage);
+  using T = i18n::InterfaceTexts;
+  const T& t = i18n::TextsFor(UiLanguage);
   App().Title = t.ApplicationTitle;
   LangTexts.ErrorSavingText = t.ErrorSaving;
   LangTexts.OpenWithVerbText = t.OpenWithVerb;
   LangTexts.SavedWithNameText = t.SavedWithName;
-  btnOpen.SetText(t.btnOpen);
-  gbOptions.SetText(t.gbOptions);
-  chbSaveProporsion.SetText(t.chbSaveProporsion);
-  chbWithoutScaling.SetText(t.chbWithoutScaling);
-  lbWidth.SetText(t.lbWidth);
-  lbHeight.SetText(t.lbHeight);
-  rbPixels.SetText(t.rbPixels);
-  rbInchs.SetText(t.rbInchs);
-  rbCentimetre.SetText(t.rbCentimetre);
-  lDPI.SetText(t.lDPI);
-  lbTemplateName.SetText(t.lbTemplateName);
-  Edit1.SetText(t.Edit1);
-  gbTemplates.SetText(t.gbTemplates);
-  SpeedButton2.SetHint(t.SpeedButton2Hint);
-  SpeedButton1.SetHint(t.SpeedButton1Hint);
-  SpeedButton3.SetHint(t.SpeedButton3Hint);
-  lbCompressionQuality.SetText(t.lbCompressionQuality);
-  lSuffix.SetText(t.lSuffix);
-  if (t.lSuffixHint) {
-    lSuffix.SetShowHint(true);
-    lSuffix.SetHint(t.lSuffixHint);
+
+  // A control's caption and hint in the language; a hint the language lacks is not shown.
+  struct ControlText {
+    ui::Control* control;
+    const char* T::*text;
+    const char* T::*hint = nullptr;
+  };
+  // clang-format off
+  const ControlText texts[] = {
+    // control              text                       hint
+    {&btnOpen,              &T::btnOpen},
+    {&gbOptions,            &T::gbOptions},
+    {&chbSaveProporsion,    &T::chbSaveProporsion},
+    {&chbWithoutScaling,    &T::chbWithoutScaling},
+    {&lbWidth,              &T::lbWidth},
+    {&lbHeight,             &T::lbHeight},
+    {&rbPixels,             &T::rbPixels},
+    {&rbInchs,              &T::rbInchs},
+    {&rbCentimetre,         &T::rbCentimetre},
+    {&lDPI,                 &T::lDPI},
+    {&lbTemplateName,       &T::lbTemplateName},
+    {&Edit1,                &T::Edit1},
+    {&gbTemplates,          &T::gbTemplates},
+    {&SpeedButton2,         nullptr,                   &T::SpeedButton2Hint},
+    {&SpeedButton1,         nullptr,                   &T::SpeedButton1Hint},
+    {&SpeedButton3,         nullptr,                   &T::SpeedButton3Hint},
+    {&lbCompressionQuality, &T::lbCompressionQuality},
+    {&lSuffix,              &T::lSuffix,               &T::lSuffixHint},
+    {&btnSave,              &T::btnSave},
+    {&gbAbout,              &T::gbAbout},
+    {&lAboutNameL,          &T::lAboutNameL},
+    {&lAboutNameR,          &T::lAboutNameR},
+    {&lAboutVerL,           &T::lAboutVerL},
+    {&lAboutDevL,           &T::lAboutDevL},
+    {&lAboutLink,           &T::lAboutLink},
+    {&btnFeedback,          &T::btnFeedback},
+    {&lNewVer,              &T::lNewVer},
+  };
+  // clang-format on
+  for (const ControlText& c : texts) {
+    if (c.text) c.control->SetText(t.*c.text);
+    if (c.hint && t.*c.hint) {
+      c.control->SetShowHint(true);
+      c.control->SetHint(t.*c.hint);
+    }
   }
-  btnSave.SetText(t.btnSave);
-  gbAbout.SetText(t.gbAbout);
-  lAboutNameL.SetText(t.lAboutNameL);
-  lAboutNameR.SetText(t.lAboutNameR);
-  lAboutVerL.SetText(t.lAboutVerL);
-  lAboutDevL.SetText(t.lAboutDevL);
-  lAboutLink.SetText(t.lAboutLink);
   if (t.HideAboutLink) lAboutLink.SetVisible(false);
-  btnFeedback.SetText(t.btnFeedback);
   if (t.HideFeedback) btnFeedback.SetVisible(false);
-  lNewVer.SetText(t.lNewVer);
 
   LangTexts.NoFrameText = t.NoFrame;
   LangTexts.SizeTooLargeText = t.SizeTooLarge;

@@ -11,8 +11,8 @@ constexpr char kJpegShell[] = "jpegfile\\shell";
 constexpr char kVerbKey[] = "jpegfile\\shell\\OpenWithFramix";
 constexpr char kVerbCommandKey[] = "jpegfile\\shell\\OpenWithFramix\\command";
 
-// Integer conversion as the settings code has always done it: optional blanks and sign,
-// decimal digits, or hexadecimal after "$" or "0x".
+// The proxy's port as people type it into the Internet settings: optional blanks and
+// sign, decimal digits, or hexadecimal after "$" or "0x".
 std::optional<int32_t> ToInt(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;

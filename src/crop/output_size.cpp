@@ -6,8 +6,9 @@
 
 namespace framix {
 
-// Sizes in centimetres have always been divided in the x87 80-bit format; a toolchain with
-// a narrower long double would round some sizes differently.
+// Sizes in centimetres are divided in the x87 80-bit format, so a template stored in
+// centimetres keeps giving the pixel size of the crops already saved with it; a toolchain
+// with a narrower long double would round some sizes differently.
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the 80-bit extended type");
 

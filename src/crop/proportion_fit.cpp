@@ -31,7 +31,8 @@ void FitCornerToProportion(int32_t AnchorX, int32_t AnchorY, int32_t& OutX, int3
   if (dy == 0) return;
   const int64_t dx = std::llabs(int64_t{PointerX} - AnchorX);
   // Both quotients and the side that follows in the x87 extended format, multiplying
-  // before dividing, as the frame has always been fitted.
+  // before dividing, so a drag to the same pointer lands on the same pixels as the crops
+  // users have already made at that proportion.
   const long double w = RequestedWidth, h = RequestedHeight;
   if (w / h >= static_cast<long double>(dx) / dy) {
     // The pointer rectangle is as wide as the proportion or narrower: the width leads.

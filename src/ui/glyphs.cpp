@@ -56,7 +56,7 @@ struct Canvas {
 
 }  // namespace
 
-image::Bitmap ZoomGlyph(bool plus, int dpi) {
+image::Bitmap ZoomGlyph(ZoomSign sign, int dpi) {
   Canvas g(16, 15, dpi);
   const Bgr ink{0x40, 0x40, 0x40};
   g.Fill(ink, [](double u, double v) {
@@ -67,7 +67,8 @@ image::Bitmap ZoomGlyph(bool plus, int dpi) {
   auto bar = [](double along, double across) {
     return std::abs(across - 7.0) <= 0.5 && along >= 3.5 && along <= 10.5;
   };
-  g.Fill(ink, [&](double u, double v) { return bar(u, v) || (plus && bar(v, u)); });
+  g.Fill(ink,
+         [&](double u, double v) { return bar(u, v) || (sign == ZoomSign::Plus && bar(v, u)); });
   return std::move(g.bmp);
 }
 

@@ -13,7 +13,8 @@ inline constexpr uint8_t kGlyphTransparent[3] = {0xFF, 0x00, 0xFF};  // magenta,
 // as that scale makes them, so that it stays sharp at any scale.
 
 // 16 x 15: a dark ring with a minus sign (zoom out) or a plus sign (zoom in).
-image::Bitmap ZoomGlyph(bool plus, int dpi = kDesignDpi);
+enum class ZoomSign : uint8_t { Minus, Plus };
+image::Bitmap ZoomGlyph(ZoomSign sign, int dpi = kDesignDpi);
 // 16 x 16: a green tick (Yes), a red cross (No), an open door (Close).
 image::Bitmap YesGlyph(int dpi = kDesignDpi);
 image::Bitmap NoGlyph(int dpi = kDesignDpi);

@@ -51,9 +51,12 @@ enum class ScrollCode : uint8_t { LineUp, LineDown, PageUp, PageDown, Top, Botto
 // PageSize is 0), by SmallChange for the arrows and LargeChange for the page areas.
 // Event contract: OnChange runs on every change of the position, by code or by the user;
 // enabling, disabling and range changes that leave the position alone run nothing.
+enum class BarAxis : uint8_t { Horizontal, Vertical };
+
 class ScrollBar : public Control {
  public:
-  explicit ScrollBar(bool vertical = false) : Control(ControlKind::ScrollBar), vertical_(vertical) {
+  explicit ScrollBar(BarAxis axis = BarAxis::Horizontal)
+      : Control(ControlKind::ScrollBar), vertical_(axis == BarAxis::Vertical) {
     SetTabStop(true);
   }
 
@@ -62,7 +65,6 @@ class ScrollBar : public Control {
   int LargeChange = 1;
 
   bool Vertical() const { return vertical_; }
-  void SetVertical(bool v) { vertical_ = v; }
   int Max() const { return max_; }
   int PageSize() const { return pageSize_; }
   int Position() const { return position_; }

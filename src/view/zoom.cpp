@@ -79,11 +79,11 @@ SliderPlacement SliderPlacementFor(double zoom) {
     if (zoom == ZoomLevels[i]) return {2 * i, 2};
     return {std::max(0, 2 * i - 1), 1};
   }
-  return {2 * (static_cast<int>(ZoomLevels.size()) - 1), 2};
+  return {kZoomSliderMax, 2};
 }
 
 bool OutsideZoomLevels(double zoom) {
-  return zoom > ZoomLevels.back() || zoom < ZoomLevels.front();
+  return zoom > kMaxZoom || zoom < kMinZoom;
 }
 
 }  // namespace framix::view

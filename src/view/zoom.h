@@ -14,8 +14,10 @@ inline constexpr std::array<double, 32> ZoomLevels = {
     0.04,   0.05,  0.0625, 0.0833, 0.125, 0.1667, 0.25,  0.3333, 0.5,   0.6667, 1.0,
     2.0,    3.0,   4.0,    5.0,    6.0,   7.0,    8.0,   12.0,   16.0,  32.0};
 
-inline constexpr double kMinZoom = 0.0008;
-inline constexpr double kMaxZoom = 32.0;
+inline constexpr double kMinZoom = ZoomLevels.front();
+inline constexpr double kMaxZoom = ZoomLevels.back();
+// The slider's last position: the last level's.
+inline constexpr int kZoomSliderMax = 2 * (static_cast<int>(ZoomLevels.size()) - 1);
 
 // Fits a W × H photo into the paint box: the view size, the zoom and a centred, unscrolled
 // region. A photo so thin that one side would round to no pixel keeps one pixel.

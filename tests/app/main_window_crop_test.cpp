@@ -186,7 +186,7 @@ TEST_F(CropDragFixture, FrameFollowsThePhotoThroughZoomAndScroll) {
   const CropFrame::PhotoRectangle photo{600, 400, 1000, 800};
   ASSERT_EQ(frame.PhotoRect, photo);
   main.Edit2.SetText("100");
-  main.Button3Click();  // zoom 1 around the centre (800, 600): photo 400..1200 shown
+  main.View.ApplyTypedZoom();  // zoom 1 around the centre (800, 600): photo 400..1200 shown
   EXPECT_EQ(frame.ViewRect, (Rect{200, 100, 600, 500}));
   main.ScrollBar1.UserScroll(ui::ScrollCode::Top);
   EXPECT_EQ(view.Transform.ViewLeft, 0);
@@ -202,7 +202,7 @@ TEST_F(CropDragFixture, FrameFollowsThePhotoThroughZoomAndScroll) {
 
 TEST_F(CropDragFixture, FrameOnTheLeftEdgeAtMinusPointSevenClampsToZero) {
   main.Edit2.SetText("100");
-  main.Button3Click();
+  main.View.ApplyTypedZoom();
   view.Transform.ViewCenterX = 400.7;  // photo column 0 at view x -0.7
   view.BuildView();
   ASSERT_NEAR(view.Transform.ViewLeft, 0.7, 1e-9);

@@ -187,7 +187,7 @@ TEST_F(FrameKeys, AClickThatMovesNothingKeepsThePhotoRectangle) {
   DrawFrame(100, 100, 300, 200);
   Key(keys::Right);  // (201, 200)-(601, 400), shown at (100, 100)-(300, 200)
   main.Edit2.SetText("47");
-  main.Button3Click();
+  main.View.ApplyTypedZoom();
   const Photo before = frame.PhotoRect;
   Press(frame.ViewRect.Left + 20, frame.ViewRect.Top + 20);
   Release(frame.ViewRect.Left + 20, frame.ViewRect.Top + 20);
@@ -350,7 +350,7 @@ TEST_F(WheelOverPhoto, PartsOfANotchAddUp) {
   EXPECT_DOUBLE_EQ(view.Transform.Zoom, 0.6667) << "two halves: one level";
 
   main.Edit2.SetText("100");
-  main.Button3Click();  // 800 x 600 of the photo visible, the bars enabled
+  main.View.ApplyTypedZoom();  // 800 x 600 of the photo visible, the bars enabled
   ASSERT_TRUE(main.ScrollBar2.Enabled());
   const double centre = view.Transform.ViewCenterY;
   Wheel(-120, 400, 300);  // towards the user: further down the photo
@@ -367,7 +367,7 @@ TEST_F(WheelOverPhoto, PartsOfANotchAddUp) {
 
 TEST_F(WheelOverPhoto, TheWheelScrollsThroughTheBarsShiftSideways) {
   main.Edit2.SetText("100");
-  main.Button3Click();
+  main.View.ApplyTypedZoom();
   struct Step {
     const char* name;
     int delta;

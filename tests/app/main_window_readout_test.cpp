@@ -100,7 +100,7 @@ TEST_P(Readout, FollowsTheDragAndTheKeysAndGoesWithTheFrame) {
   EXPECT_EQ(Shown().substr(0, Shown().find(" →")), word + "210, 200, 601 × 401");
 
   main.Edit2.SetText("100");
-  main.Button3Click();
+  main.View.ApplyTypedZoom();
   EXPECT_EQ(Shown().substr(0, Shown().find(" →")), word + "210, 200, 601 × 401")
       << "a zoom leaves the frame's pixels as they are";
 

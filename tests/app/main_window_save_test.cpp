@@ -69,6 +69,17 @@ struct Save : ::testing::Test {
     return b;
   }
   std::string Saved() const { return dir / "IMG_0001_croped.JPG"; }
+  // What a save without scaling of these photo pixels must write: them, encoded at the
+  // default quality.
+  std::vector<uint8_t> EncodedCrop(int left, int top, int width, int height) const {
+    const image::Bitmap& p = main->View.PhotoBitmap;
+    image::Bitmap expected(width, height);
+    for (int y = 0; y < height; ++y)
+      std::memcpy(expected.Row(y), p.Row(top + y) + 3 * left, 3 * size_t(width));
+    image::testing::MemorySink want;
+    image::EncodeJpeg(expected, 85, want);
+    return want.bytes;
+  }
 };
 
 TEST_F(Save, SavesBesideThePhotoAnnouncesItAndCountsIt) {
@@ -96,13 +107,7 @@ TEST_F(Save, WithoutScalingTheFramedPixelsAreSavedOneToOne) {
   Frame(10.4, 20.6, 109.5, 119.5);  // (10, 21), 101 x 100
   ClickSave();
 
-  // What the file must hold: those pixels of the photo, encoded at the default quality.
-  const image::Bitmap& p = main->View.PhotoBitmap;
-  image::Bitmap expected(101, 100);
-  for (int y = 0; y < 100; ++y) std::memcpy(expected.Row(y), p.Row(21 + y) + 3 * 10, 3 * 101);
-  image::testing::MemorySink want;
-  image::EncodeJpeg(expected, 85, want);
-  EXPECT_EQ(ScratchFolder::Read(Saved()), want.bytes);
+  EXPECT_EQ(ScratchFolder::Read(Saved()), EncodedCrop(10, 21, 101, 100));
 }
 
 // The keys move the photo rectangle in whole photo pixels: three Right presses save the
@@ -116,12 +121,7 @@ TEST_F(Save, ThreeRightArrowsSaveTheCropThreeColumnsFurther) {
   }
   ClickSave();
 
-  const image::Bitmap& p = main->View.PhotoBitmap;
-  image::Bitmap expected(101, 100);
-  for (int y = 0; y < 100; ++y) std::memcpy(expected.Row(y), p.Row(21 + y) + 3 * 13, 3 * 101);
-  image::testing::MemorySink want;
-  image::EncodeJpeg(expected, 85, want);
-  EXPECT_EQ(ScratchFolder::Read(Saved()), want.bytes);
+  EXPECT_EQ(ScratchFolder::Read(Saved()), EncodedCrop(13, 21, 101, 100));
 }
 
 TEST_F(Save, SuffixAndQualityComeFromTheirBoxes) {

@@ -12,6 +12,7 @@
 #include "app/feedback_window.h"
 #include "app/main_window.h"
 #include "app/stand_in_text.h"
+#include "app/three_windows.h"
 #include "app/window_checks.h"
 #include "crop/frame_hit_test.h"
 #include "platform/fake/fake_services.h"
@@ -28,28 +29,17 @@ using window_testing::Overlaps;
 constexpr int kDpis[] = {96, 120, 144, 192};
 constexpr const char* kLanguages[] = {"ru", "en"};
 
-// The three windows opened on a screen of the given DPI, in the given language.
-struct ScaledWindows {
+// A headless application on a screen of the given DPI.
+struct ScreenAt {
   ui::Application app;
-  platform::FakeServices os;
-  std::unique_ptr<TfmQvFramix> main;
-  std::unique_ptr<TForm2> feedback;
-  std::unique_ptr<TfmDialog> dialog;
+  explicit ScreenAt(int dpi) { app.ScreenDpi = dpi; }
+};
 
-  ScaledWindows(int dpi, const char* lang) {
-    app.ScreenDpi = dpi;
-    os.process.executablePath = "C:\\Framix\\Framix.exe";
-    os.profile.Set("C:\\Framix\\Framix.ini", "Info", "Lang", lang);
-    main = std::make_unique<TfmQvFramix>(app, os.services);
-    app.CreateForm(*main);
-    feedback = std::make_unique<TForm2>(app);
-    app.CreateForm(*feedback);
-    dialog = std::make_unique<TfmDialog>(app, main->UiLanguage);
-    app.CreateForm(*dialog);
-    for (ui::Form* f : std::initializer_list<ui::Form*>{main.get(), feedback.get(), dialog.get()})
-      f->Show();
+// The three windows opened on a screen of the given DPI, in the given language.
+struct ScaledWindows : ScreenAt, window_testing::ThreeWindows {
+  ScaledWindows(int dpi, const char* lang) : ScreenAt(dpi), ThreeWindows(app, lang) {
+    for (ui::Form* f : Forms()) f->Show();
   }
-  std::vector<ui::Form*> Forms() { return {main.get(), feedback.get(), dialog.get()}; }
 };
 
 // Every control of the window whose place the layout alone decides: not aligned, and not

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_size_limit.h"
+#include "platform/replace_with.h"
 #include "platform/scratch_folder.h"
 
 namespace framix::platform {
@@ -16,15 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FileSizeLimit;
+using testing::kEarlier;
+using testing::Replace;
 using testing::ScratchFolder;
-
-const std::vector<uint8_t> kEarlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
-
-void Replace(const std::string& target, const std::vector<uint8_t>& bytes) {
-  ReplacingFile file(target);
-  ASSERT_TRUE(file.Write(bytes.data(), bytes.size()));
-  file.Commit();
-}
 
 void SetReadOnly(const std::string& path, bool readOnly) {
   const fs::perms writable = fs::perms::owner_write | fs::perms::group_write;

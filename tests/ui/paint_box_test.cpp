@@ -103,7 +103,7 @@ TEST(PaintBoxMouse, CaptureWhileTheLeftButtonIsHeld) {
 }
 
 TEST(Glyphs, RingWithMinusOrPlus) {
-  const image::Bitmap minus = ZoomGlyph(false), plus = ZoomGlyph(true);
+  const image::Bitmap minus = ZoomGlyph(ZoomSign::Minus), plus = ZoomGlyph(ZoomSign::Plus);
   for (const image::Bitmap* g : {&minus, &plus}) {
     ASSERT_EQ(g->Width(), 16);
     ASSERT_EQ(g->Height(), 15);
@@ -120,7 +120,7 @@ TEST(Glyphs, RingWithMinusOrPlus) {
 // Drawn for a screen of 200 %: twice the size, the strokes twice as thick, the shapes where
 // they were; no pixel is a scaled copy's blur.
 TEST(Glyphs, DrawnAnewForTheDpi) {
-  const image::Bitmap ring = ZoomGlyph(true, 192);
+  const image::Bitmap ring = ZoomGlyph(ZoomSign::Plus, 192);
   ASSERT_EQ(ring.Width(), 32);
   ASSERT_EQ(ring.Height(), 30);
   for (int y = 0; y < 30; ++y)

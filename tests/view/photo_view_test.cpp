@@ -17,6 +17,7 @@
 #include "ui/application.h"
 #include "ui/event.h"
 #include "ui/layout.h"
+#include "view/zoom.h"
 
 namespace framix::view {
 namespace {
@@ -30,8 +31,8 @@ std::vector<uint8_t> Bytes(const image::Bitmap& bitmap) {
 struct ViewForm : ui::Form {
   ui::Panel Panel1;
   ui::PaintBox PaintBox2;
-  ui::ScrollBar ScrollBar1{false};
-  ui::ScrollBar ScrollBar2{true};
+  ui::ScrollBar ScrollBar1{ui::BarAxis::Horizontal};
+  ui::ScrollBar ScrollBar2{ui::BarAxis::Vertical};
   ui::TrackBar TrackBar1;
   ui::Edit Edit2;
   ui::StatusBar StatusBar1;
@@ -48,7 +49,7 @@ struct ViewForm : ui::Form {
         {&TrackBar1, "TrackBar1", &Panel1, {84, 35, 100, 26}, ui::Align::None, 1},
         {&StatusBar1, "StatusBar1", this, {0, 601, 985, 19}, ui::Align::Bottom},
     });
-    TrackBar1.SetRange(0, 62);
+    TrackBar1.SetRange(0, view::kZoomSliderMax);
     TrackBar1.SetPosition(30);
     StatusBar1.SetPanels({{70, ""}, {100, ""}});
     TrackBar1.OnChange = [this] { View.SliderMoved(); };

@@ -5,6 +5,7 @@
 #include "platform/win32/wide.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
+#include "ui/win32/gdi_objects.h"
 #include "ui/win32/peers.h"
 #include "ui/win32/window_peer.h"
 
@@ -106,7 +107,7 @@ class SpeedButtonPeer : public WindowPeer {
   }
 
  protected:
-  bool Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
     result = 0;
     switch (msg) {
       case WM_ERASEBKGND:
@@ -152,7 +153,7 @@ class SpeedButtonPeer : public WindowPeer {
         control_.UserClick();
         return true;
       default:
-        return WindowPeer::Handle(msg, wp, lp, result);
+        return WindowPeer::OnMessage(msg, wp, lp, result);
     }
   }
 

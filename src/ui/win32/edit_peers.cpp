@@ -7,6 +7,7 @@
 #include "format/number_format.h"
 #include "platform/win32/wide.h"
 #include "ui/edit.h"
+#include "ui/win32/gdi_objects.h"
 #include "ui/win32/peers.h"
 #include "ui/win32/window_peer.h"
 
@@ -39,8 +40,8 @@ class EditPeer : public WindowPeer {
     return WindowPeer::Reflect(msg, wp, lp, result);
   }
 
-  bool Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
-    if (WindowPeer::Handle(msg, wp, lp, result)) return true;
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+    if (WindowPeer::OnMessage(msg, wp, lp, result)) return true;
     if (msg != WM_CHAR || wp < 32) return false;
     const auto c = static_cast<char32_t>(wp);
     // Either key types the locale's separator into a number.

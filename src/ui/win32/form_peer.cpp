@@ -31,7 +31,7 @@ class FormPeer : public WindowPeer {
     Form* main = form.App().MainForm();
     HWND owner = nullptr;
     if (main && main != &form && main->GetPeer())
-      owner = static_cast<WindowPeer*>(main->GetPeer())->Handle();
+      owner = static_cast<WindowPeer*>(main->GetPeer())->Hwnd();
     const wchar_t* cls =
         OwnClass(platform::Widen(form.ClassName.empty() ? "FramixForm" : form.ClassName).c_str(),
                  reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), CS_DBLCLKS);
@@ -73,7 +73,7 @@ class FormPeer : public WindowPeer {
     applying_ = false;
   }
 
-  bool Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
     switch (msg) {
       case WM_CLOSE:
         form_.UserClose();
@@ -142,7 +142,7 @@ class FormPeer : public WindowPeer {
         if (LOWORD(wp) == WA_INACTIVE) return false;
         // Give the focus back to the control that had it, as a dialog would.
         if (Control* active = form_.ActiveControl(); active && active->GetPeer()) {
-          HWND h = static_cast<WindowPeer*>(active->GetPeer())->Handle();
+          HWND h = static_cast<WindowPeer*>(active->GetPeer())->Hwnd();
           if (h && IsWindowVisible(h) && IsWindowEnabled(h)) {
             SetFocus(h);
             result = 0;
@@ -156,7 +156,7 @@ class FormPeer : public WindowPeer {
         }
         return false;
       default:
-        return WindowPeer::Handle(msg, wp, lp, result);
+        return WindowPeer::OnMessage(msg, wp, lp, result);
     }
   }
 

@@ -49,10 +49,10 @@ class ComboPeer : public WindowPeer {
     return msg == WM_COMMAND ? false : WindowPeer::Reflect(msg, wp, lp, result);
   }
 
-  bool Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
     // While the list is open the keys move its highlight, as the user expects.
     if (msg == WM_KEYDOWN && SendMessageW(hwnd_, CB_GETDROPPEDSTATE, 0, 0)) return false;
-    return WindowPeer::Handle(msg, wp, lp, result);
+    return WindowPeer::OnMessage(msg, wp, lp, result);
   }
 
  private:

@@ -43,7 +43,7 @@ class PaintBoxPeer : public WindowPeer {
   }
 
  protected:
-  bool Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
     result = 0;
     const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
     switch (msg) {
@@ -98,7 +98,7 @@ class PaintBoxPeer : public WindowPeer {
         if (reinterpret_cast<HWND>(lp) != hwnd_) box_.UserCaptureLost();
         return true;
       default:
-        return WindowPeer::Handle(msg, wp, lp, result);
+        return WindowPeer::OnMessage(msg, wp, lp, result);
     }
   }
 

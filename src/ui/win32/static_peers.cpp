@@ -8,6 +8,7 @@
 #include "ui/label.h"
 #include "ui/panel.h"
 #include "ui/status_bar.h"
+#include "ui/win32/gdi_objects.h"
 #include "ui/win32/peers.h"
 #include "ui/win32/window_peer.h"
 
@@ -29,7 +30,7 @@ class ContainerPeer : public WindowPeer {
   }
 
  protected:
-  bool Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
     if (msg == WM_ERASEBKGND) {
       RECT r;
       GetClientRect(hwnd_, &r);
@@ -49,7 +50,7 @@ class ContainerPeer : public WindowPeer {
       result = 0;
       return true;
     }
-    return WindowPeer::Handle(msg, wp, lp, result);
+    return WindowPeer::OnMessage(msg, wp, lp, result);
   }
 };
 

@@ -62,7 +62,7 @@ void AdjustWindowRectForDpi(RECT& r, DWORD style, DWORD exStyle, int dpi) {
 
 HWND WindowOf(const Control& control) {
   auto* peer = dynamic_cast<WindowPeer*>(control.GetPeer());
-  return peer ? peer->Handle() : nullptr;
+  return peer ? peer->Hwnd() : nullptr;
 }
 
 Win32Backend::Win32Backend() {

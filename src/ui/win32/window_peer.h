@@ -20,7 +20,7 @@ class WindowPeer : public Peer {
   explicit WindowPeer(Control& control) : control_(control) {}
   ~WindowPeer() override;
 
-  HWND Handle() const { return hwnd_; }
+  HWND Hwnd() const { return hwnd_; }
   Control& Owner() const { return control_; }
   // The DPI of the control's window, and a length of the 96-DPI layout at it.
   int Dpi() const { return control_.Dpi(); }
@@ -38,7 +38,7 @@ class WindowPeer : public Peer {
 
  protected:
   // The window's own messages; true when handled (result in `result`).
-  virtual bool Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+  virtual bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   // A notification this window sent its parent; true when handled.
   virtual bool Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   // Places the window; the combo box asks for room for its list.
@@ -61,11 +61,6 @@ class WindowPeer : public Peer {
   bool swallowChar_ = false;
 };
 
-// Shared GDI objects, made once and kept for the program's life. A font is made for a DPI:
-// its size in points is that many pixels high on that screen.
-HFONT FontFor(const Font& font, int dpi);
-HBRUSH BrushFor(Color color);
-COLORREF ColorRef(Color color);
 ShiftState ShiftNow(WPARAM mouseKeys = 0);
 void DrawGlyph(HDC dc, const image::Bitmap& glyph, int x, int y, bool disabled);
 // Registers a window class of this program whose procedure is DefWindowProcW (the

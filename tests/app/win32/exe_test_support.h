@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cwctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,22 @@ inline PROCESS_INFORMATION StartProgram(ProcessGroup& group, const std::wstring&
   group.Adopt(pi.hProcess);
   ResumeThread(pi.hThread);
   return pi;
+}
+
+// The exit code of a started program once it has ended, or nothing while it still runs
+// after timeoutMs.
+inline std::optional<DWORD> ExitCodeWithin(HANDLE process, DWORD timeoutMs) {
+  if (WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process, &code);
+  return code;
+}
+
+// Closes the handles StartProgram gave, once.
+inline void CloseHandles(PROCESS_INFORMATION& pi) {
+  if (pi.hThread) CloseHandle(pi.hThread);
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  pi = {};
 }
 
 // A visible top-level window of the class in any process but these, or null after timeoutMs.

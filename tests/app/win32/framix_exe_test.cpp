@@ -11,29 +11,19 @@
 
 namespace {
 
-using framix::exe_testing::MessageBoxText;
-using framix::exe_testing::WaitForWindow;
+using namespace framix::exe_testing;
 
 TEST(FramixExe, StartsShowsMainWindowAndExitsCleanlyWhenClosed) {
-  std::wstring exe = framix::exe_testing::LoopbackExe();
-  std::wstring commandLine = L"\"" + exe + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof(si);
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &si, &pi))
-      << GetLastError();
+  ProcessGroup group;
+  PROCESS_INFORMATION pi = StartProgram(group, LoopbackExe(), L"");
+  ASSERT_NE(pi.hProcess, nullptr) << GetLastError();
 
   HWND main = WaitForWindow(L"TfmQvFramix", pi.dwProcessId, 20000);
   ASSERT_NE(main, nullptr) << "no visible window of class TfmQvFramix appeared";
 
   PostMessageW(main, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
-  DWORD exitCode = 1;
-  GetExitCodeProcess(pi.hProcess, &exitCode);
-  EXPECT_EQ(exitCode, 0u);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  EXPECT_EQ(ExitCodeWithin(pi.hProcess, 20000), 0u);
+  CloseHandles(pi);
 }
 
 // The message box a process shows: a dialog of the standard class, owned by that process.
@@ -65,14 +55,9 @@ TEST(FramixExe, ADamagedPhotoOnTheCommandLineShowsAnErrorAndKeepsRunning) {
   for (const auto& c : cases) {
     const std::wstring photo = std::wstring(temp) + c.name;
     WriteFile(framix::platform::Narrow(photo), c.bytes);
-    const std::wstring exe = framix::exe_testing::LoopbackExe();
-    std::wstring commandLine = L"\"" + exe + L"\" \"" + photo + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                               nullptr, nullptr, &si, &pi))
-        << GetLastError();
+    ProcessGroup group;
+    PROCESS_INFORMATION pi = StartProgram(group, LoopbackExe(), L"\"" + photo + L"\"");
+    ASSERT_NE(pi.hProcess, nullptr) << GetLastError();
 
     HWND box = WaitForMessageBox(pi.dwProcessId, 20000);
     ASSERT_NE(box, nullptr) << c.name << ": no error box";
@@ -85,12 +70,8 @@ TEST(FramixExe, ADamagedPhotoOnTheCommandLineShowsAnErrorAndKeepsRunning) {
         << "the program ended after the error box";
 
     if (main) PostMessageW(main, WM_CLOSE, 0, 0);
-    ASSERT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(pi.hProcess, &exitCode);
-    EXPECT_EQ(exitCode, 0u) << framix::platform::Narrow(c.name);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    EXPECT_EQ(ExitCodeWithin(pi.hProcess, 20000), 0u) << framix::platform::Narrow(c.name);
+    CloseHandles(pi);
     DeleteFileW(photo.c_str());
   }
 }

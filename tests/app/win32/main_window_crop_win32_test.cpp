@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/win32/real_application.h"
 #include "platform/fake/fake_services.h"
 #include "ui/application.h"
 #include "ui/win32/win32_backend.h"
@@ -31,6 +32,28 @@ void SetPhoto(TfmQvFramix& main) {
   view.ApplyZoom(true);
   view.RepaintView(true);
 }
+
+// The main window on the real backend, and a headless one with the same paint box and
+// bars, both showing the photo of SetPhoto.
+struct RealAndHeadless {
+  win32_testing::RealApplication realApp;
+  platform::FakeServices os;
+  TfmQvFramix real{realApp.app, os.services};
+  ui::Application headlessApp;
+  platform::FakeServices headlessOs;
+  TfmQvFramix headless{headlessApp, headlessOs.services};
+
+  RealAndHeadless() {
+    realApp.app.CreateForm(real);
+    real.Show();
+    SetPhoto(real);
+    headlessApp.CreateForm(headless);
+    headless.PaintBox2.SetBounds(real.PaintBox2.Bounds());
+    headless.ScrollBar1.SetBounds(real.ScrollBar1.Bounds());
+    headless.ScrollBar2.SetBounds(real.ScrollBar2.Bounds());
+    SetPhoto(headless);
+  }
+};
 
 enum class Input { Down, Move, Up, RightDown, RightUp };
 struct Event {
@@ -92,30 +115,11 @@ void PlayMessages(HWND box, const Event& e) {
 }
 
 TEST(CropFrameWin32, RealMouseMessagesDragAsTheHeadlessWindowDoes) {
-  ui::win32::Win32Backend backend;
-  ui::Application app;
-  app.SetBackend(&backend);
-  std::vector<std::string> errors;
-  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
-    errors.push_back(text);
-    return ui::mb::IdOk;
-  };
-  platform::FakeServices os;
-  TfmQvFramix real(app, os.services);
-  app.CreateForm(real);
-  real.Show();
-  SetPhoto(real);
+  RealAndHeadless w;
+  TfmQvFramix& real = w.real;
+  TfmQvFramix& headless = w.headless;
   HWND box = WindowOf(real.PaintBox2);
   ASSERT_NE(box, nullptr);
-
-  ui::Application headlessApp;
-  platform::FakeServices headlessOs;
-  TfmQvFramix headless(headlessApp, headlessOs.services);
-  headlessApp.CreateForm(headless);
-  headless.PaintBox2.SetBounds(real.PaintBox2.Bounds());
-  headless.ScrollBar1.SetBounds(real.ScrollBar1.Bounds());
-  headless.ScrollBar2.SetBounds(real.ScrollBar2.Bounds());
-  SetPhoto(headless);
   ASSERT_EQ(real.View.Transform.Zoom, headless.View.Transform.Zoom);
   ASSERT_NE(real.View.Transform.ViewOffsetY, 0);
 
@@ -131,7 +135,7 @@ TEST(CropFrameWin32, RealMouseMessagesDragAsTheHeadlessWindowDoes) {
   EXPECT_TRUE(real.Crop.Frame.Exists);
   EXPECT_EQ(real.Crop.Frame.PhotoRect, headless.Crop.Frame.PhotoRect);
   EXPECT_GT(real.Crop.Frame.PhotoRect.Right, real.Crop.Frame.PhotoRect.Left);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(w.realApp.errors.empty());
 
   // Hovering: the control's cursor, and the system cursor the box sets for it.
   struct Hover {
@@ -225,30 +229,11 @@ void PlayHeadless(ui::PaintBox& box, const Gesture& e) {
 }
 
 TEST(CropFrameWin32, RealKeysAndWheelMoveAndZoomAsTheHeadlessWindowDoes) {
-  ui::win32::Win32Backend backend;
-  ui::Application app;
-  app.SetBackend(&backend);
-  std::vector<std::string> errors;
-  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
-    errors.push_back(text);
-    return ui::mb::IdOk;
-  };
-  platform::FakeServices os;
-  TfmQvFramix real(app, os.services);
-  app.CreateForm(real);
-  real.Show();
-  SetPhoto(real);
+  RealAndHeadless w;
+  TfmQvFramix& real = w.real;
+  TfmQvFramix& headless = w.headless;
   HWND window = WindowOf(real), box = WindowOf(real.PaintBox2);
   ASSERT_NE(box, nullptr);
-
-  ui::Application headlessApp;
-  platform::FakeServices headlessOs;
-  TfmQvFramix headless(headlessApp, headlessOs.services);
-  headlessApp.CreateForm(headless);
-  headless.PaintBox2.SetBounds(real.PaintBox2.Bounds());
-  headless.ScrollBar1.SetBounds(real.ScrollBar1.Bounds());
-  headless.ScrollBar2.SetBounds(real.ScrollBar2.Bounds());
-  SetPhoto(headless);
 
   const ui::ShiftState none = ui::ssNone, shift = ui::ssShift, ctrl = ui::ssCtrl;
   const std::vector<Gesture> inputs = {
@@ -299,7 +284,7 @@ TEST(CropFrameWin32, RealKeysAndWheelMoveAndZoomAsTheHeadlessWindowDoes) {
       EXPECT_EQ(r.PhotoRect.Left, std::round(drawnLeft) + 3) << "three photo pixels";
     }
   }
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(w.realApp.errors.empty());
 }
 
 }  // namespace

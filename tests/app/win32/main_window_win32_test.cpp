@@ -14,6 +14,7 @@
 #include "app/dialog_window.h"
 #include "app/feedback_window.h"
 #include "app/main_window.h"
+#include "app/win32/real_application.h"
 #include "format/number_format.h"
 #include "platform/fake/fake_services.h"
 #include "platform/win32/wide.h"
@@ -32,21 +33,13 @@ std::wstring TextOf(HWND h) {
 }
 
 // The three windows on the real backend; the main one shown.
-struct RealWindows {
-  ui::win32::Win32Backend backend;
-  ui::Application app;
+struct RealWindows : win32_testing::RealApplication {
   platform::FakeServices os;
-  std::vector<std::string> errors;
   TfmQvFramix* main = nullptr;
   std::unique_ptr<TfmQvFramix> mainWindow;
   std::unique_ptr<TForm2> feedback;
   std::unique_ptr<TfmDialog> dialog;
   RealWindows() {
-    app.SetBackend(&backend);
-    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
-      errors.push_back(text);
-      return ui::mb::IdOk;
-    };
     mainWindow = std::make_unique<TfmQvFramix>(app, os.services);
     main = mainWindow.get();
     app.CreateForm(*main);

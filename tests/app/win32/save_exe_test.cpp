@@ -18,9 +18,7 @@ namespace {
 
 using framix::platform::Narrow;
 
-using framix::exe_testing::MessageBoxText;
-using framix::exe_testing::TestsFolder;
-using framix::exe_testing::WaitForWindow;
+using namespace framix::exe_testing;
 
 struct ChildSearch {
   const wchar_t* className;
@@ -50,12 +48,13 @@ HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* textStart =
 // The program started on a photo in a folder of its own, with its own settings file.
 struct RunningFramix {
   std::wstring folder, exe, photo, saved, ini;
+  ProcessGroup group;
   PROCESS_INFORMATION pi{};
   HWND main = nullptr;
 
   explicit RunningFramix(const std::wstring& folderName) {
-    // Not under the temporary folder: a program started from a path with "Temp" in it is an
-    // update handing over, not a user's start.
+    // A folder of its own, so that the copy's settings file and the saved crop are this
+    // test's alone.
     folder = TestsFolder() + folderName + L"\\";
     CreateDirectoryW(folder.c_str(), nullptr);
     exe = folder + L"Framix.exe";
@@ -67,8 +66,7 @@ struct RunningFramix {
   ~RunningFramix() {
     if (pi.hProcess) {
       TerminateProcess(pi.hProcess, 1);
-      CloseHandle(pi.hThread);
-      CloseHandle(pi.hProcess);
+      CloseHandles(pi);
     }
     for (const std::wstring& f : {saved, photo, ini, exe}) DeleteFileW(f.c_str());
     RemoveDirectoryW(folder.c_str());
@@ -76,16 +74,12 @@ struct RunningFramix {
 
   void Start() {
     // The program built for a loopback web host, copied so that its settings file is ours.
-    ASSERT_TRUE(CopyFileW(framix::exe_testing::LoopbackExe().c_str(), exe.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(LoopbackExe().c_str(), exe.c_str(), FALSE));
     // A test that wants a photo of its own has written it already.
     if (GetFileAttributesW(photo.c_str()) == INVALID_FILE_ATTRIBUTES)
       framix::image::testing::WritePhoto(Narrow(photo), 1600, 1200);
-    std::wstring commandLine = L"\"" + exe + L"\" \"" + photo + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &si, &pi))
-        << GetLastError();
+    pi = StartProgram(group, exe, L"\"" + photo + L"\"");
+    ASSERT_NE(pi.hProcess, nullptr) << GetLastError();
     main = WaitForWindow(L"TfmQvFramix", pi.dwProcessId, 20000);
     if (!main) {
       const HWND box = WaitForWindow(L"#32770", pi.dwProcessId, 100);
@@ -120,13 +114,8 @@ struct RunningFramix {
 
   void Close() {
     PostMessageW(main, WM_CLOSE, 0, 0);
-    ASSERT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(pi.hProcess, &exitCode);
-    EXPECT_EQ(exitCode, 0u);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    pi = {};
+    EXPECT_EQ(ExitCodeWithin(pi.hProcess, 20000), 0u);
+    CloseHandles(pi);
   }
 };
 

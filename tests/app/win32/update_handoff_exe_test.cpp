@@ -16,13 +16,7 @@
 
 namespace {
 
-using framix::exe_testing::LoopbackExe;
-using framix::exe_testing::MessageBoxText;
-using framix::exe_testing::ProcessGroup;
-using framix::exe_testing::StartProgram;
-using framix::exe_testing::TestsFolder;
-using framix::exe_testing::WaitForWindow;
-using framix::exe_testing::WaitForWindowNotOf;
+using namespace framix::exe_testing;
 using framix::platform::Widen;
 
 std::string ReadAll(const std::wstring& path) {
@@ -179,12 +173,9 @@ TEST_F(HandOff, AReadOnlyTargetLeavesARunningFramixAndAMessage) {
       << "no Framix runs";
   EXPECT_EQ(ReadAll(installed), earlier);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
-  DWORD exitCode = 0;
-  GetExitCodeProcess(pi.hProcess, &exitCode);
-  EXPECT_EQ(exitCode, 1u) << "a hand-off that failed says so in its exit code too";
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  EXPECT_EQ(ExitCodeWithin(pi.hProcess, 10000), 1u)
+      << "a hand-off that failed says so in its exit code too";
+  CloseHandles(pi);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "app/dialog_window.h"
 #include "app/feedback_window.h"
 #include "app/main_window.h"
+#include "app/three_windows.h"
+#include "app/win32/real_application.h"
 #include "app/window_checks.h"
 #include "platform/fake/fake_services.h"
 #include "platform/win32/wide.h"
@@ -44,40 +46,13 @@ void MoveToScreenOf(ui::Form& form, int dpi) {
   SendMessageW(h, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
-struct ScaledRealWindows {
-  ui::win32::Win32Backend backend;
-  ui::Application app;
-  platform::FakeServices os;
-  std::vector<std::string> errors;
-  std::unique_ptr<TfmQvFramix> main;
-  std::unique_ptr<TForm2> feedback;
-  std::unique_ptr<TfmDialog> dialog;
-
-  ScaledRealWindows(int dpi, const char* lang) {
-    app.SetBackend(&backend);
-    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
-      errors.push_back(text);
-      return ui::mb::IdOk;
-    };
-    os.process.executablePath = "C:\\Framix\\Framix.exe";
-    os.profile.Set("C:\\Framix\\Framix.ini", "Info", "Lang", lang);
-    main = std::make_unique<TfmQvFramix>(app, os.services);
-    app.CreateForm(*main);
-    feedback = std::make_unique<TForm2>(app);
-    app.CreateForm(*feedback);
-    dialog = std::make_unique<TfmDialog>(app, main->UiLanguage);
-    app.CreateForm(*dialog);
+struct ScaledRealWindows : win32_testing::RealApplication, window_testing::ThreeWindows {
+  ScaledRealWindows(int dpi, const char* lang) : ThreeWindows(app, lang) {
     main->Show();
     app.Realize(*feedback);
     app.Realize(*dialog);
     for (ui::Form* f : Forms()) MoveToScreenOf(*f, dpi);
   }
-  ~ScaledRealWindows() {
-    dialog.reset();
-    feedback.reset();
-    main.reset();
-  }
-  std::vector<ui::Form*> Forms() { return {main.get(), feedback.get(), dialog.get()}; }
 };
 
 // The text in the font the control's window draws with.

@@ -8,21 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/replace_with.h"
 #include "platform/replacing_file.h"
 #include "platform/scratch_folder.h"
 
 namespace framix::platform {
 namespace {
 
+using testing::kEarlier;
+using testing::Replace;
 using testing::ScratchFolder;
-
-const std::vector<uint8_t> kEarlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
-
-void Replace(const std::string& target, const std::vector<uint8_t>& bytes) {
-  ReplacingFile file(target);
-  ASSERT_TRUE(file.Write(bytes.data(), bytes.size()));
-  file.Commit();
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};

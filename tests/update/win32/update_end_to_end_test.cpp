@@ -28,13 +28,7 @@
 
 namespace {
 
-using framix::exe_testing::MessageBoxText;
-using framix::exe_testing::ProcessGroup;
-using framix::exe_testing::StartProgram;
-using framix::exe_testing::TestsFolder;
-using framix::exe_testing::WaitForChildWithText;
-using framix::exe_testing::WaitForWindow;
-using framix::exe_testing::WaitForWindowNotOf;
+using namespace framix::exe_testing;
 using framix::platform::Narrow;
 using framix::platform::Widen;
 using framix::update::testing::TestSigner;

@@ -15,6 +15,7 @@
 #include "app/feedback_window.h"
 #include "app/main_window.h"
 #include "app/maker_site.h"
+#include "app/win32/real_application.h"
 #include "platform/fake/fake_services.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_services.h"
@@ -78,14 +79,9 @@ std::wstring BrowserLocation(HWND host) {
 // CI runs Wine without its HTML engine: the browser may navigate (and load nothing) or
 // refuse. Exactly one of the two must show, each with its own consequence.
 TEST(FeedbackBrowserWin32, NavigatesOrReportsTheFailureWithoutShowing) {
-  ui::win32::Win32Backend backend;
-  ui::Application app;
-  app.SetBackend(&backend);
-  std::vector<std::string> errors;
-  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
-    errors.push_back(text);
-    return ui::mb::IdOk;
-  };
+  win32_testing::RealApplication real;
+  ui::Application& app = real.app;
+  const std::vector<std::string>& errors = real.errors;
   // The main window stays headless: a real one would register its window class in this
   // process, where the hand-off test stands in for a running instance with a class of
   // that name.
