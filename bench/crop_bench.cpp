@@ -27,7 +27,7 @@ void BM_DragStepMouse(benchmark::State& state, int dpi) {
     for (size_t i = 0; i < view.PhotoBitmap.Stride(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * 13);
   }
   view.PhotoLoaded = true;
-  view.ApplyZoom(true);
+  view.ApplyZoom(view::ZoomChoice::FitToBox);
 
   // A new frame drawn from (300, 200) with the proportion lock on, as after start.
   main.PaintBox2.UserMouseDown(ui::MouseButton::Left, ui::ssLeft, 300, 200);

@@ -59,7 +59,7 @@ void BM_DecodeJpeg(benchmark::State& state, const std::string& path) {
   Bitmap bitmap;  // reused between loads, as the window reuses its photo buffer
   for (auto _ : state) {
     JpegDecoder decoder;
-    if (!decoder.ReadFile(path)) {
+    if (decoder.ReadFile(path) == framix::image::FileRead::NoJpeg) {
       state.SkipWithError("not a JPEG");
       return;
     }
@@ -160,7 +160,8 @@ BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
 int MakePhoto(const char* out, int width, int height, const char* source) {
   JpegDecoder decoder;
   Bitmap src;
-  if (!decoder.ReadFile(source)) return std::fprintf(stderr, "cannot read %s\n", source), 1;
+  if (decoder.ReadFile(source) == framix::image::FileRead::NoJpeg)
+    return std::fprintf(stderr, "cannot read %s\n", source), 1;
   decoder.Decode(src);
   if (src.Format() != PixelFormat::Bgr24) return std::fprintf(stderr, "not colour\n"), 1;
   std::FILE* file = std::fopen(out, "wb");
@@ -237,7 +238,8 @@ int WithOrientation(const char* in, const char* out, int orientation) {
 int DecodeOnce(const char* path) {
   JpegDecoder decoder;
   Bitmap bitmap;
-  if (!decoder.ReadFile(path)) return std::fprintf(stderr, "not a JPEG: %s\n", path), 1;
+  if (decoder.ReadFile(path) == framix::image::FileRead::NoJpeg)
+    return std::fprintf(stderr, "not a JPEG: %s\n", path), 1;
   decoder.Decode(bitmap);
   return 0;
 }

@@ -45,7 +45,7 @@ void BM_SaveStep(benchmark::State& state, const std::string& path) {
 // 300 dpi, and its colour profile checked and copied.
 void BM_CropMarkers(benchmark::State& state, const std::string& path) {
   image::JpegDecoder decoder;
-  if (!decoder.ReadFile(path)) {
+  if (decoder.ReadFile(path) == framix::image::FileRead::NoJpeg) {
     state.SkipWithError("not a JPEG");
     return;
   }

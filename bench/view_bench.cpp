@@ -44,7 +44,7 @@ void BM_BuildViewZoom1(benchmark::State& state) {
     window.SetPhoto(4000, 3000);
   }
   window.view.Transform.Zoom = 1;
-  window.view.ApplyZoom(false);
+  window.view.ApplyZoom(view::ZoomChoice::Current);
   for (auto _ : state) {
     window.view.BuildView();
     benchmark::DoNotOptimize(window.view.ComposedBitmap.Data());
@@ -69,7 +69,7 @@ void BM_DragStepView(benchmark::State& state, int dpi) {
     frame.Rect = {300 + wobble, 200, 1300 + wobble, 800};
     wobble = (wobble + 1) % 7;
     window.view.ComposeOverlay(frame);
-    window.view.RepaintView(false);
+    window.view.RepaintView(view::Backdrop::Keep);
     benchmark::DoNotOptimize(window.main.PaintBox2.Canvas().Data());
   }
 }

@@ -35,7 +35,7 @@ struct HeadlessWindow {
         row[i] = uint8_t(i * 7 + size_t(y) * 13);
     }
     view.PhotoLoaded = true;
-    view.ApplyZoom(true);
+    view.ApplyZoom(view::ZoomChoice::FitToBox);
   }
 };
 

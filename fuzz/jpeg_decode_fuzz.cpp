@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JpegDecoder decoder;
   // Small photos only: a large one costs time, not coverage.
   decoder.SetMaxPixels(uint64_t{1} << 20);
-  if (!decoder.ReadMemory(data, size)) return 0;
+  if (decoder.ReadMemory(data, size) == framix::image::FileRead::NoJpeg) return 0;
   const int width = decoder.Width(), height = decoder.Height();
   Bitmap photo;
   try {
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto orientation = static_cast<Orientation>(data[size - 1] % 8 + 1);
   JpegDecoder again;
   again.SetMaxPixels(uint64_t{1} << 20);
-  if (!again.ReadMemory(data, size)) std::abort();
+  if (again.ReadMemory(data, size) == framix::image::FileRead::NoJpeg) std::abort();
   Bitmap turned, want;
   try {
     again.Decode(turned, {}, orientation);

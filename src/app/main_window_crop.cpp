@@ -73,7 +73,7 @@ void TfmQvFramix::chbSaveProporsionClick() {
   // frame to the proportion.
   if (!Crop.Frame.Exists || FitFrameToProportion()) return;
   View.ComposeOverlay(FrameOverlayNow());
-  View.RepaintView(false);
+  View.RepaintView(view::Backdrop::Keep);
 }
 
 void TfmQvFramix::chbWithoutScalingClick() {
@@ -122,7 +122,7 @@ std::optional<view::FrameOverlay> TfmQvFramix::FrameOverlayNow() const {
 
 void TfmQvFramix::ShowFrame() {
   View.ComposeOverlay(FrameOverlayNow());
-  View.RepaintView(false);
+  View.RepaintView(view::Backdrop::Keep);
   ShowFrameReadout();
 }
 

@@ -227,39 +227,39 @@ JpegDecoder::~JpegDecoder() {
   if (state_->created) jpeg_destroy_decompress(&state_->cinfo);
 }
 
-bool JpegDecoder::ReadFile(const std::string& utf8Path) {
+FileRead JpegDecoder::ReadFile(const std::string& utf8Path) {
   state_->header = HeaderState::None;
   switch (ReadWholeFile(utf8Path, bytes_)) {
     case ReadFileResult::CannotOpen:
-      return false;
+      return FileRead::NoJpeg;
     case ReadFileResult::TooLarge:
       state_->header = HeaderState::Refused;
       state_->refusal = JpegError(JpegError::Kind::TooLarge, 0, "The file is too large to open");
-      return true;
+      return FileRead::Refused;
     case ReadFileResult::Ok:
       break;
   }
   return ParseHeader();
 }
 
-bool JpegDecoder::ReadMemory(const uint8_t* data, size_t size) {
+FileRead JpegDecoder::ReadMemory(const uint8_t* data, size_t size) {
   bytes_.assign(data, data + size);
   return ParseHeader();
 }
 
-bool JpegDecoder::ParseHeader() {
+FileRead JpegDecoder::ParseHeader() {
   State& s = *state_;
   jpeg_abort_decompress(&s.cinfo);
   s.tooManyScans = false;
   if (bytes_.empty()) {
     // Nothing to parse: the decode reports the library's "empty input" error.
     s.header = HeaderState::Empty;
-    return true;
+    return FileRead::Header;
   }
   HeaderArgs args{bytes_.data(), bytes_.size()};
   if (Guarded(s, ParseHeaderBody, &args)) {
     s.header = HeaderState::Parsed;
-    return true;
+    return FileRead::Header;
   }
   const int code = s.errorManager.msg_code;
   s.header = HeaderState::Refused;
@@ -267,24 +267,24 @@ bool JpegDecoder::ParseHeader() {
     case JERR_BAD_PRECISION:
       s.refusal = Unsupported(std::to_string(s.errorManager.msg_parm.i[0]) +
                               "-bit samples (only 8-bit photos can be opened)");
-      return true;
+      return FileRead::Refused;
     case JERR_SOF_UNSUPPORTED:
     case JERR_ARITH_NOTIMPL:
     case JERR_NOTIMPL:
       s.refusal = Unsupported("lossless or hierarchical coding");
-      return true;
+      return FileRead::Refused;
     case JERR_EMPTY_IMAGE:
       s.refusal = Unsupported("the height is given after the image data (DNL marker)");
-      return true;
+      return FileRead::Refused;
     case JERR_IMAGE_TOO_BIG:
       s.refusal = Unsupported("more than 65500 pixels in one direction");
-      return true;
+      return FileRead::Refused;
     case JERR_OUT_OF_MEMORY:
       s.refusal = OutOfMemory(s.cinfo.image_width, s.cinfo.image_height);
-      return true;
+      return FileRead::Refused;
     default:
       s.header = HeaderState::None;
-      return false;  // not a JPEG
+      return FileRead::NoJpeg;
   }
 }
 
@@ -320,9 +320,8 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink, Orientation orient
   switch (header) {
     case HeaderState::None:
     case HeaderState::Used:
-      throw std::logic_error("JpegDecoder::Decode without a header");
-    case HeaderState::Refused:
-      throw s.refusal;
+    case HeaderState::Refused:  // CheckHeader has thrown the refusal
+      throw std::logic_error("JpegDecoder::Decode without a header to decode");
     case HeaderState::Empty: {
       // Let libjpeg itself report the empty input, so the code is its own.
       HeaderArgs args{bytes_.data(), 0};

@@ -45,10 +45,17 @@ inline constexpr uint64_t kDefaultMaxPixels = uint64_t{1} << 28;
 // encoders write about ten.
 inline constexpr int kMaxScans = 1000;
 
+// What reading a file and its header found.
+enum class FileRead : uint8_t {
+  NoJpeg,   // the file cannot be opened or is not a JPEG: the caller ignores it
+  Header,   // a header that parsed (CheckHeader may still refuse it), or an empty file,
+            // whose error only Decode reports
+  Refused,  // a JPEG this decoder will not take, or a file too large to read: CheckHeader
+            // throws why
+};
+
 // Decodes one JPEG at full size in two steps, as the photo loader needs them:
 //   ReadFile / ReadMemory: take the whole file into memory and parse its header.
-//     false: the file cannot be opened or is not a JPEG (the caller ignores it).
-//     true: a JPEG (or an empty file); whether it decodes shows only in Decode.
 //   Decode: the pixels, straight into the bitmap's rows. Colour photos become Bgr24,
 //     grayscale ones Pal8 with at most 236 evenly spaced grey levels (one-pass
 //     quantiser, Floyd-Steinberg dithering). Throws JpegError; warnings (corrupt data,
@@ -61,8 +68,8 @@ class JpegDecoder {
   JpegDecoder(const JpegDecoder&) = delete;
   JpegDecoder& operator=(const JpegDecoder&) = delete;
 
-  bool ReadFile(const std::string& utf8Path);
-  bool ReadMemory(const uint8_t* data, size_t size);
+  FileRead ReadFile(const std::string& utf8Path);
+  FileRead ReadMemory(const uint8_t* data, size_t size);
 
   // The file as read, for the readers of its other segments.
   std::span<const uint8_t> FileBytes() const { return bytes_; }
@@ -98,7 +105,7 @@ class JpegDecoder {
   struct State;  // libjpeg's objects, opaque here
 
  private:
-  bool ParseHeader();
+  FileRead ParseHeader();
 
   std::unique_ptr<State> state_;
   std::vector<uint8_t> bytes_;

@@ -57,9 +57,10 @@ PhotoView::PhotoView(PhotoViewControls controls) : c_(controls) {}
 
 void PhotoView::LoadPhoto(const std::string& path) {
   image::JpegDecoder decoder;
-  // Files that cannot be opened or are no JPEG are ignored, as they always were; the photo
-  // shown stays loaded and usable.
-  if (!decoder.ReadFile(path)) return;
+  // Files that cannot be opened or are no JPEG are ignored without a word, so that a stray
+  // file in a drop of several, or a non-photo opened by mistake, costs the user nothing;
+  // the photo shown stays loaded and usable.
+  if (decoder.ReadFile(path) == image::FileRead::NoJpeg) return;
   // What the header alone refuses (too many pixels, 12-bit, lossless …) leaves the photo
   // being worked on as it is; the error box says why the new file was not opened.
   decoder.CheckHeader();
@@ -110,9 +111,9 @@ void PhotoView::LoadPhoto(const std::string& path) {
   c_.StatusBar1.SetPanelText(
       0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
   ui::Fire(OnPhotoChanged);
-  ApplyZoom(true);
+  ApplyZoom(ZoomChoice::FitToBox);
   preparedSource_.reset();
-  RepaintView(true);
+  RepaintView(Backdrop::Clear);
 }
 
 // The fit that follows a load is known from the header alone, so the view can be averaged
@@ -154,14 +155,14 @@ void PhotoView::ClearPhoto() {
   c_.ScrollBar2.SetEnabled(false);
   c_.form.SetCaption(idleCaption_);
   c_.StatusBar1.SetPanelText(0, "");
-  RepaintView(true);
+  RepaintView(Backdrop::Clear);
 }
 
-void PhotoView::ApplyZoom(bool fitToWindow) {
+void PhotoView::ApplyZoom(ZoomChoice zoom) {
   const int boxWidth = c_.PaintBox2.Width(), boxHeight = c_.PaintBox2.Height();
   // A minimised window has no room for the view; the next resize rebuilds it.
   if (PhotoBitmap.Empty() || boxWidth <= 0 || boxHeight <= 0) return;
-  if (fitToWindow) {
+  if (zoom == ZoomChoice::FitToBox) {
     FitToBox(Transform, PhotoWidth(), PhotoHeight(), boxWidth, boxHeight);
     SetPercentText(Round(Transform.Zoom * 100 * 100) / 100.0);
     SyncZoomSlider();
@@ -194,8 +195,8 @@ void PhotoView::SliderMoved() {
     c_.TrackBar1.SetPageSize(2);
     c_.TrackBar1.SetLineSize(2);
     SetPercentText(Transform.Zoom * 100);
-    ApplyZoom(false);
-    RepaintView(ClearNeededAfterZoom(oldZoom));
+    ApplyZoom(ZoomChoice::Current);
+    RepaintView(BackdropAfterZoom(oldZoom));
     c_.Edit2.SetFocus();
   }
   LastZoomPosition = c_.TrackBar1.Position();
@@ -216,11 +217,11 @@ void PhotoView::ApplyTypedZoom() {
   }
   if (Transform.Zoom > kMaxZoom) {
     Transform.Zoom = kMaxZoom;
-    c_.Edit2.SetText("3200");
+    SetPercentText(kMaxZoom * 100);
   }
   SyncZoomSlider();
-  ApplyZoom(false);
-  RepaintView(ClearNeededAfterZoom(oldZoom));
+  ApplyZoom(ZoomChoice::Current);
+  RepaintView(BackdropAfterZoom(oldZoom));
 }
 
 void PhotoView::StepZoom(ZoomDirection direction) {
@@ -232,7 +233,8 @@ void PhotoView::StepZoom(ZoomDirection direction) {
   }
   const int position = c_.TrackBar1.Position();
   if (direction == ZoomDirection::Out && position >= 1) c_.TrackBar1.SetPosition(position - 2);
-  if (direction == ZoomDirection::In && position <= 61) c_.TrackBar1.SetPosition(position + 2);
+  if (direction == ZoomDirection::In && position < kZoomSliderMax)
+    c_.TrackBar1.SetPosition(position + 2);
 }
 
 bool PhotoView::ZoomToNextLevel(ZoomDirection direction, std::optional<BoxPoint> anchor) {
@@ -255,17 +257,17 @@ bool PhotoView::ZoomToNextLevel(ZoomDirection direction, std::optional<BoxPoint>
     t.ViewCenterY = heldY - (anchor->Y - t.ViewOffsetY) / t.Zoom + t.ViewHeight / t.Zoom / 2;
     BuildView();
   } else {
-    ApplyZoom(false);
+    ApplyZoom(ZoomChoice::Current);
   }
-  RepaintView(ClearNeededAfterZoom(oldZoom));
+  RepaintView(BackdropAfterZoom(oldZoom));
   return true;
 }
 
 void PhotoView::ZoomToFit() {
   if (PhotoBitmap.Empty()) return;
   const double oldZoom = Transform.Zoom;
-  ApplyZoom(true);
-  RepaintView(ClearNeededAfterZoom(oldZoom));
+  ApplyZoom(ZoomChoice::FitToBox);
+  RepaintView(BackdropAfterZoom(oldZoom));
 }
 
 void PhotoView::ScrollByWheel(ScrollAxis axis, int delta) {
@@ -318,7 +320,7 @@ void PhotoView::ZoomByWheel(int delta, BoxPoint pointer) {
 }
 
 void PhotoView::FocusMoved() {
-  if (c_.PaintBox2.ShowsFocus() != focusShown_) RepaintView(true);
+  if (c_.PaintBox2.ShowsFocus() != focusShown_) RepaintView(Backdrop::Clear);
 }
 
 void PhotoView::BuildView() {
@@ -356,7 +358,8 @@ void PhotoView::PlaceScrollBar(ui::ScrollBar& bar, int barLength, double photoEx
   bar.SetPageSize(0);  // Max may not drop below the page size
   bar.SetMax(std::max(0, barLength - c_.form.Scaled(kScrollBarArrows)));
   bar.SetPageSize(static_cast<int>(Round(visible * (bar.Max() + 1) / photoExtent)));
-  // One more than the divisor the change handler uses; both as they have always been.
+  // One more than the divisor ScrollTo uses. Both stay as they are: every zoom and scroll
+  // places the view by them to the pixel, and the view's tests pin those places.
   bar.SetPosition(static_cast<int>(
       Round((center - visible / 2) / (photoExtent - visible) * (bar.Max() - bar.PageSize() + 2))));
 }
@@ -377,7 +380,7 @@ void PhotoView::ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewE
   center =
       (photoExtent - visible) * bar.Position() / (bar.Max() - bar.PageSize() + 1) + visible / 2;
   BuildView();
-  RepaintView(false);
+  RepaintView(Backdrop::Keep);
 }
 
 void PhotoView::Compose() {
@@ -419,10 +422,11 @@ void PhotoView::ComposeOverlay(const std::optional<FrameOverlay>& frame) {
   image::DrawXorDashDotRect(ComposedBitmap, outline, kOutlinePen, pen);
 }
 
-void PhotoView::RepaintView(bool clearFirst) {
+void PhotoView::RepaintView(Backdrop backdrop) {
   if (ResizeInProgress) return;
   ui::PaintBox& box = c_.PaintBox2;
-  if (clearFirst) box.FillRect({0, 0, box.Width() + 1, box.Height() + 1}, ui::clBtnFace);
+  if (backdrop == Backdrop::Clear)
+    box.FillRect({0, 0, box.Width() + 1, box.Height() + 1}, ui::clBtnFace);
   DrawComposed();
   box.Present();
 }
@@ -467,7 +471,7 @@ void PhotoView::Relayout() {
       // re-applied regardless.
     }
     FlagScope resizing(ResizeInProgress);
-    ApplyZoom(false);
+    ApplyZoom(ZoomChoice::Current);
   }
   // Nothing was drawn during the layout; a parent that clips its children does not repaint
   // the box by itself.
@@ -478,9 +482,10 @@ void PhotoView::SetPercentText(double percent) {
   c_.Edit2.SetText(format::FormatGeneral(percent));
 }
 
-bool PhotoView::ClearNeededAfterZoom(double oldZoom) const {
-  return Transform.Zoom < oldZoom && (c_.PaintBox2.Width() > Transform.ViewWidth ||
-                                      c_.PaintBox2.Height() > Transform.ViewHeight);
+Backdrop PhotoView::BackdropAfterZoom(double oldZoom) const {
+  const bool uncovered = Transform.Zoom < oldZoom && (c_.PaintBox2.Width() > Transform.ViewWidth ||
+                                                      c_.PaintBox2.Height() > Transform.ViewHeight);
+  return uncovered ? Backdrop::Clear : Backdrop::Keep;
 }
 
 }  // namespace framix::view

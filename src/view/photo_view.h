@@ -42,6 +42,12 @@ struct FrameOverlay {
 };
 
 enum class ZoomDirection { Out = -1, In = 1 };
+// The zoom ApplyZoom places the view at: the fit of the photo to the paint box, or the
+// zoom the view holds.
+enum class ZoomChoice { FitToBox, Current };
+// Whether a repaint first fills the paint box with the background, for a view that no
+// longer covers what the previous one did.
+enum class Backdrop { Keep, Clear };
 enum class ScrollAxis { Horizontal, Vertical };
 
 // A point on the paint box.
@@ -82,12 +88,12 @@ class PhotoView {
   // JPEG is ignored without a message, and the photo shown stays. One whose pixels fail to
   // decode clears the view (caption and status too) and throws image::JpegError.
   void LoadPhoto(const std::string& path);
-  void ApplyZoom(bool fitToWindow);
+  void ApplyZoom(ZoomChoice zoom);
   void SyncZoomSlider();
   void BuildView();
   // Copies the view into the composed bitmap with the frame, if any, drawn over it.
   void ComposeOverlay(const std::optional<FrameOverlay>& frame);
-  void RepaintView(bool clearFirst);
+  void RepaintView(Backdrop backdrop);
   geometry::PixelSize PhotoSize() const { return {PhotoWidth(), PhotoHeight()}; }
 
   // The zoom slider moved, by the user or by code: the view takes its level.
@@ -125,7 +131,7 @@ class PhotoView {
   int PhotoHeight() const { return PhotoBitmap.Height(); }
   void Compose();
   void SetPercentText(double percent);
-  bool ClearNeededAfterZoom(double oldZoom) const;
+  Backdrop BackdropAfterZoom(double oldZoom) const;
   void PlaceScrollBar(ui::ScrollBar& bar, int barLength, double photoExtent, int viewExtent,
                       double& center, double& origin);
   void ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewExtent, double& center);

@@ -217,7 +217,7 @@ TEST_F(CropDragFixture, FrameOnTheLeftEdgeAtMinusPointSevenClampsToZero) {
 
 TEST_F(CropDragFixture, SwitchingTheLockRecomposesAFrameOfTheProportionWithoutMovingIt) {
   main.chbSaveProporsion.SetChecked(true);
-  view.RepaintView(false);
+  view.RepaintView(view::Backdrop::Keep);
   const int presents = main.PaintBox2.PresentCount();
   main.chbSaveProporsion.UserClick();  // no frame yet: nothing to redraw
   EXPECT_EQ(main.PaintBox2.PresentCount(), presents);

@@ -301,7 +301,7 @@ TEST_F(FrameKeys, CtrlOOpensAndCtrlSSavesThroughTheirButtonsHandlers) {
   EXPECT_EQ(PhotoWindow::KeyIn(main.btnOpen, keys::S, kCtrl), 0);
   EXPECT_EQ(boxes, std::vector<std::string>{"Сохранено под именем - photo_croped.jpg"});
   image::JpegDecoder saved;
-  ASSERT_TRUE(saved.ReadFile(dir / "photo_croped.jpg"));
+  ASSERT_NE(saved.ReadFile(dir / "photo_croped.jpg"), image::FileRead::NoJpeg);
   EXPECT_EQ(saved.Width(), 64);
   EXPECT_EQ(saved.Height(), 36);
   EXPECT_TRUE(errors.empty());

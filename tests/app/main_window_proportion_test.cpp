@@ -144,7 +144,7 @@ TEST_F(LockedProportion, AChangedProportionFitsTheFrameAndTheSaveKeepsTheDiscRou
     main.btnSave.UserClick();
     ASSERT_EQ(boxes, std::vector<std::string>{"Сохранено под именем - disc_croped.jpg"});
     image::JpegDecoder decoder;
-    ASSERT_TRUE(decoder.ReadFile(dir / "disc_croped.jpg"));
+    ASSERT_NE(decoder.ReadFile(dir / "disc_croped.jpg"), image::FileRead::NoJpeg);
     image::Bitmap saved;
     decoder.Decode(saved);
     EXPECT_EQ(saved.Width(), c.savedWidth);

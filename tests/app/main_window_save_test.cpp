@@ -63,7 +63,7 @@ struct Save : ::testing::Test {
   }
   image::Bitmap Decode(const std::string& path) {
     image::JpegDecoder decoder;
-    EXPECT_TRUE(decoder.ReadFile(path)) << path;
+    EXPECT_NE(decoder.ReadFile(path), image::FileRead::NoJpeg) << path;
     image::Bitmap b;
     decoder.Decode(b);
     return b;

@@ -44,8 +44,8 @@ struct PhotoWindow : ::testing::Test {
       for (int i = 0; i < 3 * 1600; ++i) row[i] = static_cast<uint8_t>(i * 7 + y * 13);
     }
     view.PhotoLoaded = true;
-    view.ApplyZoom(true);
-    view.RepaintView(true);
+    view.ApplyZoom(view::ZoomChoice::FitToBox);
+    view.RepaintView(view::Backdrop::Clear);
   }
   void TearDown() override { format::SetDecimalSeparator('.'); }
 
@@ -71,7 +71,7 @@ struct PhotoWindow : ::testing::Test {
       main.chbSaveProporsion.SetChecked(locked);
     }
     view.ComposeOverlay(view.FrameToDraw());
-    view.RepaintView(false);
+    view.RepaintView(view::Backdrop::Keep);
     ASSERT_EQ(frame.ViewRect, (Rect{l, t, r, b}));
   }
   // A key pressed in a control (the photo unless told); what is left of it afterwards, 0

@@ -151,7 +151,7 @@ TEST(WindowScaling, ADpiChangeLaysTheWindowOutAgain) {
 
   m.View.PhotoBitmap.Reset(3000, 2000);
   m.View.PhotoLoaded = true;
-  m.View.ApplyZoom(true);
+  m.View.ApplyZoom(view::ZoomChoice::FitToBox);
   const double zoom = m.View.Transform.Zoom;
 
   const ui::Rect suggested{100, 50, 1500, 1000};

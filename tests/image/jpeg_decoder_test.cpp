@@ -26,7 +26,7 @@ std::string TempPath(const std::string& utf8Name) {
 
 Bitmap DecodeBytes(const std::vector<uint8_t>& jpeg) {
   JpegDecoder decoder;
-  EXPECT_TRUE(decoder.ReadMemory(jpeg.data(), jpeg.size()));
+  EXPECT_NE(decoder.ReadMemory(jpeg.data(), jpeg.size()), FileRead::NoJpeg);
   Bitmap bitmap;
   decoder.Decode(bitmap);
   return bitmap;
@@ -35,7 +35,7 @@ Bitmap DecodeBytes(const std::vector<uint8_t>& jpeg) {
 JpegError DecodeError(const std::vector<uint8_t>& jpeg, uint64_t maxPixels = kDefaultMaxPixels) {
   JpegDecoder decoder;
   decoder.SetMaxPixels(maxPixels);
-  EXPECT_TRUE(decoder.ReadMemory(jpeg.data(), jpeg.size()));
+  EXPECT_NE(decoder.ReadMemory(jpeg.data(), jpeg.size()), FileRead::NoJpeg);
   Bitmap bitmap(4, 4);
   try {
     decoder.Decode(bitmap);
@@ -143,13 +143,13 @@ TEST(JpegDecoder, CmykAndYcckLoadWithTheirColours) {
 
 TEST(JpegDecoder, FilesThatAreNoJpegAreRefusedQuietly) {
   JpegDecoder decoder;
-  EXPECT_FALSE(decoder.ReadFile(TempPath("framix-no-such-file.jpg")));
+  EXPECT_EQ(decoder.ReadFile(TempPath("framix-no-such-file.jpg")), FileRead::NoJpeg);
   const std::string text = TempPath("framix-text.jpg");
   testing::WriteFile(text, {'h', 'e', 'l', 'l', 'o', '\n'});
-  EXPECT_FALSE(decoder.ReadFile(text));
+  EXPECT_EQ(decoder.ReadFile(text), FileRead::NoJpeg);
   std::filesystem::remove(std::filesystem::path(std::u8string(text.begin(), text.end())));
   const std::vector<uint8_t> justSoi = {0xFF, 0xD8, 0xFF, 0xD9};
-  EXPECT_FALSE(decoder.ReadMemory(justSoi.data(), justSoi.size()));
+  EXPECT_EQ(decoder.ReadMemory(justSoi.data(), justSoi.size()), FileRead::NoJpeg);
 }
 
 TEST(JpegDecoder, ReadsFilesNamedInAnyScript) {
@@ -158,7 +158,7 @@ TEST(JpegDecoder, ReadsFilesNamedInAnyScript) {
   o.width = 20, o.height = 10;
   testing::WriteFile(path, EncodeJpeg(o, TestPicture(20, 10, 3)));
   JpegDecoder decoder;
-  ASSERT_TRUE(decoder.ReadFile(path));
+  ASSERT_NE(decoder.ReadFile(path), FileRead::NoJpeg);
   EXPECT_EQ(decoder.Width(), 20);
   EXPECT_EQ(decoder.Height(), 10);
   Bitmap bitmap;
@@ -171,7 +171,7 @@ TEST(JpegDecoder, EmptyFilePassesTheHeaderAndFailsToDecode) {
   const std::string path = TempPath("framix-empty.jpg");
   testing::WriteFile(path, {});
   JpegDecoder decoder;
-  ASSERT_TRUE(decoder.ReadFile(path));
+  ASSERT_NE(decoder.ReadFile(path), FileRead::NoJpeg);
   Bitmap bitmap;
   try {
     decoder.Decode(bitmap);
@@ -263,12 +263,12 @@ TEST(JpegDecoder, LoadingTwiceGivesTheSameBitmapInTheSameBuffer) {
   const auto jpeg = EncodeJpeg(o, TestPicture(50, 30, 3));
   Bitmap bitmap;
   JpegDecoder first;
-  ASSERT_TRUE(first.ReadMemory(jpeg.data(), jpeg.size()));
+  ASSERT_NE(first.ReadMemory(jpeg.data(), jpeg.size()), FileRead::NoJpeg);
   first.Decode(bitmap);
   const std::vector<uint8_t> once(bitmap.Data(), bitmap.Data() + bitmap.SizeInBytes());
   const uint8_t* buffer = bitmap.Data();
   JpegDecoder second;
-  ASSERT_TRUE(second.ReadMemory(jpeg.data(), jpeg.size()));
+  ASSERT_NE(second.ReadMemory(jpeg.data(), jpeg.size()), FileRead::NoJpeg);
   second.Decode(bitmap);
   EXPECT_EQ(bitmap.Data(), buffer);
   EXPECT_EQ(std::vector<uint8_t>(bitmap.Data(), bitmap.Data() + bitmap.SizeInBytes()), once);

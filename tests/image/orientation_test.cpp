@@ -136,12 +136,12 @@ TEST(Orientation, DecodeWritesThePhotoUpright) {
     const auto jpeg = testing::EncodeJpeg(
         c.options, testing::TestPicture(c.options.width, c.options.height, c.options.components));
     JpegDecoder plainDecoder;
-    ASSERT_TRUE(plainDecoder.ReadMemory(jpeg.data(), jpeg.size()));
+    ASSERT_NE(plainDecoder.ReadMemory(jpeg.data(), jpeg.size()), FileRead::NoJpeg);
     Bitmap plain;
     plainDecoder.Decode(plain);
     for (const Orientation o : kAll) {
       JpegDecoder decoder;
-      ASSERT_TRUE(decoder.ReadMemory(jpeg.data(), jpeg.size()));
+      ASSERT_NE(decoder.ReadMemory(jpeg.data(), jpeg.size()), FileRead::NoJpeg);
       // The sink hears of every stored row once, in order, with its pixels.
       int rowsHeard = 0, rowsDiffering = 0;
       Bitmap turned;

@@ -43,7 +43,7 @@ Bitmap QuarteredPhoto() {
 
 Bitmap DecodeFile(const std::string& path) {
   image::JpegDecoder decoder;
-  EXPECT_TRUE(decoder.ReadFile(path));
+  EXPECT_NE(decoder.ReadFile(path), image::FileRead::NoJpeg);
   EXPECT_EQ(decoder.Components(), 3);
   Bitmap b;
   decoder.Decode(b);

@@ -37,7 +37,7 @@ struct ViewAt144 : ::testing::Test {
       for (int i = 0; i < 3 * 1600; ++i) row[i] = static_cast<uint8_t>(i * 7 + y * 13);
     }
     view->PhotoLoaded = true;
-    view->ApplyZoom(true);
+    view->ApplyZoom(view::ZoomChoice::FitToBox);
   }
   void TypeZoom(const char* percent) {
     main->Edit2.SetText(percent);
@@ -73,7 +73,7 @@ TEST_F(ViewAt144, AtFullSizeOnePhotoPixelIsOneScreenPixel) {
   // The view's pixels are the photo's, byte for byte, and the box shows them as they are.
   const auto source = t.Source();
   ASSERT_EQ(source.width, t.ViewWidth);
-  view->RepaintView(true);
+  view->RepaintView(view::Backdrop::Clear);
   for (int y = 0; y < t.ViewHeight; y += 97) {
     const uint8_t* photo = view->PhotoBitmap.Row(int(source.y) + y) + 3 * source.x;
     EXPECT_EQ(std::memcmp(view->ViewBitmap.Row(y), photo, 3 * size_t(t.ViewWidth)), 0) << y;

@@ -103,8 +103,8 @@ struct ViewTest : ::testing::Test, Window {
     }
     view.PhotoLoaded = true;
     ui::Fire(view.OnPhotoChanged);
-    view.ApplyZoom(true);
-    view.RepaintView(true);
+    view.ApplyZoom(view::ZoomChoice::FitToBox);
+    view.RepaintView(view::Backdrop::Clear);
   }
 
   // Types a zoom into the percent box and presses Enter.
@@ -294,7 +294,7 @@ TEST_F(WindowViewFixture, ResizeLaysOutTheBoxAndKeepsTheZoom) {
 
   main.SetClientSize(10, 10);  // refused below the minimum size; a minimised window has none
   main.PaintBox2.SetBounds({0, 0, 0, 0});
-  view.ApplyZoom(false);
+  view.ApplyZoom(view::ZoomChoice::Current);
 }
 
 // The framework does not repaint the box after the layout by itself (a parent that clips
@@ -335,8 +335,8 @@ TEST_F(ViewFixture, OnePresentPerRepaint) {
   };
   const Step steps[] = {
       {"load", [&] { view.LoadPhoto(path); }},
-      {"repaint", [&] { view.RepaintView(false); }},
-      {"repaint after clearing", [&] { view.RepaintView(true); }},
+      {"repaint", [&] { view.RepaintView(view::Backdrop::Keep); }},
+      {"repaint after clearing", [&] { view.RepaintView(view::Backdrop::Clear); }},
       {"zoom in", [&] { Type("100"); }},
       {"scroll", [&] { main.ScrollBar1.UserScroll(ui::ScrollCode::LineDown); }},
       {"zoom out", [&] { Type("10"); }},

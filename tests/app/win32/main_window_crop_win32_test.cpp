@@ -29,8 +29,8 @@ void SetPhoto(TfmQvFramix& main) {
     for (int i = 0; i < 3 * 1600; ++i) row[i] = static_cast<uint8_t>(i * 5 + y * 3);
   }
   view.PhotoLoaded = true;
-  view.ApplyZoom(true);
-  view.RepaintView(true);
+  view.ApplyZoom(view::ZoomChoice::FitToBox);
+  view.RepaintView(view::Backdrop::Clear);
 }
 
 // The main window on the real backend, and a headless one with the same paint box and

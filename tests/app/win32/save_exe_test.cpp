@@ -135,7 +135,7 @@ TEST(SaveExe, ADragAndTheSaveButtonWriteTheCropBesideThePhoto) {
   EXPECT_EQ(counted, 1u);
 
   framix::image::JpegDecoder decoder;
-  ASSERT_TRUE(decoder.ReadFile(Narrow(framix.saved)));
+  ASSERT_NE(decoder.ReadFile(Narrow(framix.saved)), framix::image::FileRead::NoJpeg);
   EXPECT_EQ(decoder.Width(), 1920);
   EXPECT_EQ(decoder.Height(), 1080);
   EXPECT_EQ(decoder.Components(), 3);
@@ -160,7 +160,7 @@ TEST(SaveExe, ThreeRightArrowsSaveTheCropThreePhotoPixelsFurther) {
     EXPECT_EQ(text, L"Сохранено под именем - снимок_croped.jpg") << Narrow(text);
     framix::image::Bitmap saved;
     framix::image::JpegDecoder decoder;
-    EXPECT_TRUE(decoder.ReadFile(Narrow(framix.saved)));
+    EXPECT_NE(decoder.ReadFile(Narrow(framix.saved)), framix::image::FileRead::NoJpeg);
     decoder.Decode(saved);
     return saved;
   };
@@ -239,7 +239,7 @@ TEST(SaveExe, ATemplateAppliedAfterTheFrameSavesAnUndistortedCrop) {
   EXPECT_EQ(text, L"Сохранено под именем - снимок_croped.jpg") << Narrow(text);
 
   framix::image::JpegDecoder decoder;
-  ASSERT_TRUE(decoder.ReadFile(Narrow(framix.saved)));
+  ASSERT_NE(decoder.ReadFile(Narrow(framix.saved)), framix::image::FileRead::NoJpeg);
   framix::image::Bitmap saved;
   decoder.Decode(saved);
   EXPECT_EQ(saved.Width(), 1181);  // 10 x 15 cm at 300 pixels per inch

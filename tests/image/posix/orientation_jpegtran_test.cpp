@@ -25,7 +25,7 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 
 Bitmap Load(const std::vector<uint8_t>& file) {
   JpegDecoder decoder;
-  EXPECT_TRUE(decoder.ReadMemory(file.data(), file.size()));
+  EXPECT_NE(decoder.ReadMemory(file.data(), file.size()), FileRead::NoJpeg);
   Bitmap b;
   decoder.Decode(b, {}, ReadJpegMetadata(file).orientation);
   return b;

@@ -24,7 +24,7 @@ TEST(WallpaperMetadata, ASavedCropKeepsProfileAndExifMadeOverForIt) {
   if (!std::filesystem::exists(kWallpaper))
     GTEST_SKIP() << kWallpaper << " is missing: install ukui-wallpapers (scripts/setup does)";
   image::JpegDecoder decoder;
-  ASSERT_TRUE(decoder.ReadFile(kWallpaper));
+  ASSERT_NE(decoder.ReadFile(kWallpaper), image::FileRead::NoJpeg);
   const std::vector<uint8_t> file(decoder.FileBytes().begin(), decoder.FileBytes().end());
   const image::JpegMetadata source = image::ReadJpegMetadata(file);
   ASSERT_FALSE(source.iccProfile.empty());
