@@ -37,6 +37,23 @@ Bitmap Upright(Bitmap& stored, Orientation o) {
 
 }  // namespace
 
+std::optional<Bitmap> ThumbnailPicture(std::span<const uint8_t> file, ByteRange range,
+                                       int storedWidth, int storedHeight, Orientation orientation) {
+  if (range.offset > file.size() || range.length > file.size() - range.offset) return {};
+  try {
+    JpegDecoder thumbnail;
+    thumbnail.SetMaxPixels(kMaxThumbnailPixels);
+    if (!thumbnail.ReadMemory(file.data() + range.offset, range.length)) return {};
+    Bitmap stored;
+    thumbnail.Decode(stored);
+    if (!SameProportion(stored.Width(), stored.Height(), storedWidth, storedHeight)) return {};
+    return Upright(stored, orientation);
+  } catch (const std::exception&) {
+    // A damaged thumbnail is no picture; the reduced decode and the photo still come.
+    return {};
+  }
+}
+
 void DecodeFullPhoto(JpegDecoder& decoder, Bitmap& photo, const JpegDecoder::RowSink& sink,
                      Orientation orientation, const std::atomic<bool>& cancelled) {
   decoder.SetCancelFlag(&cancelled);
@@ -67,12 +84,14 @@ void PhotoLoad::Start(std::function<void()> notify) {
                       int64_t{storedWidth_} * storedHeight_ > kMinPreviewPixels &&
                       ReducedScale(storedWidth_, storedHeight_, reducedWidth_, reducedHeight_) < 8;
   if (!wanted) return;
+  // A thumbnail decodes in a millisecond: it is there when Start returns, and the reduced
+  // picture, larger, takes its place when it comes.
+  if (request_.thumbnail) DecodeThumbnail();
   try {
     reduced_ = std::thread([this] { RunReduced(); });
   } catch (const std::system_error&) {
     // No third thread: the photo shows when its decode ends.
   }
-  if (request_.thumbnail) DecodeThumbnail();
 }
 
 void PhotoLoad::RunFull() {
@@ -142,19 +161,10 @@ void PhotoLoad::RunReduced() {
 }
 
 void PhotoLoad::DecodeThumbnail() {
-  const std::span<const uint8_t> file = request_.decoder->FileBytes();
-  const ByteRange range = *request_.thumbnail;
-  if (range.offset > file.size() || range.length > file.size() - range.offset) return;
-  try {
-    JpegDecoder thumbnail;
-    thumbnail.SetMaxPixels(kMaxThumbnailPixels);
-    if (!thumbnail.ReadMemory(file.data() + range.offset, range.length)) return;
-    Bitmap stored;
-    thumbnail.Decode(stored);
-    if (!SameProportion(stored.Width(), stored.Height(), storedWidth_, storedHeight_)) return;
-    Offer(Upright(stored, request_.orientation));
-  } catch (const std::exception&) {
-    // A damaged thumbnail is no picture; the reduced decode and the photo still come.
+  if (std::optional<Bitmap> picture =
+          ThumbnailPicture(request_.decoder->FileBytes(), *request_.thumbnail, storedWidth_,
+                           storedHeight_, request_.orientation)) {
+    Offer(std::move(*picture));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include "image/bitmap.h"
@@ -47,6 +48,13 @@ using FullDecode =
 // decoder.Decode(photo, sink, orientation), cancelled through the decoder's cancel flag.
 void DecodeFullPhoto(JpegDecoder& decoder, Bitmap& photo, const JpegDecoder::RowSink& sink,
                      Orientation orientation, const std::atomic<bool>& cancelled);
+
+// The EXIF thumbnail at range of the file, decoded and turned upright like the photo, when
+// it shows the storedWidth x storedHeight photo undistorted (its sides the photo's, scaled
+// and rounded within a pixel: a 160 x 120 thumbnail of a 16:9 photo carries bars). None for
+// a thumbnail that is damaged, too large, outside the file or of another proportion.
+std::optional<Bitmap> ThumbnailPicture(std::span<const uint8_t> file, ByteRange range,
+                                       int storedWidth, int storedHeight, Orientation orientation);
 
 struct PhotoLoadRequest {
   // ReadFile done and the header checked (CheckHeader).
