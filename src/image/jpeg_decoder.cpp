@@ -452,8 +452,15 @@ struct ReducedArgs {
   Bitmap* picture;
   uint8_t* cmykRows;  // kBatch rows of width * 4 bytes, for Layout::Cmyk
   int width, height;
+  size_t fileSize;
   const std::function<void(Bitmap&)>* handOut;
 };
+
+// A progressive file's pictures: after its first scan, and once half of it is read. Each
+// costs an output pass and the reading of the scans before it, work the full decode on the
+// other core does again, so a few pictures are worth more than one per scan: the photo
+// itself is soon there.
+constexpr int kProgressivePictures = 2;
 
 void CreateBody(State& s, void*) {
   jpeg_create_decompress(&s.cinfo);
@@ -496,13 +503,26 @@ void ReducedBody(State& s, ReducedArgs* a) {
     ReadPass(cinfo, a);
     (*a->handOut)(*a->picture);
   } else {
-    // Each pass shows everything read up to the end of its scan; reading its rows pulls the
-    // scan in, and finishing the pass reads on to the next scan.
-    while (!jpeg_input_complete(cinfo)) {
-      jpeg_start_output(cinfo, cinfo->input_scan_number);
-      ReadPass(cinfo, a);
-      jpeg_finish_output(cinfo);
-      (*a->handOut)(*a->picture);
+    // A pass shows everything read up to the end of its scan; reading its rows pulls the scan
+    // in, and finishing the pass reads on to the next scan. Scans not shown are only read.
+    int pictures = 0;
+    while (!jpeg_input_complete(cinfo) && pictures < kProgressivePictures) {
+      const size_t read = a->fileSize - cinfo->src->bytes_in_buffer;
+      if (pictures == 0 || read >= a->fileSize / 2) {
+        jpeg_start_output(cinfo, cinfo->input_scan_number);
+        ReadPass(cinfo, a);
+        jpeg_finish_output(cinfo);
+        (*a->handOut)(*a->picture);
+        ++pictures;
+        continue;
+      }
+      // Reading on calls no progress monitor: the cancel is looked at here.
+      int status;
+      do {
+        if (s.cancelled && s.cancelled->load(std::memory_order_relaxed)) return;
+        status = jpeg_consume_input(cinfo);
+      } while (status == JPEG_ROW_COMPLETED || status == JPEG_SCAN_COMPLETED);
+      if (status == JPEG_SUSPENDED) break;
     }
   }
   jpeg_abort_decompress(cinfo);
@@ -541,7 +561,9 @@ void DecodeReduced(std::span<const uint8_t> file, int minWidth, int minHeight,
       ReducedScale(int(width), int(height), std::max(minWidth, 1), std::max(minHeight, 1)));
   cinfo->scale_denom = 8;
   cinfo->dct_method = JDCT_ISLOW;
-  cinfo->do_block_smoothing = TRUE;
+  // Smoothing the blocks of a progressive file's early scans doubles the cost of its pass;
+  // the picture is seen for a moment only.
+  cinfo->do_block_smoothing = FALSE;
   // The header was read, so the state allows the question.
   cinfo->buffered_image = jpeg_has_multiple_scans(cinfo);
   cinfo->out_color_space = *layout == Layout::Cmyk ? JCS_CMYK : JCS_EXT_BGR;
@@ -551,7 +573,7 @@ void DecodeReduced(std::span<const uint8_t> file, int minWidth, int minHeight,
   std::unique_ptr<uint8_t[]> cmykRows;
   const int outWidth = int(cinfo->output_width), outHeight = int(cinfo->output_height);
   if (*layout == Layout::Cmyk) cmykRows.reset(new uint8_t[size_t(outWidth) * 4 * kBatch]);
-  ReducedArgs args{*layout, &bitmap, cmykRows.get(), outWidth, outHeight, &picture};
+  ReducedArgs args{*layout, &bitmap, cmykRows.get(), outWidth, outHeight, file.size(), &picture};
   Guarded(s, ReducedBody, &args);
 }
 

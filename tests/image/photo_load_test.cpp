@@ -57,7 +57,7 @@ TEST(ReducedScale, TheSmallestEighthThatGivesTheSizeAsked) {
   }
 }
 
-TEST(DecodeReduced, AProgressiveFileSharpensScanByScanAnyOtherGivesOnePicture) {
+TEST(DecodeReduced, AProgressiveFileGivesAPictureOfItsFirstScanAndASharperOneAnyOtherOne) {
   const struct {
     const char* name;
     bool progressive;
@@ -77,7 +77,7 @@ TEST(DecodeReduced, AProgressiveFileSharpensScanByScanAnyOtherGivesOnePicture) {
                   [&](Bitmap& picture) { pictures.push_back(std::move(picture)); });
     ASSERT_FALSE(pictures.empty()) << c.name;
     if (c.progressive) {
-      EXPECT_GT(pictures.size(), 2u) << c.name;
+      EXPECT_EQ(pictures.size(), 2u) << c.name;  // the first scan, and half the file
     } else {
       EXPECT_EQ(pictures.size(), 1u) << c.name;
     }
