@@ -84,9 +84,11 @@ void PhotoLoad::Start(std::function<void()> notify) {
                       int64_t{storedWidth_} * storedHeight_ > kMinPreviewPixels &&
                       ReducedScale(storedWidth_, storedHeight_, reducedWidth_, reducedHeight_) < 8;
   if (!wanted) return;
-  // A thumbnail decodes in a millisecond: it is there when Start returns, and the reduced
-  // picture, larger, takes its place when it comes.
-  if (request_.thumbnail) DecodeThumbnail();
+  // A thumbnail decodes in a millisecond, so it is there when Start returns. Then no reduced
+  // decode is made: it would cost about what the full one costs in reading the file, on a
+  // core the full decode's averaging and other programs may want, for a sharper picture
+  // shown only until the photo comes.
+  if (request_.thumbnail && DecodeThumbnail()) return;
   try {
     reduced_ = std::thread([this] { RunReduced(); });
   } catch (const std::system_error&) {
@@ -160,12 +162,12 @@ void PhotoLoad::RunReduced() {
   }
 }
 
-void PhotoLoad::DecodeThumbnail() {
-  if (std::optional<Bitmap> picture =
-          ThumbnailPicture(request_.decoder->FileBytes(), *request_.thumbnail, storedWidth_,
-                           storedHeight_, request_.orientation)) {
-    Offer(std::move(*picture));
-  }
+bool PhotoLoad::DecodeThumbnail() {
+  std::optional<Bitmap> picture =
+      ThumbnailPicture(request_.decoder->FileBytes(), *request_.thumbnail, storedWidth_,
+                       storedHeight_, request_.orientation);
+  if (picture) Offer(std::move(*picture));
+  return picture.has_value();
 }
 
 void PhotoLoad::Offer(Bitmap picture) {

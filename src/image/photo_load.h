@@ -74,12 +74,13 @@ struct PhotoLoadRequest {
 
 // One photo decoded off the GUI thread, with pictures of it to show on the way.
 //
-// Start begins the full decode on a worker thread, the view averaged from its rows on a
+// Start begins the full decode on a worker thread and the view averaged from its rows on a
 // second (image::RowPipeline, or the decoder's own turning thread for a photo stored
-// turned), and, beside them on a third, a reduced decode (libjpeg's DCT scaling; scan by
-// scan for a progressive file). The EXIF thumbnail, when its proportion is the photo's, is
-// decoded on the calling thread before Start returns. Every picture is turned upright like
-// the photo. The reduced decode stops when the full one ends.
+// turned). For a photo larger than about full HD and than its view, it decodes the EXIF
+// thumbnail on the calling thread before it returns, when that has the photo's proportion;
+// without one, a reduced decode runs beside the others on a third thread (libjpeg's DCT
+// scaling; DecodeReduced), and stops when the full decode ends. Every picture is turned
+// upright like the photo.
 //
 // The workers tell of news through notify, which runs on them: it must neither throw nor
 // wait for the thread that owns the load (post a message instead). The owner collects the
@@ -108,7 +109,7 @@ class PhotoLoad {
  private:
   void RunFull();
   void RunReduced();
-  void DecodeThumbnail();
+  bool DecodeThumbnail();  // whether it gave a picture
   void Offer(Bitmap picture);
   void Tell();
 

@@ -106,7 +106,7 @@ void PhotoView::LoadPhoto(const std::string& path) {
     ClearPhoto();
     throw;
   }
-  // The thumbnail, when it fits, is there already.
+  // The thumbnail, when there is one that fits, is there already.
   TakeLoadNews();
 }
 
