@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "image/exif_fixtures.h"
 #include "image/held_decode.h"
 #include "image/jpeg_fixtures.h"
+#include "image/jpeg_metadata.h"
 #include "image/orientation.h"
 #include "image/resample.h"
 
@@ -224,6 +226,50 @@ TEST(PhotoLoad, EndsWithThePhotoAndTheViewAPlainDecodeMakes) {
     Bitmap expected(width / 4, height / 4);
     AreaResample(plain, rect, expected);
     EXPECT_EQ(Pixels(decoded.fit->view), Pixels(expected)) << int(o);
+  }
+}
+
+// A thumbnail of the photo's proportion is the first picture, there when Start returns and
+// turned like the photo; then the photo follows without a reduced picture between. One of
+// another proportion is passed over for the reduced picture.
+TEST(PhotoLoad, AFittingThumbnailIsThereAtOnce) {
+  const auto pixels = EncodeJpeg({.width = 2400, .height = 1800}, TestPicture(2400, 1800, 3));
+  const struct {
+    const char* name;
+    int thumbnailWidth, thumbnailHeight;
+    bool shown;
+  } cases[] = {
+      {"4:3 of a 4:3 photo", 160, 120, true},
+      {"16:9 of a 4:3 photo", 160, 90, false},
+  };
+  for (const auto& c : cases) {
+    const auto thumbnail = EncodeJpeg({.width = c.thumbnailWidth, .height = c.thumbnailHeight},
+                                      TestPicture(c.thumbnailWidth, c.thumbnailHeight, 3));
+    const auto jpeg =
+        testing::WithExif(pixels, testing::BuildTiff({false, {{0x0112, 3, {6}}}, {}, thumbnail}));
+    const JpegMetadata meta = ReadJpegMetadata(jpeg);
+    ASSERT_TRUE(meta.thumbnail) << c.name;
+    PhotoLoadRequest request = RequestFor(jpeg, meta.orientation);
+    request.thumbnail = meta.thumbnail;
+    request.previewWidth = 450;  // upright: the photo is 1800 x 2400
+    request.previewHeight = 600;
+    HeldDecode held;
+    request.fullDecode = held.StandIn();
+    PhotoLoad load(std::move(request));
+    load.Start({});
+    std::optional<Bitmap> first = load.TakePreview();
+    if (!c.shown) {
+      // The reduced decode's picture may already be there; the thumbnail is not.
+      EXPECT_TRUE(!first || first->Width() == 450) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(first) << c.name;
+    EXPECT_EQ(first->Width(), c.thumbnailHeight) << c.name;  // turned: 120 x 160
+    EXPECT_EQ(first->Height(), c.thumbnailWidth) << c.name;
+    held.Open();
+    load.Wait();
+    EXPECT_FALSE(load.TakePreview()) << c.name << ": no reduced picture";
+    EXPECT_EQ(load.TakePhoto().photo.Width(), 1800) << c.name;
   }
 }
 
