@@ -139,11 +139,14 @@ void RegisterLoadPhoto(const std::string& path) {
       ->MeasureProcessCPUTime()
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
+  // Each round loads the big photo out of the timing: a fixed count keeps the job short.
   benchmark::RegisterBenchmark(("BM_Reopen/" + path).c_str(), BM_Reopen, path, true)
       ->UseRealTime()
+      ->Iterations(10)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("BM_ReopenIdle/" + path).c_str(), BM_Reopen, path, false)
       ->UseRealTime()
+      ->Iterations(10)
       ->Unit(benchmark::kMillisecond);
 }
 
