@@ -2,6 +2,8 @@
 //   framix_bench [google benchmark flags]      the jobs below
 //   framix_bench --make-photo OUT W H SRC      a W x H baseline JPEG made from photo SRC
 //   framix_bench --with-orientation IN OUT N   IN with an EXIF Orientation of N
+//   framix_bench --with-thumbnail IN OUT       IN with an EXIF block holding a 160 pixels
+//                                              wide thumbnail of it
 //   framix_bench --peak-load FILE              LoadPhoto of FILE once, print the peak memory
 //   framix_bench --decode FILE                 load FILE once
 //   framix_bench --crop-job FILE               open, frame and save FILE once, print the peak
@@ -25,6 +27,7 @@
 #include "bench/view_bench.h"
 #include "image/bitmap.h"
 #include "image/jpeg_decoder.h"
+#include "image/jpeg_encoder.h"
 #include "image/overlay.h"
 #include "image/resample.h"
 
@@ -234,6 +237,57 @@ int WithOrientation(const char* in, const char* out, int orientation) {
   return std::fclose(to) == 0 ? 0 : 1;
 }
 
+// --with-thumbnail: the file with an EXIF block whose IFD1 holds a thumbnail of the photo,
+// 160 pixels wide and of its proportion, as a camera writes one.
+int WithThumbnail(const char* in, const char* out) {
+  std::FILE* from = std::fopen(in, "rb");
+  if (!from) return std::perror(in), 1;
+  std::vector<uint8_t> bytes;
+  for (int c; (c = std::fgetc(from)) != EOF;) bytes.push_back(uint8_t(c));
+  std::fclose(from);
+  JpegDecoder decoder;
+  Bitmap photo;
+  if (decoder.ReadMemory(bytes.data(), bytes.size()) == FileRead::NoJpeg)
+    return std::fprintf(stderr, "not a JPEG: %s\n", in), 1;
+  decoder.Decode(photo);
+  const int width = 160;
+  const int height = int(std::lround(double(width) * photo.Height() / photo.Width()));
+  Bitmap small(width, height);
+  AreaResample(photo, {0, 0, photo.Width(), photo.Height()}, small);
+  struct Sink final : ByteSink {
+    std::vector<uint8_t> bytes;
+    bool Write(const uint8_t* data, size_t size) override {
+      bytes.insert(bytes.end(), data, data + size);
+      return true;
+    }
+  } thumbnail;
+  EncodeJpeg(small, 85, thumbnail);
+
+  // "Exif\0\0", a little-endian TIFF header; IFD0 (Orientation 1) at 8, IFD1 at 26 with the
+  // thumbnail's offset and length, the thumbnail at 56.
+  std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0};
+  auto put16 = [&](uint32_t v) { tiff.push_back(uint8_t(v)), tiff.push_back(uint8_t(v >> 8)); };
+  auto put32 = [&](uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); };
+  auto entry = [&](uint16_t tag, uint16_t type, uint32_t value) {
+    put16(tag), put16(type), put32(1);
+    type == 3 ? (put16(value), put16(0)) : put32(value);
+  };
+  put16(1), entry(0x0112, 3, 1), put32(26);
+  put16(2), entry(0x0201, 4, 56), entry(0x0202, 4, uint32_t(thumbnail.bytes.size())), put32(0);
+  tiff.insert(tiff.end(), thumbnail.bytes.begin(), thumbnail.bytes.end());
+  const size_t length = 2 + 6 + tiff.size();
+  if (length > 0xFFFF) return std::fprintf(stderr, "thumbnail too large\n"), 1;
+  const uint8_t segment[] = {0xFF, 0xE1, uint8_t(length >> 8), uint8_t(length), 'E', 'x', 'i', 'f',
+                             0,    0};
+  std::FILE* to = std::fopen(out, "wb");
+  if (!to) return std::perror(out), 1;
+  std::fwrite(bytes.data(), 1, 2, to);
+  std::fwrite(segment, 1, sizeof segment, to);
+  std::fwrite(tiff.data(), 1, tiff.size(), to);
+  std::fwrite(bytes.data() + 2, 1, bytes.size() - 2, to);
+  return std::fclose(to) == 0 ? 0 : 1;
+}
+
 // --decode: one load in a fresh process, to set beside a djpeg process.
 int DecodeOnce(const char* path) {
   JpegDecoder decoder;
@@ -252,6 +306,9 @@ int main(int argc, char** argv) {
   }
   if (argc == 5 && std::strcmp(argv[1], "--with-orientation") == 0) {
     return WithOrientation(argv[2], argv[3], std::atoi(argv[4]));
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--with-thumbnail") == 0) {
+    return WithThumbnail(argv[2], argv[3]);
   }
   if (argc == 3 && std::strcmp(argv[1], "--peak-load") == 0)
     return framix::bench::PeakLoad(argv[2]);

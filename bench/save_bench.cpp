@@ -22,6 +22,7 @@ bool PrepareJob(HeadlessWindow& window, const std::string& path) {
   };
   window.os.dialogs.answer = path;
   window.main.btnOpenClick();
+  window.FinishLoad();
   if (!window.view.PhotoLoaded) return false;
   window.main.Crop.Frame.PhotoRect = {500, 400, 2899, 1749};
   window.main.Crop.Frame.Exists = true;

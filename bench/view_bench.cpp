@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include "image/jpeg_encoder.h"
+
 namespace framix::bench {
 namespace {
 
@@ -16,11 +18,63 @@ void BM_LoadPhoto(benchmark::State& state, const std::string& path) {
   HeadlessWindow window;  // one window: its photo buffer is reused between loads
   for (auto _ : state) {
     window.view.LoadPhoto(path);
-    if (!window.view.PhotoLoaded) {
+    window.FinishLoad();
+    if (!window.view.PhotoLoaded || window.view.PhotoBitmap.Empty()) {
       state.SkipWithError("not loaded");
       return;
     }
     benchmark::DoNotOptimize(window.view.ComposedBitmap.Data());
+  }
+}
+
+// From LoadPhoto to the first picture presented on the paint box. The rest of the load runs
+// out of the timing, so each round starts as a user's open does, with nothing decoding.
+void BM_FirstPicture(benchmark::State& state, const std::string& path) {
+  HeadlessWindow window;
+  for (auto _ : state) {
+    const int presents = window.main.PaintBox2.PresentCount();
+    window.view.LoadPhoto(path);
+    window.UntilShown();
+    if (!window.view.PhotoLoaded || window.main.PaintBox2.PresentCount() == presents) {
+      state.SkipWithError("nothing shown");
+      return;
+    }
+    state.PauseTiming();
+    window.FinishLoad();
+    state.ResumeTiming();
+  }
+}
+
+// A second open while the first photo decodes: what LoadPhoto of a small photo takes,
+// the cancel of the first included, until the second's own decode is under way.
+void BM_Reopen(benchmark::State& state, const std::string& path, bool whileDecoding) {
+  static const std::string small = [] {
+    const std::string name = "/tmp/framix-bench-reopen.jpg";
+    image::Bitmap pixels(64, 48);
+    for (int y = 0; y < 48; ++y)
+      for (size_t i = 0; i < pixels.Stride(); ++i) pixels.Row(y)[i] = uint8_t(i + size_t(y));
+    struct FileSink final : image::ByteSink {
+      explicit FileSink(std::FILE* f) : file(f) {}
+      std::FILE* file;
+      bool Write(const uint8_t* data, size_t size) override {
+        return std::fwrite(data, 1, size, file) == size;
+      }
+    } sink(std::fopen(name.c_str(), "wb"));
+    image::EncodeJpeg(pixels, 85, sink);
+    std::fclose(sink.file);
+    return name;
+  }();
+  HeadlessWindow window;
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.view.LoadPhoto(path);
+    window.UntilShown();
+    if (!whileDecoding) window.FinishLoad();
+    state.ResumeTiming();
+    window.view.LoadPhoto(small);
+    state.PauseTiming();
+    window.FinishLoad();
+    state.ResumeTiming();
   }
 }
 
@@ -85,6 +139,19 @@ void RegisterLoadPhoto(const std::string& path) {
       ->MeasureProcessCPUTime()
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("BM_FirstPicture/" + path).c_str(), BM_FirstPicture, path)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  // Each round loads the big photo out of the timing: a fixed count keeps the job short.
+  benchmark::RegisterBenchmark(("BM_Reopen/" + path).c_str(), BM_Reopen, path, true)
+      ->UseRealTime()
+      ->Iterations(10)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("BM_ReopenIdle/" + path).c_str(), BM_Reopen, path, false)
+      ->UseRealTime()
+      ->Iterations(10)
+      ->Unit(benchmark::kMillisecond);
 }
 
 int PrintPeakMemory(const HeadlessWindow& window, const char* path) {
@@ -101,6 +168,7 @@ int PrintPeakMemory(const HeadlessWindow& window, const char* path) {
 int PeakLoad(const char* path) {
   HeadlessWindow window;
   window.view.LoadPhoto(path);
+  window.FinishLoad();
   if (!window.view.PhotoLoaded) return std::fprintf(stderr, "not loaded: %s\n", path), 1;
   return PrintPeakMemory(window, path);
 }

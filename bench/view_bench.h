@@ -26,6 +26,16 @@ struct HeadlessWindow {
     main.ScrollBar2.SetBounds({kBoxWidth, 1, 17, kBoxHeight});
   }
 
+  // Plays the message loop until the photo being loaded is on screen: its first picture, or
+  // whole.
+  void UntilShown() {
+    while (!view.PhotoLoaded && view.Loading()) os.threads.WaitAndRunPosted();
+  }
+  // Plays the message loop until the photo being loaded is shown whole (or failed).
+  void FinishLoad() {
+    while (view.Loading()) os.threads.WaitAndRunPosted();
+  }
+
   // A synthetic photo with every byte written, fitted into the box.
   void SetPhoto(int width, int height) {
     view.PhotoBitmap.Reset(width, height);
@@ -39,7 +49,10 @@ struct HeadlessWindow {
   }
 };
 
-// BM_LoadPhoto/<path>: the window's LoadPhoto of one file, again and again.
+// BM_LoadPhoto/<path>: the window's LoadPhoto of one file until the full photo is shown,
+// again and again; BM_FirstPicture/<path>: the same until its first picture is on screen.
+// BM_Reopen/<path>: LoadPhoto of a small photo while the file's decode runs (the cancel
+// included), beside BM_ReopenIdle/<path>, the same with nothing decoding.
 void RegisterLoadPhoto(const std::string& path);
 
 // Prints the window's photo size, the file's size and the process' peak memory, as

@@ -12,7 +12,8 @@ using ui::TextStyle;
 
 TfmQvFramix::TfmQvFramix(ui::Application& app, platform::Services& os)
     : ui::Form(app),
-      View({*this, Panel1, PaintBox2, ScrollBar1, ScrollBar2, TrackBar1, Edit2, StatusBar1}),
+      View({*this, Panel1, PaintBox2, ScrollBar1, ScrollBar2, TrackBar1, Edit2, StatusBar1},
+           os.threads),
       Settings(os.profile, ""),
       os_(os) {
   Layout();

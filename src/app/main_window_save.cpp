@@ -14,6 +14,13 @@
 namespace framix {
 
 void TfmQvFramix::btnSaveClick() {
+  // The save cuts from the full photo: one pressed while it decodes waits for it, and then
+  // writes what it would have written had the photo been whole all along. A decode that
+  // fails meanwhile clears the view, and its error goes to the error box.
+  if (View.Loading()) {
+    ui::WaitCursor wait(App());
+    View.FinishLoad();
+  }
   const image::Bitmap& photo = View.PhotoBitmap;
   if (!View.PhotoLoaded || photo.Empty() || View.ViewBitmap.Empty() || View.PhotoPath.empty())
     return;

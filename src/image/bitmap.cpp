@@ -2,6 +2,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace framix::image {
 
@@ -22,6 +23,19 @@ void Bitmap::Reset(int width, int height, PixelFormat format) {
   stride_ = stride;
   format_ = format;
   if (format != PixelFormat::Pal8) paletteSize_ = 0;
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this == &other) return *this;
+  data_ = std::move(other.data_);
+  capacity_ = std::exchange(other.capacity_, 0);
+  width_ = std::exchange(other.width_, 0);
+  height_ = std::exchange(other.height_, 0);
+  stride_ = std::exchange(other.stride_, 0);
+  format_ = other.format_;
+  palette_ = other.palette_;
+  paletteSize_ = std::exchange(other.paletteSize_, 0);
+  return *this;
 }
 
 void Bitmap::Release() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace framix::image {
 
@@ -28,8 +29,9 @@ class Bitmap {
   }
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
-  Bitmap(Bitmap&&) noexcept = default;
-  Bitmap& operator=(Bitmap&&) noexcept = default;
+  // A bitmap moved from is empty and owns no buffer: a later Reset allocates afresh.
+  Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
+  Bitmap& operator=(Bitmap&& other) noexcept;
 
   // Resizes to width x height (0 x 0 empties it). Pixel contents are unspecified
   // afterwards. Throws std::bad_alloc when the buffer cannot be had.

@@ -52,6 +52,8 @@ struct JpegDecoder::State {
   jpeg_error_mgr errorManager{};
   jpeg_progress_mgr progress{};
   std::jmp_buf jump{};
+  const std::atomic<bool>* cancelled = nullptr;
+  bool wasCancelled = false;
   bool tooManyScans = false;
   bool created = false;
   HeaderState header = HeaderState::None;
@@ -68,12 +70,22 @@ void ErrorExit(j_common_ptr cinfo) {
 
 void IgnoreMessage(j_common_ptr, int) {}
 
+// libjpeg calls this for every row of blocks it reads or writes, and before each call
+// that hands out rows.
 void CheckScanCount(j_common_ptr cinfo) {
   auto* state = static_cast<State*>(cinfo->client_data);
+  if (state->cancelled && state->cancelled->load(std::memory_order_relaxed)) {
+    state->wasCancelled = true;
+    std::longjmp(state->jump, 1);
+  }
   if (state->cinfo.input_scan_number > kMaxScans) {
     state->tooManyScans = true;
     std::longjmp(state->jump, 1);
   }
+}
+
+JpegError Cancelled() {
+  return JpegError(JpegError::Kind::Cancelled, 0, "The decode was cancelled");
 }
 
 // Runs body(state, arg) and reports whether libjpeg raised a fatal error inside it.
@@ -247,10 +259,15 @@ FileRead JpegDecoder::ReadMemory(const uint8_t* data, size_t size) {
   return ParseHeader();
 }
 
+void JpegDecoder::SetCancelFlag(const std::atomic<bool>* cancelled) {
+  state_->cancelled = cancelled;
+}
+
 FileRead JpegDecoder::ParseHeader() {
   State& s = *state_;
   jpeg_abort_decompress(&s.cinfo);
   s.tooManyScans = false;
+  s.wasCancelled = false;
   if (bytes_.empty()) {
     // Nothing to parse: the decode reports the library's "empty input" error.
     s.header = HeaderState::Empty;
@@ -366,6 +383,7 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink, Orientation orient
   // and a refusal of libjpeg's memory limit comes before our big allocation.
   auto fail = [&]() -> JpegError {
     bitmap.Clear();
+    if (s.wasCancelled) return Cancelled();
     if (s.tooManyScans) return Unsupported("more than " + std::to_string(kMaxScans) + " scans");
     if (s.errorManager.msg_code == JERR_OUT_OF_MEMORY ||
         s.errorManager.msg_code == JERR_NO_BACKING_STORE) {
@@ -415,6 +433,152 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink, Orientation orient
     if (turner) turner->Finish();
     throw fail();
   }
+}
+
+int ReducedScale(int width, int height, int minWidth, int minHeight) {
+  for (int m = 1; m < 8; ++m) {
+    // libjpeg rounds a scaled size up.
+    if ((int64_t{width} * m + 7) / 8 >= minWidth && (int64_t{height} * m + 7) / 8 >= minHeight)
+      return m;
+  }
+  return 8;
+}
+
+namespace {
+
+struct ReducedArgs {
+  Layout layout;
+  Bitmap* picture;
+  uint8_t* cmykRows;  // kBatch rows of width * 4 bytes, for Layout::Cmyk
+  int width, height;
+  size_t fileSize;
+  const std::function<void(Bitmap&)>* handOut;
+};
+
+// A progressive file's pictures: after its first scan, and once half of it is read. Each
+// costs an output pass and the reading of the scans before it, work the full decode on the
+// other core does again, so a few pictures are worth more than one per scan: the photo
+// itself is soon there.
+constexpr int kProgressivePictures = 2;
+
+void CreateBody(State& s, void*) {
+  jpeg_create_decompress(&s.cinfo);
+  s.created = true;
+}
+
+void CalcDimensionsBody(State& s, void*) {
+  jpeg_calc_output_dimensions(&s.cinfo);
+}
+
+// One output pass into the picture.
+void ReadPass(j_decompress_ptr cinfo, ReducedArgs* a) {
+  Bitmap& bitmap = *a->picture;
+  // The last pass's picture was taken: a new one (bad_alloc goes up through our frames only).
+  if (bitmap.Empty()) bitmap.Reset(a->width, a->height);
+  const int width = static_cast<int>(cinfo->output_width);
+  const int height = static_cast<int>(cinfo->output_height);
+  const size_t cmykStride = static_cast<size_t>(width) * 4;
+  while (cinfo->output_scanline < cinfo->output_height) {
+    const int first = static_cast<int>(cinfo->output_scanline);
+    const int count = std::min(kBatch, height - first);
+    JSAMPROW rows[kBatch];
+    for (int i = 0; i < count; ++i) {
+      rows[i] =
+          a->layout == Layout::Cmyk ? a->cmykRows + cmykStride * size_t(i) : bitmap.Row(first + i);
+    }
+    const int got = static_cast<int>(jpeg_read_scanlines(cinfo, rows, JDIMENSION(count)));
+    if (a->layout == Layout::Cmyk) {
+      for (int i = 0; i < got; ++i)
+        CmykToBgr(rows[i], bitmap.Row(first + i), width, cinfo->saw_Adobe_marker);
+    }
+    if (got == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
+  }
+}
+
+void ReducedBody(State& s, ReducedArgs* a) {
+  j_decompress_ptr cinfo = &s.cinfo;
+  jpeg_start_decompress(cinfo);
+  if (!cinfo->buffered_image) {
+    ReadPass(cinfo, a);
+    (*a->handOut)(*a->picture);
+  } else {
+    // A pass shows everything read up to the end of its scan; reading its rows pulls the scan
+    // in, and finishing the pass reads on to the next scan. Scans not shown are only read.
+    int pictures = 0;
+    while (!jpeg_input_complete(cinfo) && pictures < kProgressivePictures) {
+      const size_t read = a->fileSize - cinfo->src->bytes_in_buffer;
+      if (pictures == 0 || read >= a->fileSize / 2) {
+        jpeg_start_output(cinfo, cinfo->input_scan_number);
+        ReadPass(cinfo, a);
+        jpeg_finish_output(cinfo);
+        (*a->handOut)(*a->picture);
+        ++pictures;
+        continue;
+      }
+      // Reading on calls no progress monitor: the cancel is looked at here.
+      int status;
+      do {
+        if (s.cancelled && s.cancelled->load(std::memory_order_relaxed)) return;
+        status = jpeg_consume_input(cinfo);
+      } while (status == JPEG_ROW_COMPLETED || status == JPEG_SCAN_COMPLETED);
+      if (status == JPEG_SUSPENDED) break;
+    }
+  }
+  jpeg_abort_decompress(cinfo);
+}
+
+}  // namespace
+
+void DecodeReduced(std::span<const uint8_t> file, int minWidth, int minHeight,
+                   uint64_t singleScanFrom, const std::atomic<bool>& cancelled,
+                   const std::function<void(Bitmap& picture)>& picture) {
+  State s;
+  s.cinfo.err = jpeg_std_error(&s.errorManager);
+  s.errorManager.error_exit = ErrorExit;
+  s.errorManager.emit_message = IgnoreMessage;
+  s.cinfo.client_data = &s;
+  struct Destroy {
+    State& s;
+    ~Destroy() {
+      if (s.created) jpeg_destroy_decompress(&s.cinfo);
+    }
+  } destroy{s};
+  if (file.empty() || !Guarded<void>(s, CreateBody, nullptr)) return;
+  s.progress.progress_monitor = CheckScanCount;
+  s.cinfo.progress = &s.progress;
+  s.cancelled = &cancelled;
+  HeaderArgs header{file.data(), file.size()};
+  if (!Guarded(s, ParseHeaderBody, &header)) return;
+  j_decompress_ptr cinfo = &s.cinfo;
+  const std::optional<Layout> layout = LayoutOf(cinfo);
+  const uint64_t width = cinfo->image_width, height = cinfo->image_height;
+  if (!layout || width * height > kDefaultMaxPixels) return;
+
+  cinfo->mem->max_memory_to_use =
+      static_cast<long>(std::min<uint64_t>(6 * kDefaultMaxPixels + (uint64_t{64} << 20), LONG_MAX));
+  int scale = ReducedScale(int(width), int(height), std::max(minWidth, 1), std::max(minHeight, 1));
+  if (!jpeg_has_multiple_scans(cinfo)) {
+    if (width * height < singleScanFrom) return;
+    scale = scale <= 1 ? 1 : scale <= 2 ? 2 : scale <= 4 ? 4 : 8;
+    if (scale == 8) return;
+  }
+  cinfo->scale_num = static_cast<unsigned>(scale);
+  cinfo->scale_denom = 8;
+  cinfo->dct_method = JDCT_ISLOW;
+  // Smoothing the blocks of a progressive file's early scans doubles the cost of its pass;
+  // the picture is seen for a moment only.
+  cinfo->do_block_smoothing = FALSE;
+  // The header was read, so the state allows the question.
+  cinfo->buffered_image = jpeg_has_multiple_scans(cinfo);
+  cinfo->out_color_space = *layout == Layout::Cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  if (!Guarded<void>(s, CalcDimensionsBody, nullptr)) return;
+
+  Bitmap bitmap;
+  std::unique_ptr<uint8_t[]> cmykRows;
+  const int outWidth = int(cinfo->output_width), outHeight = int(cinfo->output_height);
+  if (*layout == Layout::Cmyk) cmykRows.reset(new uint8_t[size_t(outWidth) * 4 * kBatch]);
+  ReducedArgs args{*layout, &bitmap, cmykRows.get(), outWidth, outHeight, file.size(), &picture};
+  Guarded(s, ReducedBody, &args);
 }
 
 }  // namespace framix::image

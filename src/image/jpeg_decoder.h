@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ class JpegError : public std::runtime_error {
     Library,      // a fatal libjpeg error: an empty file, a broken scan ...
     Unsupported,  // 12-bit samples, lossless or hierarchical coding, odd colour layouts
     TooLarge,     // more pixels than kDefaultMaxPixels, a huge file, or memory ran out
+    Cancelled,    // the decode was given up (SetCancelFlag): nobody waits for its pixels
   };
 
   JpegError(Kind kind, int code, const std::string& message)
@@ -81,6 +83,9 @@ class JpegDecoder {
 
   // Refuse photos of more pixels than this, before any pixel memory is taken.
   void SetMaxPixels(uint64_t maxPixels) { maxPixels_ = maxPixels; }
+  // A decode gives up with a Cancelled error soon after the flag turns true (within a row
+  // of blocks), from whatever thread sets it. The flag must outlive the decodes.
+  void SetCancelFlag(const std::atomic<bool>* cancelled);
 
   // Throws the refusals that the header alone decides (unsupported samples, coding or
   // colour layout, too many pixels, a file too large to read), touching no bitmap, so a
@@ -111,5 +116,27 @@ class JpegDecoder {
   std::vector<uint8_t> bytes_;
   uint64_t maxPixels_ = kDefaultMaxPixels;
 };
+
+// The DCT scale (numerator M of M/8) that a reduced picture of a width x height photo is
+// decoded at to have at least minWidth x minHeight pixels: the smallest M that gives
+// them, 8 when only the full size does.
+int ReducedScale(int width, int height, int minWidth, int minHeight);
+
+// A picture of the whole photo, decoded at ReducedScale for the size asked, to show while
+// the full decode runs; Bgr24 (grey and CMYK photos too), as stored. A progressive file
+// is decoded in libjpeg's buffered-image mode and a picture handed out after each of its
+// scans, so the picture sharpens as the scans come; any other file gives one picture.
+// A single-scan file gives none below singleScanFrom pixels: its reduced decode still
+// reads every coefficient, nearly the cost of the full decode beside it, so it pays only
+// where that decode is long; and it is made only at the scales libjpeg-turbo computes
+// fast (1/8, the DC alone; 1/4 and 1/2 in SIMD), the next of them up from ReducedScale.
+// Returns at the file's end, soon after cancelled turns true, or on any error, which the
+// full decode reports in its turn. The callee may move the picture away.
+void DecodeReduced(std::span<const uint8_t> file, int minWidth, int minHeight,
+                   uint64_t singleScanFrom, const std::atomic<bool>& cancelled,
+                   const std::function<void(Bitmap& picture)>& picture);
+
+// The least photo, in pixels, of which a single-scan file gets a reduced picture.
+inline constexpr uint64_t kSingleScanPreviewFrom = 20'000'000;
 
 }  // namespace framix::image

@@ -17,6 +17,11 @@ class Threads {
   // what `fn` threw. The GUI thread is the one that started the first worker. When the GUI
   // thread no longer handles messages the call never returns; the process end takes it.
   virtual void Synchronize(const std::function<void()>& fn) = 0;
+  // Called from any thread: `fn` runs on the GUI thread the next time it takes messages,
+  // and the caller goes on at once, so a GUI thread that waits for the caller cannot
+  // deadlock with it. What `fn` throws is lost: it reports its own errors. The GUI thread
+  // is the one that first asked for these services.
+  virtual void Post(std::function<void()> fn) = 0;
 };
 
 }  // namespace framix::platform

@@ -9,7 +9,8 @@
 #include "image/jpeg_decoder.h"
 #include "image/overlay.h"
 #include "image/resample.h"
-#include "image/row_pipeline.h"
+#include "image/upright_view.h"
+#include "ui/application.h"
 #include "ui/event.h"
 #include "view/zoom.h"
 
@@ -53,97 +54,167 @@ image::SourceRect RenderedRect(const geometry::ViewTransform& t) {
 
 }  // namespace
 
-PhotoView::PhotoView(PhotoViewControls controls) : c_(controls) {}
+PhotoView::PhotoView(PhotoViewControls controls, platform::Threads& threads)
+    : c_(controls), threads_(threads) {}
 
 void PhotoView::LoadPhoto(const std::string& path) {
-  image::JpegDecoder decoder;
+  auto decoder = std::make_unique<image::JpegDecoder>();
   // Files that cannot be opened or are no JPEG are ignored without a word, so that a stray
   // file in a drop of several, or a non-photo opened by mistake, costs the user nothing;
   // the photo shown stays loaded and usable.
-  if (decoder.ReadFile(path) == image::FileRead::NoJpeg) return;
+  if (decoder->ReadFile(path) == image::FileRead::NoJpeg) return;
   // What the header alone refuses (too many pixels, 12-bit, lossless …) leaves the photo
   // being worked on as it is; the error box says why the new file was not opened.
-  decoder.CheckHeader();
+  decoder->CheckHeader();
   // The photo is shown, framed and saved as the camera's user saw it: upright.
-  image::JpegMetadata metadata = image::ReadJpegMetadata(decoder.FileBytes());
+  image::JpegMetadata metadata = image::ReadJpegMetadata(decoder->FileBytes());
   const image::Orientation orientation = metadata.orientation;
 
-  // The pixels go straight into the photo's buffer, reused from the last load, so a big
-  // photo does not pay for fresh pages every time. A file that fails only while its pixels
-  // are decoded leaves no photo: the view is cleared with it, and the error goes on to the
-  // error box.
-  if (!PhotoLoaded) idleCaption_ = c_.form.Caption();
-  std::unique_ptr<image::StreamingUprightView> fitView = PrepareFitView(decoder, orientation);
+  // From here the new photo replaces the one before: a load still running is given up, and
+  // the photo before stays on screen, inert, until the new one has a picture.
+  load_.reset();
+  incoming_.reset();
+  PhotoLoaded = false;
+  previewBitmap_.Release();
+  if (decoder->Width() == 0) {
+    // An empty file: nothing to decode, and its error is known at once.
+    ClearPhoto();
+    decoder->Decode(PhotoBitmap);
+  }
+  const bool swap = image::SwapsAxes(orientation);
+  const geometry::PixelSize size{swap ? decoder->Height() : decoder->Width(),
+                                 swap ? decoder->Width() : decoder->Height()};
+  const LoadFit fit = FitAfterLoad(size, decoder->Components() != 1);
+
+  image::PhotoLoadRequest request;
+  request.thumbnail = metadata.thumbnail;
+  incoming_ = Incoming{path, std::move(metadata), size};
+  request.decoder = std::move(decoder);
+  request.orientation = orientation;
+  request.fit = fit.streamed;
+  request.previewWidth = fit.viewWidth;
+  request.previewHeight = fit.viewHeight;
+  // The photo's buffer, reused from the last load, so a big photo does not pay for fresh
+  // pages every time.
+  request.photo = std::move(PhotoBitmap);
+  request.fullDecode = FullDecode;
+  request.singleScanPreviewFrom = SingleScanPreviewFrom;
+  load_ = std::make_shared<image::PhotoLoad>(std::move(request));
+  // The news is posted: the GUI thread may be waiting for the load (a save) when it comes.
+  // A call that comes after its load was replaced or the view went finds it gone.
+  const std::weak_ptr<image::PhotoLoad> weak = load_;
   try {
-    // The view is averaged on a second thread from the rows the decoder has finished. For
-    // a photo stored upright, the worker reads through the row layout taken when the first
-    // rows are published, never through the bitmap itself, which a failing decode empties
-    // while the worker may run. A turned photo's rows come on the decoder's own second
-    // thread, which turns them, and are averaged there.
-    const uint8_t* rows = nullptr;
-    size_t stride = 0;
-    std::optional<image::RowPipeline> averaging;  // joined before the rows above go
-    image::JpegDecoder::RowSink sink;
-    if (fitView && orientation == image::Orientation::Normal) {
-      averaging.emplace([&](int first, int count) {
-        fitView->AddStoredRows(first, count, rows + stride * size_t(first), stride);
+    load_->Start([this, weak] {
+      threads_.Post([this, weak] {
+        const std::shared_ptr<image::PhotoLoad> load = weak.lock();
+        if (load && load == load_) c_.form.App().Dispatch([this] { TakeLoadNews(); });
       });
-      sink = [&](int first, int count, const uint8_t*, size_t) {
-        if (!rows) rows = PhotoBitmap.Data(), stride = PhotoBitmap.Stride();
-        averaging->Publish(first + count);
-      };
-    } else if (fitView) {
-      sink = [&](int first, int count, const uint8_t* stored, size_t storedStride) {
-        fitView->AddStoredRows(first, count, stored, storedStride);
-      };
-    }
-    decoder.Decode(PhotoBitmap, sink, orientation);
+    });
   } catch (...) {
+    // No thread for the decode (std::system_error): nothing will come of this load.
+    load_.reset();
+    incoming_.reset();
     ClearPhoto();
     throw;
   }
-  if (!fitView || !fitView->Finish()) preparedSource_.reset();
+  // The thumbnail, when there is one that fits, is there already.
+  TakeLoadNews();
+}
 
+void PhotoView::FinishLoad() {
+  if (!load_) return;
+  load_->Wait();
+  TakeLoadNews();
+}
+
+void PhotoView::TakeLoadNews() {
+  if (!load_) return;
+  if (load_->Finished()) {
+    const std::shared_ptr<image::PhotoLoad> load = std::move(load_);
+    image::DecodedPhoto decoded;
+    try {
+      decoded = load->TakePhoto();
+    } catch (...) {
+      // A file that fails while its pixels are decoded leaves no photo: the view is cleared
+      // with it, and the error goes on to the error box.
+      incoming_.reset();
+      ClearPhoto();
+      throw;
+    }
+    ShowFullPhoto(std::move(decoded));
+    return;
+  }
+  if (std::optional<image::Bitmap> picture = load_->TakePreview()) ShowPicture(std::move(*picture));
+}
+
+void PhotoView::ShowPicture(image::Bitmap picture) {
+  previewBitmap_ = std::move(picture);
+  if (incoming_) {
+    ShowIncoming(std::nullopt);
+  } else if (!ViewBitmap.Empty()) {
+    RenderView(std::nullopt);
+    Compose();
+    RepaintView(Backdrop::Keep);
+  }
+}
+
+void PhotoView::ShowFullPhoto(image::DecodedPhoto decoded) {
+  PhotoBitmap = std::move(decoded.photo);
+  previewBitmap_.Release();
+  if (incoming_) {
+    ShowIncoming(std::move(decoded.fit));
+  } else if (!ViewBitmap.Empty()) {
+    // The view stays where the user took it on the picture, and a frame being dragged
+    // stays in hand: only the pixels change.
+    RenderView(std::move(decoded.fit));
+    Compose();
+    RepaintView(Backdrop::Keep);
+  }
+}
+
+void PhotoView::ShowIncoming(std::optional<image::FitView> prepared) {
+  if (!captionShowsPhoto_) idleCaption_ = c_.form.Caption();
+  // Nothing of the photo before may stay, even where no view can be built (a minimised
+  // window builds it at the next resize).
+  ViewBitmap.Clear();
+  ComposedBitmap.Clear();
+  Incoming incoming = std::move(*incoming_);
+  incoming_.reset();
   PhotoLoaded = true;
-  PhotoPath = path;
-  PhotoMetadata = std::move(metadata);
-  c_.form.SetCaption(path);
+  PhotoPath = std::move(incoming.path);
+  PhotoMetadata = std::move(incoming.metadata);
+  photoSize_ = incoming.size;
+  captionShowsPhoto_ = true;
+  c_.form.SetCaption(PhotoPath);
   c_.StatusBar1.SetPanelText(
       0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
   ui::Fire(OnPhotoChanged);
-  ApplyZoom(ZoomChoice::FitToBox);
-  preparedSource_.reset();
+  ApplyZoom(ZoomChoice::FitToBox, std::move(prepared));
   RepaintView(Backdrop::Clear);
 }
 
 // The fit that follows a load is known from the header alone, so the view can be averaged
 // from the rows while the decoder writes them, instead of in a second pass over the photo.
-std::unique_ptr<image::StreamingUprightView> PhotoView::PrepareFitView(
-    const image::JpegDecoder& decoder, image::Orientation orientation) {
-  preparedSource_.reset();
-  const int storedWidth = decoder.Width(), storedHeight = decoder.Height();
-  const bool swap = image::SwapsAxes(orientation);
-  const int width = swap ? storedHeight : storedWidth, height = swap ? storedWidth : storedHeight;
+PhotoView::LoadFit PhotoView::FitAfterLoad(geometry::PixelSize upright, bool streamable) const {
   const int boxWidth = c_.PaintBox2.Width(), boxHeight = c_.PaintBox2.Height();
-  // Grey photos decode to palette indexes; they are small work for the resampler anyway.
-  if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0 || decoder.Components() == 1) {
-    return nullptr;
-  }
+  if (upright.Width <= 0 || upright.Height <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
   geometry::ViewTransform t = Transform;
-  FitToBox(t, width, height, boxWidth, boxHeight);
+  FitToBox(t, upright.Width, upright.Height, boxWidth, boxHeight);
   CenterViewInBox(t, boxWidth, boxHeight);
-  ClampVisibleRegion(width, t.ViewWidth, t.Zoom, t.ViewCenterX, t.ViewLeft);
-  ClampVisibleRegion(height, t.ViewHeight, t.Zoom, t.ViewCenterY, t.ViewTop);
+  ClampVisibleRegion(upright.Width, t.ViewWidth, t.Zoom, t.ViewCenterX, t.ViewLeft);
+  ClampVisibleRegion(upright.Height, t.ViewHeight, t.Zoom, t.ViewCenterY, t.ViewTop);
+  LoadFit fit{t.ViewWidth, t.ViewHeight, std::nullopt};
   const image::SourceRect rect = RenderedRect(t);
-  if (!image::StreamingUprightView::Supports(rect, t.ViewWidth, t.ViewHeight)) return nullptr;
-  ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
-  preparedSource_ = rect;
-  return std::make_unique<image::StreamingUprightView>(rect, orientation, storedWidth, storedHeight,
-                                                       ViewBitmap);
+  // Grey photos decode to palette indexes; they are small work for the resampler anyway.
+  if (streamable && image::StreamingUprightView::Supports(rect, t.ViewWidth, t.ViewHeight))
+    fit.streamed = image::FitRequest{rect, t.ViewWidth, t.ViewHeight};
+  return fit;
 }
 
 void PhotoView::ClearPhoto() {
   PhotoBitmap.Clear();
+  previewBitmap_.Release();
+  photoSize_ = {};
   PhotoLoaded = false;
   PhotoPath.clear();
   PhotoMetadata = {};
@@ -153,15 +224,16 @@ void PhotoView::ClearPhoto() {
   Transform = geometry::ViewTransform{};
   c_.ScrollBar1.SetEnabled(false);
   c_.ScrollBar2.SetEnabled(false);
-  c_.form.SetCaption(idleCaption_);
+  if (captionShowsPhoto_) c_.form.SetCaption(idleCaption_);
+  captionShowsPhoto_ = false;
   c_.StatusBar1.SetPanelText(0, "");
   RepaintView(Backdrop::Clear);
 }
 
-void PhotoView::ApplyZoom(ZoomChoice zoom) {
+void PhotoView::ApplyZoom(ZoomChoice zoom, std::optional<image::FitView> prepared) {
   const int boxWidth = c_.PaintBox2.Width(), boxHeight = c_.PaintBox2.Height();
   // A minimised window has no room for the view; the next resize rebuilds it.
-  if (PhotoBitmap.Empty() || boxWidth <= 0 || boxHeight <= 0) return;
+  if (!HasPicture() || boxWidth <= 0 || boxHeight <= 0) return;
   if (zoom == ZoomChoice::FitToBox) {
     FitToBox(Transform, PhotoWidth(), PhotoHeight(), boxWidth, boxHeight);
     SetPercentText(Round(Transform.Zoom * 100 * 100) / 100.0);
@@ -170,7 +242,7 @@ void PhotoView::ApplyZoom(ZoomChoice zoom) {
     SizeViewForBox(Transform, PhotoWidth(), PhotoHeight(), boxWidth, boxHeight);
   }
   CenterViewInBox(Transform, boxWidth, boxHeight);
-  BuildView();
+  BuildView(std::move(prepared));
 }
 
 void PhotoView::SyncZoomSlider() {
@@ -227,7 +299,7 @@ void PhotoView::ApplyTypedZoom() {
 void PhotoView::StepZoom(ZoomDirection direction) {
   // The slider only stands near a zoom beyond the levels: the next level from the zoom
   // itself, or none.
-  if (!PhotoBitmap.Empty() && OutsideZoomLevels(Transform.Zoom)) {
+  if (HasPicture() && OutsideZoomLevels(Transform.Zoom)) {
     ZoomToNextLevel(direction);
     return;
   }
@@ -239,7 +311,7 @@ void PhotoView::StepZoom(ZoomDirection direction) {
 
 bool PhotoView::ZoomToNextLevel(ZoomDirection direction, std::optional<BoxPoint> anchor) {
   const int boxWidth = c_.PaintBox2.Width(), boxHeight = c_.PaintBox2.Height();
-  if (PhotoBitmap.Empty() || boxWidth <= 0 || boxHeight <= 0) return false;
+  if (!HasPicture() || boxWidth <= 0 || boxHeight <= 0) return false;
   const auto level = NextZoomLevel(Transform.Zoom, static_cast<int>(direction));
   if (!level) return false;
   geometry::ViewTransform& t = Transform;
@@ -264,14 +336,14 @@ bool PhotoView::ZoomToNextLevel(ZoomDirection direction, std::optional<BoxPoint>
 }
 
 void PhotoView::ZoomToFit() {
-  if (PhotoBitmap.Empty()) return;
+  if (!HasPicture()) return;
   const double oldZoom = Transform.Zoom;
   ApplyZoom(ZoomChoice::FitToBox);
   RepaintView(BackdropAfterZoom(oldZoom));
 }
 
 void PhotoView::ScrollByWheel(ScrollAxis axis, int delta) {
-  if (PhotoBitmap.Empty()) return;
+  if (!HasPicture()) return;
   const bool horizontal = axis == ScrollAxis::Horizontal;
   ui::ScrollBar& bar = horizontal ? c_.ScrollBar1 : c_.ScrollBar2;
   double& owed = wheelScroll_[horizontal ? 0 : 1];
@@ -323,8 +395,8 @@ void PhotoView::FocusMoved() {
   if (c_.PaintBox2.ShowsFocus() != focusShown_) RepaintView(Backdrop::Clear);
 }
 
-void PhotoView::BuildView() {
-  if (PhotoBitmap.Empty()) return;
+void PhotoView::BuildView(std::optional<image::FitView> prepared) {
+  if (!HasPicture()) return;
   geometry::ViewTransform& t = Transform;
   // The bars' ranges follow the box they scroll, which they run along.
   PlaceScrollBar(c_.ScrollBar1, c_.PaintBox2.Width(), PhotoWidth(), t.ViewWidth, t.ViewCenterX,
@@ -332,16 +404,34 @@ void PhotoView::BuildView() {
   PlaceScrollBar(c_.ScrollBar2, c_.PaintBox2.Height(), PhotoHeight(), t.ViewHeight, t.ViewCenterY,
                  t.ViewTop);
   ui::Fire(OnViewPlaced, t);
-
-  const image::SourceRect rect = RenderedRect(t);
-  const bool prepared = preparedSource_ == rect && ViewBitmap.Width() == t.ViewWidth &&
-                        ViewBitmap.Height() == t.ViewHeight;
-  preparedSource_.reset();
-  if (!prepared) {
-    ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
-    image::AreaResample(PhotoBitmap, rect, ViewBitmap);
-  }
+  RenderView(std::move(prepared));
   Compose();
+}
+
+void PhotoView::RenderView(std::optional<image::FitView> prepared) {
+  const geometry::ViewTransform& t = Transform;
+  const image::SourceRect rect = RenderedRect(t);
+  if (prepared && prepared->rect == rect && prepared->view.Width() == t.ViewWidth &&
+      prepared->view.Height() == t.ViewHeight) {
+    ViewBitmap = std::move(prepared->view);
+    return;
+  }
+  ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
+  if (!PhotoBitmap.Empty()) {
+    image::AreaResample(PhotoBitmap, rect, ViewBitmap);
+    return;
+  }
+  // The picture covers the whole photo at its own scale: the rect is taken to it, out to
+  // the picture pixels it touches.
+  const image::Bitmap& picture = previewBitmap_;
+  const double sx = double(picture.Width()) / PhotoWidth();
+  const double sy = double(picture.Height()) / PhotoHeight();
+  const auto left = static_cast<int>(std::floor(rect.x * sx));
+  const auto top = static_cast<int>(std::floor(rect.y * sy));
+  const auto right = static_cast<int>(std::ceil((int64_t{rect.x} + rect.width) * sx));
+  const auto bottom = static_cast<int>(std::ceil((int64_t{rect.y} + rect.height) * sy));
+  image::AreaResample(picture, {left, top, std::max(1, right - left), std::max(1, bottom - top)},
+                      ViewBitmap);
 }
 
 // One axis of BuildView: the bar in step with the clamped centre, or disabled when the
@@ -375,7 +465,7 @@ void PhotoView::Scrolled(ScrollAxis axis) {
 // The user moved a bar: the centre follows its position over the scrollable extent.
 void PhotoView::ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewExtent,
                          double& center) {
-  if (PhotoBitmap.Empty()) return;
+  if (!HasPicture()) return;
   const double visible = viewExtent / Transform.Zoom;
   center =
       (photoExtent - visible) * bar.Position() / (bar.Max() - bar.PageSize() + 1) + visible / 2;

@@ -11,8 +11,9 @@
 #include "image/bitmap.h"
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_metadata.h"
+#include "image/photo_load.h"
 #include "image/resample.h"
-#include "image/upright_view.h"
+#include "platform/threads.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/paint_box.h"
@@ -59,9 +60,15 @@ struct BoxPoint {
 // overlay of a frame over it. The view keeps no frame of its own: it tells the frame's
 // owner when the photo changes and when the view is placed anew, and asks it what to draw.
 // The main window forwards its events here.
+//
+// A photo decodes off the GUI thread (image::PhotoLoad), and is shown from its first
+// picture on: a reduced decode, its first scans, or its EXIF thumbnail. Until the full
+// photo replaces it, zoom, scroll and the frame work on that picture, scaled to the
+// photo's own coordinates; PhotoBitmap stays empty meanwhile. The workers' news comes back
+// as calls posted through threads, which the GUI thread runs from its message loop.
 class PhotoView {
  public:
-  explicit PhotoView(PhotoViewControls controls);
+  PhotoView(PhotoViewControls controls, platform::Threads& threads);
 
   // A photo was loaded or the view cleared, before the new view is first composed.
   std::function<void()> OnPhotoChanged;
@@ -70,7 +77,9 @@ class PhotoView {
   // The frame to draw whenever the view composes itself; unset, no frame is drawn.
   std::function<std::optional<FrameOverlay>()> FrameToDraw;
 
+  // The full photo, upright; empty while only a picture of it is shown.
   image::Bitmap PhotoBitmap;
+  // A photo is shown (its first picture at least).
   bool PhotoLoaded = false;
   // The file the photo on screen came from, set only by a load that succeeds: the save
   // names its file after it, so an open that was refused can never redirect a save.
@@ -84,13 +93,31 @@ class PhotoView {
   int LastZoomPosition = -1;
   bool ResizeInProgress = false;
 
-  // Decodes the JPEG at path and shows it fitted. A file that cannot be opened or is no
-  // JPEG is ignored without a message, and the photo shown stays. One whose pixels fail to
-  // decode clears the view (caption and status too) and throws image::JpegError.
+  // The full decode each load runs; a test puts a stand-in here to hold it back.
+  image::FullDecode FullDecode = image::DecodeFullPhoto;
+  // The least single-scan photo shown first from a reduced decode; tests of small photos
+  // lower it.
+  uint64_t SingleScanPreviewFrom = image::kSingleScanPreviewFrom;
+
+  // Starts to decode the JPEG at path and shows it fitted as soon as there is a picture of
+  // it; a load still running is cancelled. A file that cannot be opened or is no JPEG is
+  // ignored without a message, and the photo shown (or loading) stays; so it does when the
+  // header refuses the file, which throws image::JpegError. From then on the photo shown
+  // before stays on screen, inert, until the new one's first picture replaces it; caption,
+  // status, zoom and frame change with that picture. Pixels that fail to decode (an empty
+  // file at once, a broken scan later) clear the view, caption and status, and the error
+  // goes to the error box (thrown here for the empty file).
   void LoadPhoto(const std::string& path);
-  void ApplyZoom(ZoomChoice zoom);
+  // Whether a photo is still decoding.
+  bool Loading() const { return load_ != nullptr; }
+  // Waits for the photo being decoded, if any, and shows it; a decode that failed clears
+  // the view and throws its image::JpegError.
+  void FinishLoad();
+  // The view is placed and built from the photo, or from what is shown of it; a view that
+  // the load averaged is used when it is the one asked for.
+  void ApplyZoom(ZoomChoice zoom, std::optional<image::FitView> prepared = std::nullopt);
   void SyncZoomSlider();
-  void BuildView();
+  void BuildView(std::optional<image::FitView> prepared = std::nullopt);
   // Copies the view into the composed bitmap with the frame, if any, drawn over it.
   void ComposeOverlay(const std::optional<FrameOverlay>& frame);
   void RepaintView(Backdrop backdrop);
@@ -127,8 +154,23 @@ class PhotoView {
   void FocusMoved();
 
  private:
-  int PhotoWidth() const { return PhotoBitmap.Width(); }
-  int PhotoHeight() const { return PhotoBitmap.Height(); }
+  // A photo being decoded whose first picture has not been shown yet.
+  struct Incoming {
+    std::string path;
+    image::JpegMetadata metadata;
+    geometry::PixelSize size;  // upright
+  };
+  // What the view is fitted to right after a load: known from the header alone.
+  struct LoadFit {
+    int viewWidth = 0, viewHeight = 0;
+    std::optional<image::FitRequest> streamed;  // averaged from the decoded rows
+  };
+
+  // The full photo's size, or, while only a picture of it is shown, the size it will have.
+  int PhotoWidth() const { return PhotoBitmap.Empty() ? photoSize_.Width : PhotoBitmap.Width(); }
+  int PhotoHeight() const { return PhotoBitmap.Empty() ? photoSize_.Height : PhotoBitmap.Height(); }
+  // The full photo, or a picture of it.
+  bool HasPicture() const { return !PhotoBitmap.Empty() || !previewBitmap_.Empty(); }
   void Compose();
   void SetPercentText(double percent);
   Backdrop BackdropAfterZoom(double oldZoom) const;
@@ -137,13 +179,25 @@ class PhotoView {
   void ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewExtent, double& center);
   void DrawComposed();
   void ClearPhoto();
-  std::unique_ptr<image::StreamingUprightView> PrepareFitView(const image::JpegDecoder& decoder,
-                                                              image::Orientation orientation);
+  LoadFit FitAfterLoad(geometry::PixelSize upright, bool streamable) const;
+  // Runs on the GUI thread after a worker of the load told of news, and from FinishLoad.
+  void TakeLoadNews();
+  void ShowPicture(image::Bitmap picture);
+  void ShowFullPhoto(image::DecodedPhoto decoded);
+  // The first picture of an incoming photo: the photo changes on screen.
+  void ShowIncoming(std::optional<image::FitView> prepared);
+  // The view's pixels made again from what is shown of the photo, placed as they are.
+  void RenderView(std::optional<image::FitView> prepared);
 
   PhotoViewControls c_;
+  platform::Threads& threads_;
   std::string idleCaption_;  // the window's caption while no photo is shown
-  // The source rect of a view averaged during the load, which the fit may keep.
-  std::optional<image::SourceRect> preparedSource_;
+  bool captionShowsPhoto_ = false;
+  geometry::PixelSize photoSize_;  // upright, of the photo shown
+  // A reduced picture of the photo shown, upright, until PhotoBitmap has the photo.
+  image::Bitmap previewBitmap_;
+  std::shared_ptr<image::PhotoLoad> load_;
+  std::optional<Incoming> incoming_;
   // What the wheel has turned and the view not yet followed: photo pixels per scroll
   // axis, and parts of a notch of zoom.
   double wheelScroll_[2] = {0, 0};

@@ -293,6 +293,7 @@ TEST_F(FrameKeys, CtrlOOpensAndCtrlSSavesThroughTheirButtonsHandlers) {
   image::testing::WritePhoto(photo, 64, 48);
   os.dialogs.answer = photo;
   EXPECT_EQ(PhotoWindow::KeyIn(main.eSufix, keys::O, kCtrl), 0);
+  view::testing::FinishLoading(os.threads, view);
   EXPECT_EQ(view.PhotoPath, photo);
   EXPECT_EQ(view.PhotoBitmap.Width(), 64);
 

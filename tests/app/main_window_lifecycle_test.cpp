@@ -9,6 +9,7 @@
 #include "image/jpeg_fixtures.h"
 #include "platform/fake/fake_services.h"
 #include "ui/application.h"
+#include "view/load_pump.h"
 
 namespace framix {
 namespace {
@@ -98,6 +99,7 @@ TEST_F(Lifecycle, CommandLineOpensAnExistingPhotoOnly) {
     os.files.files = {photo, textFile, copies[0], copies[1], copies[2]};
     os.process.commandLine = c.path.empty() ? "Framix.exe" : "Framix.exe \"" + c.path + "\"";
     TfmQvFramix& w = Start();
+    view::testing::FinishLoading(os.threads, w.View);
     EXPECT_EQ(w.View.PhotoLoaded, c.opens) << c.path;
     EXPECT_EQ(w.OpenDialog1.FileName, c.opens ? c.path : "") << c.path;
     EXPECT_EQ(w.Caption(), c.opens ? c.path : "Фрамикс") << c.path;
@@ -129,6 +131,7 @@ TEST_F(Lifecycle, DropOpensTheFirstFileWhenItIsAJpeg) {
     const std::string renamed = ::testing::TempDir() + name;
     std::rename(photo.c_str(), renamed.c_str());
     w.UserDropFiles({renamed, textFile});
+    view::testing::FinishLoading(os.threads, w.View);
     EXPECT_TRUE(w.View.PhotoLoaded) << name;
     EXPECT_EQ(w.OpenDialog1.FileName, renamed) << name;
     EXPECT_EQ(w.Caption(), renamed) << name;
@@ -150,6 +153,7 @@ TEST_F(Lifecycle, OpenButtonLoadsWhatTheDialogReturns) {
 
   os.dialogs.answer = photo;
   w.btnOpen.UserClick();
+  view::testing::FinishLoading(os.threads, w.View);
   EXPECT_TRUE(w.View.PhotoLoaded);
   EXPECT_EQ(w.OpenDialog1.FileName, photo);
   EXPECT_EQ(w.StatusBar1.Panels()[0].text, " 40x30");

@@ -71,6 +71,7 @@ struct LockedProportion : window_testing::PhotoWindow {
     main.neHeight.UserType("1080");
     os.dialogs.answer = photo;
     main.btnOpen.UserClick();
+    view::testing::FinishLoading(os.threads, view);
     ASSERT_TRUE(view.PhotoLoaded);
     ASSERT_EQ(view.Transform.Zoom, 0.5);
   }

@@ -19,6 +19,7 @@
 #include "platform/fake/fake_services.h"
 #include "platform/scratch_folder.h"
 #include "ui/application.h"
+#include "view/load_pump.h"
 
 namespace framix {
 namespace {
@@ -50,8 +51,15 @@ struct Save : ::testing::Test {
     photo = dir / "IMG_0001.JPG";
     image::testing::WritePhoto(photo, 400, 300);
     os.dialogs.answer = photo;
-    main->btnOpenClick();
+    Open();
     ASSERT_TRUE(main->View.PhotoLoaded);
+  }
+
+  // The open button with the dialog's answer, and the message loop until the photo is
+  // shown whole.
+  void Open() {
+    main->btnOpenClick();
+    view::testing::FinishLoading(os.threads, main->View);
   }
 
   void Frame(double l, double t, double r, double b) {
@@ -163,6 +171,7 @@ TEST_F(Save, WithoutAFrameOnThisPhotoNothingIsWritten) {
          ASSERT_TRUE(main->Crop.Frame.Exists);
          os.dialogs.answer = second;
          main->btnOpen.UserClick();
+         view::testing::FinishLoading(os.threads, main->View);
          ASSERT_EQ(main->View.PhotoPath, second);
        }},
   };
@@ -400,7 +409,7 @@ TEST_F(Save, EachOrientationOpensUprightAndSavesTheQuarterFramed) {
         image::testing::WithExif(Encoded(stored), image::testing::WithOrientation(
                                                       image::testing::RealExifBlock(), tag)));
     os.dialogs.answer = dir / (name + ".jpg");
-    main->btnOpenClick();
+    Open();
     ASSERT_EQ(main->View.PhotoBitmap.Width(), 96) << name;
     ASSERT_EQ(main->View.PhotoBitmap.Height(), 64) << name;
     EXPECT_EQ(main->StatusBar1.Panels()[0].text, " 96x64") << name;
@@ -434,7 +443,7 @@ TEST_F(Save, TheResolutionGoesWithInchesAndCentimetres) {
   ScratchFolder::Write(photo, image::testing::WithExif(Encoded(QuarteredPicture()),
                                                        image::testing::RealExifBlock()));
   os.dialogs.answer = photo;
-  main->btnOpenClick();
+  Open();
   struct Case {
     const char* name;
     ui::RadioButton& unit;
@@ -483,7 +492,7 @@ TEST_F(Save, OnlyAnRgbProfileIsCarriedOver) {
     auto file = image::testing::WithSegment(c.pixels, 0xE2, image::IccSegments(profile)[0]);
     ScratchFolder::Write(photo, image::testing::WithExif(file, image::testing::RealExifBlock()));
     os.dialogs.answer = photo;
-    main->btnOpenClick();
+    Open();
     Frame(0, 0, 19, 19);
     main->chbWithoutScaling.SetChecked(true);
     ClickSave();

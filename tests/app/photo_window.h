@@ -10,6 +10,7 @@
 #include "platform/fake/fake_services.h"
 #include "ui/application.h"
 #include "ui/event.h"
+#include "view/load_pump.h"
 
 namespace framix::window_testing {
 

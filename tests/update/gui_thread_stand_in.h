@@ -4,6 +4,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -43,6 +44,11 @@ class GuiThreadStandIn final : public platform::Threads {
     changed_.notify_all();
     changed_.wait(lock, [&] { return call.done; });
     if (call.error) std::rethrow_exception(call.error);
+  }
+
+  void Post(std::function<void()> fn) override {
+    auto call = std::make_shared<std::function<void()>>(std::move(fn));
+    StartLowered([this, call] { Synchronize(*call); });
   }
 
   // Plays the GUI thread until every worker has ended.

@@ -17,6 +17,7 @@
 #include "ui/application.h"
 #include "ui/event.h"
 #include "ui/layout.h"
+#include "view/load_pump.h"
 #include "view/zoom.h"
 
 namespace framix::view {
@@ -36,7 +37,9 @@ struct ViewForm : ui::Form {
   ui::TrackBar TrackBar1;
   ui::Edit Edit2;
   ui::StatusBar StatusBar1;
-  PhotoView View{{*this, Panel1, PaintBox2, ScrollBar1, ScrollBar2, TrackBar1, Edit2, StatusBar1}};
+  platform::FakeThreads threads;
+  PhotoView View{{*this, Panel1, PaintBox2, ScrollBar1, ScrollBar2, TrackBar1, Edit2, StatusBar1},
+                 threads};
 
   explicit ViewForm(ui::Application& app) : ui::Form(app) {
     SetClientSize(985, 620);
@@ -65,6 +68,7 @@ struct ViewForm : ui::Form {
 struct OwnForm {
   ui::Application app;
   ViewForm main{app};
+  platform::FakeThreads& Threads() { return main.threads; }
 };
 
 // The main window headless: the view with the frame the window keeps over it.
@@ -72,6 +76,7 @@ struct MainWindow {
   ui::Application app;
   platform::FakeServices os;
   TfmQvFramix main{app, os.services};
+  platform::FakeThreads& Threads() { return os.threads; }
 };
 
 template <class Window>
@@ -107,6 +112,12 @@ struct ViewTest : ::testing::Test, Window {
     view.RepaintView(view::Backdrop::Clear);
   }
 
+  // Opens the photo and plays the message loop until it is shown whole.
+  void Load(const std::string& path) {
+    view.LoadPhoto(path);
+    testing::FinishLoading(this->Threads(), view);
+  }
+
   // Types a zoom into the percent box and presses Enter.
   void Type(const std::string& text) {
     this->main.Edit2.SetText(text);
@@ -126,7 +137,7 @@ TEST_F(ViewFixture, FitOfA1600x1200PhotoAndTheZoomControls) {
   SetBox(760, 584);
   const std::string path = TempPath("1600.jpg");
   image::testing::WritePhoto(path, 1600, 1200);
-  view.LoadPhoto(path);
+  Load(path);
 
   EXPECT_EQ(main.Caption(), path);
   EXPECT_EQ(main.StatusBar1.Panels()[0].text, " 1600x1200");
@@ -303,7 +314,7 @@ TEST_F(WindowViewFixture, ResizeRepaintsTheView) {
   main.SetClientSize(1000, 700);
   const std::string path = TempPath("resize.jpg");
   image::testing::WritePhoto(path, 1600, 1200);
-  view.LoadPhoto(path);
+  Load(path);
   int paints = 0;
   auto paint = main.PaintBox2.OnPaint;
   main.PaintBox2.OnPaint = [&] {
@@ -334,7 +345,7 @@ TEST_F(ViewFixture, OnePresentPerRepaint) {
     std::function<void()> run;
   };
   const Step steps[] = {
-      {"load", [&] { view.LoadPhoto(path); }},
+      {"load", [&] { Load(path); }},
       {"repaint", [&] { view.RepaintView(view::Backdrop::Keep); }},
       {"repaint after clearing", [&] { view.RepaintView(view::Backdrop::Clear); }},
       {"zoom in", [&] { Type("100"); }},
@@ -428,7 +439,7 @@ TEST_F(ViewFixture, TheViewAveragedDuringTheLoadIsTheOneBuildViewMakes) {
       image::testing::WriteFile(
           path, image::testing::WithExif(
                     plain, image::testing::BuildTiff({false, {{0x0112, 3, {orientation}}}})));
-      view.LoadPhoto(path);
+      Load(path);
       const bool swapped = orientation >= 5;
       EXPECT_EQ(view.PhotoBitmap.Width(), swapped ? c.height : c.width);
       const std::vector<uint8_t> streamed = Bytes(view.ViewBitmap);
@@ -447,13 +458,13 @@ TEST_F(WindowViewFixture, ALoadClearsTheFrameOfThePhotoBefore) {
   const std::string first = TempPath("first.jpg"), second = TempPath("second.jpg");
   image::testing::WritePhoto(first, 400, 300);
   image::testing::WritePhoto(second, 300, 400);
-  view.LoadPhoto(first);
+  Load(first);
   main.Crop.Frame.Exists = true;
   main.Crop.Frame.PhotoRect = {10, 10, 200, 150};
   view.BuildView();
   ASSERT_NE(Bytes(view.ComposedBitmap), Bytes(view.ViewBitmap)) << "the frame is drawn";
 
-  view.LoadPhoto(second);
+  Load(second);
   EXPECT_FALSE(main.Crop.Frame.Exists);
   EXPECT_EQ(Bytes(view.ComposedBitmap), Bytes(view.ViewBitmap)) << "no veil, no handles";
   std::remove(first.c_str());
@@ -465,7 +476,7 @@ TEST_F(ViewFixture, GrayscaleAndRepeatedLoads) {
   const std::string path = TempPath("gray.jpg");
   image::testing::WritePhoto(path, 300, 200, 1);
 
-  view.LoadPhoto(path);
+  Load(path);
   ASSERT_EQ(view.PhotoBitmap.Format(), image::PixelFormat::Pal8);
   EXPECT_LE(view.PhotoBitmap.PaletteSize(), 236);
   std::set<uint8_t> levels;
@@ -477,7 +488,7 @@ TEST_F(ViewFixture, GrayscaleAndRepeatedLoads) {
   const geometry::ViewTransform first = view.Transform;
   const std::vector<uint8_t> firstPixels = Bytes(view.ComposedBitmap);
   Type("200");
-  view.LoadPhoto(path);
+  Load(path);
   EXPECT_DOUBLE_EQ(view.Transform.Zoom, first.Zoom);
   EXPECT_EQ(view.Transform.ViewWidth, first.ViewWidth);
   EXPECT_EQ(Bytes(view.ComposedBitmap), firstPixels);
@@ -494,12 +505,12 @@ TEST_F(WindowViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
   image::testing::WriteFile(empty, {});
 
   main.SetCaption("Фрамикс");
-  view.LoadPhoto(good);
+  Load(good);
   main.Crop.Frame.Exists = true;
 
   // Not a JPEG, or no file: ignored, the photo shown stays usable.
-  view.LoadPhoto(text);
-  view.LoadPhoto(TempPath("missing.jpg"));
+  Load(text);
+  Load(TempPath("missing.jpg"));
   EXPECT_TRUE(view.PhotoLoaded);
   EXPECT_EQ(view.PhotoBitmap.Width(), 64);
   EXPECT_EQ(main.Caption(), good);
@@ -508,7 +519,7 @@ TEST_F(WindowViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
 
   // Pixels that fail to decode: the error goes on, and the window shows no photo at all.
   try {
-    view.LoadPhoto(empty);
+    Load(empty);
     ADD_FAILURE() << "an empty file decodes";
   } catch (const image::JpegError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("JPEG error #", 0), 0u) << e.what();
@@ -524,7 +535,7 @@ TEST_F(WindowViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
   main.TrackBar1.UserSetPosition(50);  // view operations do nothing without a photo
   EXPECT_TRUE(view.ViewBitmap.Empty());
 
-  view.LoadPhoto(good);  // and a good photo loads normally afterwards
+  Load(good);  // and a good photo loads normally afterwards
   EXPECT_TRUE(view.PhotoLoaded);
   EXPECT_EQ(main.Caption(), good);
   for (const auto& p : {good, text, empty}) std::remove(p.c_str());
@@ -561,7 +572,7 @@ TEST_F(WindowViewFixture, AHeaderRefusalKeepsThePhotoBeingWorkedOn) {
        "2 colour components"},
   };
 
-  view.LoadPhoto(good);
+  Load(good);
   main.Crop.Frame.Exists = true;
   main.Crop.Frame.PhotoRect = {4, 5, 30, 40};
   view.BuildView();
@@ -572,7 +583,7 @@ TEST_F(WindowViewFixture, AHeaderRefusalKeepsThePhotoBeingWorkedOn) {
     const std::string path = TempPath("refused.jpg");
     image::testing::WriteFile(path, c.bytes);
     try {
-      view.LoadPhoto(path);
+      Load(path);
       ADD_FAILURE() << c.name << " loads";
     } catch (const image::JpegError& e) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)

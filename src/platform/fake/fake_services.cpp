@@ -111,6 +111,41 @@ void FakeThreads::RunPending() {
   }
 }
 
+void FakeThreads::Post(std::function<void()> fn) {
+  {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+  }
+  postedChanged_.notify_all();
+}
+
+int FakeThreads::RunPosted() {
+  int ran = 0;
+  for (;;) {
+    std::function<void()> fn;
+    {
+      std::lock_guard lock(postedMutex_);
+      if (posted_.empty()) return ran;
+      fn = std::move(posted_.front());
+      posted_.pop_front();
+    }
+    ++ran;
+    try {
+      fn();
+    } catch (...) {
+      // Lost, as the real message loop loses it.
+    }
+  }
+}
+
+bool FakeThreads::WaitAndRunPosted(std::chrono::milliseconds timeout) {
+  {
+    std::unique_lock lock(postedMutex_);
+    if (!postedChanged_.wait_for(lock, timeout, [&] { return !posted_.empty(); })) return false;
+  }
+  return RunPosted() > 0;
+}
+
 bool FakeDownloads::DownloadToFile(const std::string& url, const std::string& path) {
   requests.emplace_back(url, path);
   const auto it = content.find(url);

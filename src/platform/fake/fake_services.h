@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -103,7 +106,8 @@ class FakeShell final : public Shell {
 };
 
 // Workers wait in a queue until the test runs them, on its own thread, which then also
-// plays the GUI thread: Synchronize runs the call at once.
+// plays the GUI thread: Synchronize runs the call at once. Posted calls, which may come
+// from real threads, wait in a queue of their own until the test pumps it.
 class FakeThreads final : public Threads {
  public:
   bool StartLowered(std::function<void()> body) override {
@@ -115,13 +119,24 @@ class FakeThreads final : public Threads {
     ++synchronized;
     fn();
   }
+  void Post(std::function<void()> fn) override;
   // Runs the queued workers, and those they start, as the real threads would end them.
   void RunPending();
+  // Runs the calls posted so far, and those they post, on the calling thread; how many.
+  int RunPosted();
+  // Waits until a call is posted (or the timeout passes) and runs the posted calls;
+  // whether any ran.
+  bool WaitAndRunPosted(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   std::vector<std::function<void()>> pending;
   int started = 0;
   int synchronized = 0;
   bool refuseThreads = false;  // no thread can be made, as when the system is out of them
+
+ private:
+  std::mutex postedMutex_;
+  std::condition_variable postedChanged_;
+  std::deque<std::function<void()>> posted_;
 };
 
 // Serves the addresses the test put in by writing their bytes through the files it is

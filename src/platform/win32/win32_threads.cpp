@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "platform/threads.h"
@@ -9,6 +10,7 @@ namespace framix::platform {
 namespace {
 
 constexpr UINT kRunCall = WM_APP + 1;
+constexpr UINT kRunPosted = WM_APP + 2;
 
 struct Call {
   const std::function<void()>* fn;
@@ -16,6 +18,15 @@ struct Call {
 };
 
 LRESULT CALLBACK CallWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == kRunPosted) {
+    std::unique_ptr<std::function<void()>> fn(reinterpret_cast<std::function<void()>*>(lp));
+    try {
+      (*fn)();
+    } catch (...) {
+      // A posted call reports its own errors; nothing may unwind through Windows.
+    }
+    return 0;
+  }
   if (msg != kRunCall) return DefWindowProcW(window, msg, wp, lp);
   auto* call = reinterpret_cast<Call*>(lp);
   try {
@@ -43,8 +54,10 @@ DWORD WINAPI RunBody(void* param) {
 // so a late worker never sends to a destroyed window.
 class ThreadsImpl final : public Threads {
  public:
+  // Made by the GUI thread, which asks for the services first.
+  ThreadsImpl() { CreateCallWindow(); }
+
   bool StartLowered(std::function<void()> body) override {
-    if (!callWindow_) CreateCallWindow();
     auto* owned = new std::function<void()>(std::move(body));
     HANDLE thread = CreateThread(nullptr, 0, RunBody, owned, CREATE_SUSPENDED, nullptr);
     if (!thread) {
@@ -62,6 +75,13 @@ class ThreadsImpl final : public Threads {
     if (!SendMessageW(callWindow_, kRunCall, 0, reinterpret_cast<LPARAM>(&call)) && !callWindow_)
       return;
     if (call.error) std::rethrow_exception(call.error);
+  }
+
+  void Post(std::function<void()> fn) override {
+    auto owned = std::make_unique<std::function<void()>>(std::move(fn));
+    // A queue that is full (10,000 messages) drops the call, as it would drop any message.
+    if (PostMessageW(callWindow_, kRunPosted, 0, reinterpret_cast<LPARAM>(owned.get())))
+      owned.release();
   }
 
  private:

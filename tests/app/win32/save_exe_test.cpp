@@ -89,6 +89,16 @@ struct RunningFramix {
     DWORD_PTR ignored = 0;
     ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &ignored))
         << "the program does not answer";
+    // The photo decodes off the window's thread: the caption names it once it is shown, and
+    // the user drags only then.
+    std::wstring caption;
+    for (int i = 0; i < 400 && caption != photo; ++i) {
+      wchar_t text[1024] = {};
+      GetWindowTextW(main, text, 1024);
+      caption = text;
+      if (caption != photo) Sleep(50);
+    }
+    ASSERT_EQ(caption, photo) << "the photo is not shown";
   }
 
   // Draws a frame on the paint box: press, two moves, release.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/dialog_window.h"
@@ -53,6 +54,33 @@ TEST(Win32Threads, WorkerRunsLoweredAndCallsBackOnTheGuiThread) {
   EXPECT_EQ(priority, THREAD_PRIORITY_BELOW_NORMAL);
   EXPECT_EQ(ranOn, gui);
   EXPECT_EQ(rethrown, "refused") << "the GUI call's error comes back to the worker";
+}
+
+// A photo load's news: posted from any thread, the caller goes on at once, and the calls run
+// in order on the GUI thread when its loop takes messages; one that throws loses only itself.
+TEST(Win32Threads, PostedCallsRunInOrderFromTheGuiThreadsLoop) {
+  platform::Threads& threads = platform::Win32Services().threads;
+  const DWORD gui = GetCurrentThreadId();
+  std::vector<int> ran;
+  std::vector<DWORD> ranOn;
+  std::thread worker([&] {
+    for (int i = 0; i < 3; ++i) {
+      threads.Post([&, i] {
+        ran.push_back(i);
+        ranOn.push_back(GetCurrentThreadId());
+        if (i == 1) throw std::runtime_error("lost");
+      });
+    }
+  });
+  worker.join();
+  EXPECT_TRUE(ran.empty()) << "nothing runs before the loop takes messages";
+  for (int i = 0; i < 500 && ran.size() < 3; ++i) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (ran.size() < 3) Sleep(10);
+  }
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(ranOn, (std::vector<DWORD>{gui, gui, gui}));
 }
 
 // Where the browser control says it is, asked through the system's own browser object in

@@ -1,0 +1,211 @@
+#include "image/photo_load.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "image/row_pipeline.h"
+#include "image/upright_view.h"
+
+namespace framix::image {
+
+namespace {
+
+// A thumbnail lives in one APP1 segment, so a real one is small; a header that claims more
+// is not worth the memory.
+constexpr uint64_t kMaxThumbnailPixels = uint64_t{1} << 22;
+
+// A photo up to about full HD decodes whole within a frame or two: a picture of it first
+// would only cost the second core.
+constexpr int64_t kMinPreviewPixels = int64_t{1} << 21;
+
+// Whether a w x h picture shows a W x H photo undistorted: its sides are the photo's
+// scaled and rounded, within a pixel. A 160 x 120 thumbnail of a 16:9 photo carries bars.
+bool SameProportion(int64_t w, int64_t h, int64_t W, int64_t H) {
+  return w > 0 && h > 0 && std::llabs(w * H - h * W) <= std::max(W, H);
+}
+
+// The picture turned upright, taking the stored one where it needs no turn.
+Bitmap Upright(Bitmap& stored, Orientation o) {
+  if (o == Orientation::Normal) return std::move(stored);
+  Bitmap upright;
+  OrientBitmap(stored, o, upright);
+  return upright;
+}
+
+}  // namespace
+
+std::optional<Bitmap> ThumbnailPicture(std::span<const uint8_t> file, ByteRange range,
+                                       int storedWidth, int storedHeight, Orientation orientation) {
+  if (range.offset > file.size() || range.length > file.size() - range.offset) return {};
+  try {
+    JpegDecoder thumbnail;
+    thumbnail.SetMaxPixels(kMaxThumbnailPixels);
+    if (thumbnail.ReadMemory(file.data() + range.offset, range.length) != FileRead::Header)
+      return {};
+    Bitmap stored;
+    thumbnail.Decode(stored);
+    if (!SameProportion(stored.Width(), stored.Height(), storedWidth, storedHeight)) return {};
+    return Upright(stored, orientation);
+  } catch (const std::exception&) {
+    // A damaged thumbnail is no picture; the reduced decode and the photo still come.
+    return {};
+  }
+}
+
+void DecodeFullPhoto(JpegDecoder& decoder, Bitmap& photo, const JpegDecoder::RowSink& sink,
+                     Orientation orientation, const std::atomic<bool>& cancelled) {
+  decoder.SetCancelFlag(&cancelled);
+  decoder.Decode(photo, sink, orientation);
+}
+
+PhotoLoad::PhotoLoad(PhotoLoadRequest request)
+    : request_(std::move(request)),
+      storedWidth_(request_.decoder->Width()),
+      storedHeight_(request_.decoder->Height()) {}
+
+PhotoLoad::~PhotoLoad() {
+  cancelled_ = true;
+  reducedCancelled_ = true;
+  if (full_.joinable()) full_.join();
+  if (reduced_.joinable()) reduced_.join();
+}
+
+void PhotoLoad::Start(std::function<void()> notify) {
+  notify_ = std::move(notify);
+  full_ = std::thread([this] { RunFull(); });
+
+  const bool swap = SwapsAxes(request_.orientation);
+  reducedWidth_ = swap ? request_.previewHeight : request_.previewWidth;
+  reducedHeight_ = swap ? request_.previewWidth : request_.previewHeight;
+  // A photo no larger than its view decodes in full about as fast as reduced.
+  const bool wanted = reducedWidth_ > 0 && reducedHeight_ > 0 &&
+                      int64_t{storedWidth_} * storedHeight_ > kMinPreviewPixels &&
+                      ReducedScale(storedWidth_, storedHeight_, reducedWidth_, reducedHeight_) < 8;
+  if (!wanted) return;
+  // A thumbnail decodes in a millisecond, so it is there when Start returns. Then no reduced
+  // decode is made: it would cost about what the full one costs in reading the file, on a
+  // core the full decode's averaging and other programs may want, for a sharper picture
+  // shown only until the photo comes.
+  if (request_.thumbnail && DecodeThumbnail()) return;
+  try {
+    reduced_ = std::thread([this] { RunReduced(); });
+  } catch (const std::system_error&) {
+    // No third thread: the photo shows when its decode ends.
+  }
+}
+
+void PhotoLoad::RunFull() {
+  JpegDecoder& decoder = *request_.decoder;
+  Bitmap& photo = request_.photo;
+  const Orientation orientation = request_.orientation;
+  std::optional<FitView> fit;
+  std::exception_ptr error;
+  try {
+    Bitmap view;
+    std::unique_ptr<StreamingUprightView> fitView;
+    if (request_.fit) {
+      view.Reset(request_.fit->width, request_.fit->height);
+      fitView = std::make_unique<StreamingUprightView>(request_.fit->rect, orientation,
+                                                       storedWidth_, storedHeight_, view);
+    }
+    // The view is averaged on another thread from the rows the decoder has finished. For a
+    // photo stored upright, that thread reads through the row layout taken when the first
+    // rows are published, never through the bitmap itself, which a failing decode empties
+    // while the thread may run. A turned photo's rows come on the decoder's own second
+    // thread, which turns them, and are averaged there.
+    const uint8_t* rows = nullptr;
+    size_t stride = 0;
+    std::optional<RowPipeline> averaging;  // joined before the rows above go
+    JpegDecoder::RowSink sink;
+    if (fitView && orientation == Orientation::Normal) {
+      averaging.emplace([&](int first, int count) {
+        fitView->AddStoredRows(first, count, rows + stride * size_t(first), stride);
+      });
+      sink = [&](int first, int count, const uint8_t*, size_t) {
+        if (!rows) rows = photo.Data(), stride = photo.Stride();
+        averaging->Publish(first + count);
+      };
+    } else if (fitView) {
+      sink = [&](int first, int count, const uint8_t* stored, size_t storedStride) {
+        fitView->AddStoredRows(first, count, stored, storedStride);
+      };
+    }
+    request_.fullDecode(decoder, photo, sink, orientation, cancelled_);
+    if (averaging) averaging->Finish();
+    if (fitView && fitView->Finish()) fit = FitView{request_.fit->rect, std::move(view)};
+  } catch (...) {
+    error = std::current_exception();
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (error) {
+      error_ = error;
+    } else {
+      result_.photo = std::move(photo);
+      result_.fit = std::move(fit);
+    }
+    finished_ = true;
+  }
+  reducedCancelled_ = true;
+  finishedChanged_.notify_all();
+  Tell();
+}
+
+void PhotoLoad::RunReduced() {
+  try {
+    DecodeReduced(request_.decoder->FileBytes(), reducedWidth_, reducedHeight_,
+                  request_.singleScanPreviewFrom, reducedCancelled_,
+                  [this](Bitmap& picture) { Offer(Upright(picture, request_.orientation)); });
+  } catch (const std::exception&) {
+    // Out of memory for a picture: the photo shows when its decode ends.
+  }
+}
+
+bool PhotoLoad::DecodeThumbnail() {
+  std::optional<Bitmap> picture =
+      ThumbnailPicture(request_.decoder->FileBytes(), *request_.thumbnail, storedWidth_,
+                       storedHeight_, request_.orientation);
+  if (picture) Offer(std::move(*picture));
+  return picture.has_value();
+}
+
+void PhotoLoad::Offer(Bitmap picture) {
+  const int64_t pixels = int64_t{picture.Width()} * picture.Height();
+  {
+    std::lock_guard lock(mutex_);
+    if (pixels == 0 || pixels < bestPreviewPixels_) return;
+    bestPreviewPixels_ = pixels;
+    preview_ = std::move(picture);
+  }
+  Tell();
+}
+
+void PhotoLoad::Tell() {
+  if (notify_) notify_();
+}
+
+std::optional<Bitmap> PhotoLoad::TakePreview() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(preview_, std::nullopt);
+}
+
+bool PhotoLoad::Finished() const {
+  std::lock_guard lock(mutex_);
+  return finished_;
+}
+
+void PhotoLoad::Wait() {
+  std::unique_lock lock(mutex_);
+  finishedChanged_.wait(lock, [&] { return finished_; });
+}
+
+DecodedPhoto PhotoLoad::TakePhoto() {
+  std::lock_guard lock(mutex_);
+  if (error_) std::rethrow_exception(error_);
+  return std::move(result_);
+}
+
+}  // namespace framix::image

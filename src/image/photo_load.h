@@ -1,0 +1,138 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <thread>
+
+#include "image/bitmap.h"
+#include "image/exif.h"
+#include "image/jpeg_decoder.h"
+#include "image/orientation.h"
+#include "image/resample.h"
+
+namespace framix::image {
+
+// The view a load averages from the rows as they are decoded: rect of the upright photo,
+// shrunk to width x height (StreamingUprightView::Supports must hold).
+struct FitRequest {
+  SourceRect rect;
+  int width = 0, height = 0;
+};
+
+// A view averaged during the load: byte for byte what AreaResample makes of rect of the
+// decoded photo at the view's size.
+struct FitView {
+  SourceRect rect;
+  Bitmap view;
+};
+
+// What a load that succeeds ends with.
+struct DecodedPhoto {
+  Bitmap photo;  // upright
+  std::optional<FitView> fit;
+};
+
+// The full decode as a load runs it on its worker: DecodeFullPhoto, or a stand-in that a
+// test puts in its place to hold the decode back. A stand-in must give up (throw) soon
+// after cancelled turns true.
+using FullDecode =
+    std::function<void(JpegDecoder& decoder, Bitmap& photo, const JpegDecoder::RowSink& sink,
+                       Orientation orientation, const std::atomic<bool>& cancelled)>;
+
+// decoder.Decode(photo, sink, orientation), cancelled through the decoder's cancel flag.
+void DecodeFullPhoto(JpegDecoder& decoder, Bitmap& photo, const JpegDecoder::RowSink& sink,
+                     Orientation orientation, const std::atomic<bool>& cancelled);
+
+// The EXIF thumbnail at range of the file, decoded and turned upright like the photo, when
+// it shows the storedWidth x storedHeight photo undistorted (its sides the photo's, scaled
+// and rounded within a pixel: a 160 x 120 thumbnail of a 16:9 photo carries bars). None for
+// a thumbnail that is damaged, too large, outside the file or of another proportion.
+std::optional<Bitmap> ThumbnailPicture(std::span<const uint8_t> file, ByteRange range,
+                                       int storedWidth, int storedHeight, Orientation orientation);
+
+struct PhotoLoadRequest {
+  // ReadFile done and the header checked (CheckHeader).
+  std::unique_ptr<JpegDecoder> decoder;
+  Orientation orientation = Orientation::Normal;
+  // The EXIF thumbnail's bytes in the file, if it has one.
+  std::optional<ByteRange> thumbnail;
+  // The view to average on the way, if any.
+  std::optional<FitRequest> fit;
+  // The upright size the fitted view shows the photo at: a reduced picture is decoded
+  // when the photo is larger than that (0 x 0: none is).
+  int previewWidth = 0, previewHeight = 0;
+  // Where the photo is decoded to; its buffer is reused when large enough.
+  Bitmap photo;
+  FullDecode fullDecode = DecodeFullPhoto;
+  // See DecodeReduced.
+  uint64_t singleScanPreviewFrom = kSingleScanPreviewFrom;
+};
+
+// One photo decoded off the GUI thread, with pictures of it to show on the way.
+//
+// Start begins the full decode on a worker thread and the view averaged from its rows on a
+// second (image::RowPipeline, or the decoder's own turning thread for a photo stored
+// turned). For a photo larger than about full HD and than its view, it decodes the EXIF
+// thumbnail on the calling thread before it returns, when that has the photo's proportion;
+// without one, a reduced decode runs beside the others on a third thread (libjpeg's DCT
+// scaling; DecodeReduced), and stops when the full decode ends. Every picture is turned
+// upright like the photo.
+//
+// The workers tell of news through notify, which runs on them: it must neither throw nor
+// wait for the thread that owns the load (post a message instead). The owner collects the
+// news on its own thread whenever it likes: TakePreview, then TakePhoto once Finished.
+// Destroying the load cancels it: the workers give up within a row of blocks and are
+// joined before the destructor returns.
+class PhotoLoad {
+ public:
+  explicit PhotoLoad(PhotoLoadRequest request);
+  ~PhotoLoad();
+  PhotoLoad(const PhotoLoad&) = delete;
+  PhotoLoad& operator=(const PhotoLoad&) = delete;
+
+  void Start(std::function<void()> notify);
+
+  // The best picture not yet taken (the largest so far, and of those the latest), upright,
+  // Bgr24 or Pal8; none when there is nothing new.
+  std::optional<Bitmap> TakePreview();
+  // Whether the full decode has ended, with the photo or an error.
+  bool Finished() const;
+  // Waits until it has.
+  void Wait();
+  // Once Finished: the photo, or the decode's error rethrown. Once only.
+  DecodedPhoto TakePhoto();
+
+ private:
+  void RunFull();
+  void RunReduced();
+  bool DecodeThumbnail();  // whether it gave a picture
+  void Offer(Bitmap picture);
+  void Tell();
+
+  PhotoLoadRequest request_;
+  const int storedWidth_, storedHeight_;
+  int reducedWidth_ = 0, reducedHeight_ = 0;  // the least size of the reduced picture, as stored
+  std::function<void()> notify_;
+  std::atomic<bool> cancelled_{false};
+  // Set also when the full decode ends: the reduced picture is no longer wanted.
+  std::atomic<bool> reducedCancelled_{false};
+
+  mutable std::mutex mutex_;
+  std::condition_variable finishedChanged_;
+  bool finished_ = false;
+  std::exception_ptr error_;
+  DecodedPhoto result_;
+  std::optional<Bitmap> preview_;
+  int64_t bestPreviewPixels_ = 0;
+
+  std::thread full_;
+  std::thread reduced_;
+};
+
+}  // namespace framix::image
