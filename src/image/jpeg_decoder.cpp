@@ -317,6 +317,10 @@ int JpegDecoder::Components() const {
   return state_->header == HeaderState::Parsed ? state_->cinfo.num_components : 0;
 }
 
+bool JpegDecoder::MultipleScans() const {
+  return state_->header == HeaderState::Parsed && jpeg_has_multiple_scans(&state_->cinfo);
+}
+
 void JpegDecoder::CheckHeader() const {
   const State& s = *state_;
   if (s.header == HeaderState::Refused) throw s.refusal;
@@ -381,8 +385,7 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink, Orientation orient
 
   // Started before the bitmap is allocated: a progressive file is read completely here,
   // and a refusal of libjpeg's memory limit comes before our big allocation.
-  auto fail = [&]() -> JpegError {
-    bitmap.Clear();
+  auto why = [&]() -> JpegError {
     if (s.wasCancelled) return Cancelled();
     if (s.tooManyScans) return Unsupported("more than " + std::to_string(kMaxScans) + " scans");
     if (s.errorManager.msg_code == JERR_OUT_OF_MEMORY ||
@@ -390,6 +393,15 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink, Orientation orient
       return OutOfMemory(width, height);
     }
     return JpegError::Library(s.errorManager.msg_code);
+  };
+  auto fail = [&]() -> JpegError {
+    bitmap.Clear();
+    JpegError error = why();
+    // libjpeg's image memory goes here, on the thread that decoded: a progressive photo's
+    // coefficients are tens of megabytes, and a decode given up is often left by a thread
+    // that has a new photo to show.
+    jpeg_abort_decompress(&s.cinfo);
+    return error;
   };
   if (!Guarded<void>(s, StartBody, nullptr)) throw fail();
 
@@ -530,7 +542,7 @@ void ReducedBody(State& s, ReducedArgs* a) {
 }  // namespace
 
 void DecodeReduced(std::span<const uint8_t> file, int minWidth, int minHeight,
-                   uint64_t singleScanFrom, const std::atomic<bool>& cancelled,
+                   const std::atomic<bool>& cancelled,
                    const std::function<void(Bitmap& picture)>& picture) {
   State s;
   s.cinfo.err = jpeg_std_error(&s.errorManager);
@@ -558,9 +570,8 @@ void DecodeReduced(std::span<const uint8_t> file, int minWidth, int minHeight,
       static_cast<long>(std::min<uint64_t>(6 * kDefaultMaxPixels + (uint64_t{64} << 20), LONG_MAX));
   int scale = ReducedScale(int(width), int(height), std::max(minWidth, 1), std::max(minHeight, 1));
   if (!jpeg_has_multiple_scans(cinfo)) {
-    if (width * height < singleScanFrom) return;
-    scale = scale <= 1 ? 1 : scale <= 2 ? 2 : scale <= 4 ? 4 : 8;
     if (scale == 8) return;
+    scale = 1;
   }
   cinfo->scale_num = static_cast<unsigned>(scale);
   cinfo->scale_denom = 8;

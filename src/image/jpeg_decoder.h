@@ -80,6 +80,9 @@ class JpegDecoder {
   int Width() const;
   int Height() const;
   int Components() const;
+  // Whether the file holds more than one scan (a progressive one, mostly): libjpeg reads it
+  // whole before the first row comes.
+  bool MultipleScans() const;
 
   // Refuse photos of more pixels than this, before any pixel memory is taken.
   void SetMaxPixels(uint64_t maxPixels) { maxPixels_ = maxPixels; }
@@ -122,21 +125,16 @@ class JpegDecoder {
 // them, 8 when only the full size does.
 int ReducedScale(int width, int height, int minWidth, int minHeight);
 
-// A picture of the whole photo, decoded at ReducedScale for the size asked, to show while
-// the full decode runs; Bgr24 (grey and CMYK photos too), as stored. A progressive file
-// is decoded in libjpeg's buffered-image mode and a picture handed out after each of its
-// scans, so the picture sharpens as the scans come; any other file gives one picture.
-// A single-scan file gives none below singleScanFrom pixels: its reduced decode still
-// reads every coefficient, nearly the cost of the full decode beside it, so it pays only
-// where that decode is long; and it is made only at the scales libjpeg-turbo computes
-// fast (1/8, the DC alone; 1/4 and 1/2 in SIMD), the next of them up from ReducedScale.
-// Returns at the file's end, soon after cancelled turns true, or on any error, which the
-// full decode reports in its turn. The callee may move the picture away.
+// A picture of the whole photo to show while the full decode runs; Bgr24 (grey and CMYK
+// photos too), as stored. A progressive file is decoded at ReducedScale for the size asked,
+// in libjpeg's buffered-image mode, and a picture handed out after its first scan and once
+// half of it is read, so the picture sharpens as the scans come. A single-scan file gives
+// one picture at 1/8, the DC coefficients alone: its reduced decode reads every coefficient
+// whatever the scale, and at 1/8 it skips the rest of the work (none when the full size is
+// needed). Returns at the file's end, soon after cancelled turns true, or on any error,
+// which the full decode reports in its turn. The callee may move the picture away.
 void DecodeReduced(std::span<const uint8_t> file, int minWidth, int minHeight,
-                   uint64_t singleScanFrom, const std::atomic<bool>& cancelled,
+                   const std::atomic<bool>& cancelled,
                    const std::function<void(Bitmap& picture)>& picture);
-
-// The least photo, in pixels, of which a single-scan file gets a reduced picture.
-inline constexpr uint64_t kSingleScanPreviewFrom = 20'000'000;
 
 }  // namespace framix::image

@@ -21,6 +21,10 @@ constexpr uint64_t kMaxThumbnailPixels = uint64_t{1} << 22;
 // would only cost the second core.
 constexpr int64_t kMinPreviewPixels = int64_t{1} << 21;
 
+// The rows the view takes in between two looks at the cancel: a third of a millisecond of
+// averaging for a 50 MP photo.
+constexpr int kAveragedRows = 16;
+
 // Whether a w x h picture shows a W x H photo undistorted: its sides are the photo's
 // scaled and rounded, within a pixel. A 160 x 120 thumbnail of a 16:9 photo carries bars.
 bool SameProportion(int64_t w, int64_t h, int64_t W, int64_t H) {
@@ -66,11 +70,21 @@ PhotoLoad::PhotoLoad(PhotoLoadRequest request)
       storedWidth_(request_.decoder->Width()),
       storedHeight_(request_.decoder->Height()) {}
 
-PhotoLoad::~PhotoLoad() {
+PhotoLoad::~PhotoLoad() { Stop(); }
+
+void PhotoLoad::Stop() {
   cancelled_ = true;
   reducedCancelled_ = true;
   if (full_.joinable()) full_.join();
   if (reduced_.joinable()) reduced_.join();
+}
+
+Bitmap PhotoLoad::Abandon() {
+  Stop();
+  // The workers are gone. A decode that failed or gave up left its bitmap empty in place.
+  Bitmap& buffer = result_.photo.Empty() ? request_.photo : result_.photo;
+  buffer.Clear();
+  return std::move(buffer);
 }
 
 void PhotoLoad::Start(std::function<void()> notify) {
@@ -80,9 +94,11 @@ void PhotoLoad::Start(std::function<void()> notify) {
   const bool swap = SwapsAxes(request_.orientation);
   reducedWidth_ = swap ? request_.previewHeight : request_.previewWidth;
   reducedHeight_ = swap ? request_.previewWidth : request_.previewHeight;
+  const int64_t pixels = int64_t{storedWidth_} * storedHeight_;
   // A photo no larger than its view decodes in full about as fast as reduced.
-  const bool wanted = reducedWidth_ > 0 && reducedHeight_ > 0 &&
-                      int64_t{storedWidth_} * storedHeight_ > kMinPreviewPixels &&
+  const bool wanted = reducedWidth_ > 0 && reducedHeight_ > 0 && pixels > kMinPreviewPixels &&
+                      (request_.decoder->MultipleScans() ||
+                       uint64_t(pixels) >= request_.singleScanPreviewFrom) &&
                       ReducedScale(storedWidth_, storedHeight_, reducedWidth_, reducedHeight_) < 8;
   if (!wanted) return;
   // A thumbnail decodes in a millisecond, so it is there when Start returns. Then no reduced
@@ -90,10 +106,15 @@ void PhotoLoad::Start(std::function<void()> notify) {
   // core the full decode's averaging and other programs may want, for a sharper picture
   // shown only until the photo comes.
   if (request_.thumbnail && DecodeThumbnail()) return;
+  {
+    std::lock_guard lock(mutex_);
+    reducedRunning_ = true;
+  }
   try {
     reduced_ = std::thread([this] { RunReduced(); });
   } catch (const std::system_error&) {
     // No third thread: the photo shows when its decode ends.
+    EndReduced();
   }
 }
 
@@ -104,7 +125,7 @@ void PhotoLoad::RunFull() {
   std::optional<FitView> fit;
   std::exception_ptr error;
   try {
-    Bitmap view;
+    Bitmap view = std::move(request_.view);
     std::unique_ptr<StreamingUprightView> fitView;
     if (request_.fit) {
       view.Reset(request_.fit->width, request_.fit->height);
@@ -122,7 +143,16 @@ void PhotoLoad::RunFull() {
     JpegDecoder::RowSink sink;
     if (fitView && orientation == Orientation::Normal) {
       averaging.emplace([&](int first, int count) {
-        fitView->AddStoredRows(first, count, rows + stride * size_t(first), stride);
+        // In stretches: a load given up leaves the rest unaveraged, and its owner waits
+        // for no more than one stretch. After the wait for the first picture, the rows
+        // come here by the thousand.
+        for (int done = 0; done < count; done += kAveragedRows) {
+          if (cancelled_.load(std::memory_order_relaxed)) return;
+          WaitForReducedPicture();
+          const int row = first + done;
+          fitView->AddStoredRows(row, std::min(kAveragedRows, count - done),
+                                 rows + stride * size_t(row), stride);
+        }
       });
       sink = [&](int first, int count, const uint8_t*, size_t) {
         if (!rows) rows = photo.Data(), stride = photo.Stride();
@@ -134,6 +164,8 @@ void PhotoLoad::RunFull() {
       };
     }
     request_.fullDecode(decoder, photo, sink, orientation, cancelled_);
+    // The photo is there: a picture of it is no longer wanted, nor waited for.
+    reducedCancelled_ = true;
     if (averaging) averaging->Finish();
     if (fitView && fitView->Finish()) fit = FitView{request_.fit->rect, std::move(view)};
   } catch (...) {
@@ -157,11 +189,25 @@ void PhotoLoad::RunFull() {
 void PhotoLoad::RunReduced() {
   try {
     DecodeReduced(request_.decoder->FileBytes(), reducedWidth_, reducedHeight_,
-                  request_.singleScanPreviewFrom, reducedCancelled_,
+                  reducedCancelled_,
                   [this](Bitmap& picture) { Offer(Upright(picture, request_.orientation)); });
   } catch (const std::exception&) {
     // Out of memory for a picture: the photo shows when its decode ends.
   }
+  EndReduced();
+}
+
+void PhotoLoad::EndReduced() {
+  {
+    std::lock_guard lock(mutex_);
+    reducedRunning_ = false;
+  }
+  reducedEnded_.notify_all();
+}
+
+void PhotoLoad::WaitForReducedPicture() {
+  std::unique_lock lock(mutex_);
+  reducedEnded_.wait(lock, [&] { return !reducedRunning_; });
 }
 
 bool PhotoLoad::DecodeThumbnail() {

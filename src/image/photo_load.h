@@ -56,6 +56,12 @@ void DecodeFullPhoto(JpegDecoder& decoder, Bitmap& photo, const JpegDecoder::Row
 std::optional<Bitmap> ThumbnailPicture(std::span<const uint8_t> file, ByteRange range,
                                        int storedWidth, int storedHeight, Orientation orientation);
 
+// A single-scan photo smaller than this decodes whole in well under a tenth of a second
+// here: a picture before it would be a blur seen for a frame or two, and its reduced decode
+// reads every coefficient as the full one does, taking the core the full decode's
+// averaging runs on.
+inline constexpr uint64_t kSingleScanPreviewFrom = 20'000'000;
+
 struct PhotoLoadRequest {
   // ReadFile done and the header checked (CheckHeader).
   std::unique_ptr<JpegDecoder> decoder;
@@ -64,13 +70,14 @@ struct PhotoLoadRequest {
   std::optional<ByteRange> thumbnail;
   // The view to average on the way, if any.
   std::optional<FitRequest> fit;
-  // The upright size the fitted view shows the photo at: a reduced picture is decoded
-  // when the photo is larger than that (0 x 0: none is).
+  // The upright size the fitted view shows the photo at: a picture comes first only when
+  // the photo is larger than that (0 x 0: none does).
   int previewWidth = 0, previewHeight = 0;
-  // Where the photo is decoded to; its buffer is reused when large enough.
-  Bitmap photo;
+  // Where the photo and the fitted view are decoded to; their buffers are reused when
+  // large enough.
+  Bitmap photo, view;
   FullDecode fullDecode = DecodeFullPhoto;
-  // See DecodeReduced.
+  // The least photo, in pixels, of which a single-scan file gets a picture first.
   uint64_t singleScanPreviewFrom = kSingleScanPreviewFrom;
 };
 
@@ -78,11 +85,13 @@ struct PhotoLoadRequest {
 //
 // Start begins the full decode on a worker thread and the view averaged from its rows on a
 // second (image::RowPipeline, or the decoder's own turning thread for a photo stored
-// turned). For a photo larger than about full HD and than its view, it decodes the EXIF
-// thumbnail on the calling thread before it returns, when that has the photo's proportion;
-// without one, a reduced decode runs beside the others on a third thread (libjpeg's DCT
-// scaling; DecodeReduced), and stops when the full decode ends. Every picture is turned
-// upright like the photo.
+// turned). For a photo larger than its view that is progressive or of singleScanPreviewFrom
+// pixels or more, it decodes the EXIF thumbnail on the calling thread before it returns,
+// when that has the photo's proportion; without one, a reduced decode runs beside the
+// others on a third thread (libjpeg's DCT scaling; DecodeReduced), and stops when the full
+// decode ends. Until it has ended the averaging of a photo stored upright waits, so that
+// the first picture has a core of its own; it catches up while the decode goes on. Every
+// picture is turned upright like the photo.
 //
 // The workers tell of news through notify, which runs on them: it must neither throw nor
 // wait for the thread that owns the load (post a message instead). The owner collects the
@@ -107,10 +116,16 @@ class PhotoLoad {
   void Wait();
   // Once Finished: the photo, or the decode's error rethrown. Once only.
   DecodedPhoto TakePhoto();
+  // Gives the load up, as destroying it does, and hands back the photo's buffer, empty,
+  // for the next load to reuse: giving 150 MB back to the system is a wait of its own.
+  Bitmap Abandon();
 
  private:
+  void Stop();
   void RunFull();
   void RunReduced();
+  void EndReduced();
+  void WaitForReducedPicture();
   bool DecodeThumbnail();  // whether it gave a picture
   void Offer(Bitmap picture);
   void Tell();
@@ -122,6 +137,9 @@ class PhotoLoad {
   std::atomic<bool> cancelled_{false};
   // Set also when the full decode ends: the reduced picture is no longer wanted.
   std::atomic<bool> reducedCancelled_{false};
+  // Whether the reduced decode runs; the averaging waits while it does.
+  bool reducedRunning_ = false;  // under mutex_
+  std::condition_variable reducedEnded_;
 
   mutable std::mutex mutex_;
   std::condition_variable finishedChanged_;

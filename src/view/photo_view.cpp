@@ -72,6 +72,7 @@ void PhotoView::LoadPhoto(const std::string& path) {
 
   // From here the new photo replaces the one before: a load still running is given up, and
   // the photo before stays on screen, inert, until the new one has a picture.
+  if (load_) PhotoBitmap = load_->Abandon();
   load_.reset();
   incoming_.reset();
   PhotoLoaded = false;
@@ -94,9 +95,10 @@ void PhotoView::LoadPhoto(const std::string& path) {
   request.fit = fit.streamed;
   request.previewWidth = fit.viewWidth;
   request.previewHeight = fit.viewHeight;
-  // The photo's buffer, reused from the last load, so a big photo does not pay for fresh
-  // pages every time.
+  // The photo's and the view's buffers, reused from the last load, so a big photo does not
+  // pay for fresh pages every time.
   request.photo = std::move(PhotoBitmap);
+  if (fit.streamed) request.view = std::move(ViewBitmap);
   request.fullDecode = FullDecode;
   request.singleScanPreviewFrom = SingleScanPreviewFrom;
   load_ = std::make_shared<image::PhotoLoad>(std::move(request));

@@ -75,7 +75,7 @@ TEST(DecodeReduced, AProgressiveFileGivesAPictureOfItsFirstScanAndASharperOneAny
         TestPicture(800, 600, c.components));
     const std::atomic<bool> cancelled{false};
     std::vector<Bitmap> pictures;
-    DecodeReduced(jpeg, 190, 120, 0, cancelled,
+    DecodeReduced(jpeg, 190, 120, cancelled,
                   [&](Bitmap& picture) { pictures.push_back(std::move(picture)); });
     ASSERT_FALSE(pictures.empty()) << c.name;
     if (c.progressive) {
@@ -83,23 +83,25 @@ TEST(DecodeReduced, AProgressiveFileGivesAPictureOfItsFirstScanAndASharperOneAny
     } else {
       EXPECT_EQ(pictures.size(), 1u) << c.name;
     }
+    // 190 wide asks for 2/8; a single scan is decoded at 1/8, the DC alone.
+    const int width = c.progressive ? 200 : 100, height = c.progressive ? 150 : 75;
     for (const Bitmap& picture : pictures) {
-      EXPECT_EQ(picture.Width(), 200) << c.name;  // a quarter: 190 wide asks for 2/8
-      EXPECT_EQ(picture.Height(), 150) << c.name;
+      EXPECT_EQ(picture.Width(), width) << c.name;
+      EXPECT_EQ(picture.Height(), height) << c.name;
       EXPECT_EQ(picture.Format(), PixelFormat::Bgr24) << c.name;
     }
     // The last picture is the whole photo. The reduced IDCT is no box average and the
     // picture has fine detail, but swapped channels, shifted rows or stale pixels would
     // stand far off the full decode averaged to its size.
-    Bitmap expected(200, 150);
+    Bitmap expected(width, height);
     const Bitmap full = Decoded(jpeg);  // grey: palette indexes, averaged through the palette
     AreaResample(full, {0, 0, 800, 600}, expected);
     const Bitmap& last = pictures.back();
     int64_t difference = 0;
-    for (int y = 0; y < 150; ++y)
-      for (int i = 0; i < 3 * 200; ++i)
+    for (int y = 0; y < height; ++y)
+      for (int i = 0; i < 3 * width; ++i)
         difference += std::abs(int{last.Row(y)[i]} - int{expected.Row(y)[i]});
-    EXPECT_LE(double(difference) / (150 * 200 * 3), 12.0) << c.name;
+    EXPECT_LE(double(difference) / (height * width * 3), 12.0) << c.name;
   }
 }
 
@@ -120,29 +122,28 @@ TEST(DecodeReduced, NothingComesOfACancelledDecodeOrOfBytesThatAreNoPhoto) {
   for (const auto& c : cases) {
     const std::atomic<bool> cancelled{c.cancelled};
     int pictures = 0;
-    EXPECT_NO_THROW(DecodeReduced(c.file, 8, 6, 0, cancelled, [&](Bitmap&) { ++pictures; }))
+    EXPECT_NO_THROW(DecodeReduced(c.file, 8, 6, cancelled, [&](Bitmap&) { ++pictures; }))
         << c.name;
     EXPECT_EQ(pictures, c.picture ? 1 : 0) << c.name;
   }
 }
 
-TEST(DecodeReduced, ASingleScanFileOnlyFromItsLeastSizeAndAtAFastScale) {
+TEST(DecodeReduced, ASingleScanFileGivesItsDcPictureWhenAnyReducedOneWillDo) {
   const auto jpeg = EncodeJpeg({.width = 800, .height = 600}, TestPicture(800, 600, 3));
   const struct {
     const char* name;
-    uint64_t singleScanFrom;
     int minWidth, minHeight;
     int width, height;  // 0: no picture
   } cases[] = {
-      {"below its least size", 800 * 600 + 1, 190, 120, 0, 0},
-      {"at its least size", 800 * 600, 190, 120, 200, 150},
-      {"3/8 asked, 4/8 made", 0, 290, 200, 400, 300},
-      {"7/8 asked: the full decode is as quick", 0, 690, 500, 0, 0},
+      {"1/8 asked", 90, 60, 100, 75},
+      {"3/8 asked, 1/8 made", 290, 200, 100, 75},
+      {"7/8 asked, 1/8 made", 690, 500, 100, 75},
+      {"the full size asked: none", 790, 600, 0, 0},
   };
   for (const auto& c : cases) {
     const std::atomic<bool> cancelled{false};
     std::vector<Bitmap> pictures;
-    DecodeReduced(jpeg, c.minWidth, c.minHeight, c.singleScanFrom, cancelled,
+    DecodeReduced(jpeg, c.minWidth, c.minHeight, cancelled,
                   [&](Bitmap& picture) { pictures.push_back(std::move(picture)); });
     if (c.width == 0) {
       EXPECT_TRUE(pictures.empty()) << c.name;
@@ -242,8 +243,8 @@ TEST(PhotoLoad, EndsWithThePhotoAndTheViewAPlainDecodeMakes) {
     }
     const auto picture = load.TakePreview();
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->Width(), width / 4);
-    EXPECT_EQ(picture->Height(), height / 4);
+    EXPECT_EQ(picture->Width(), width / 8);  // a single scan: the DC alone
+    EXPECT_EQ(picture->Height(), height / 8);
     EXPECT_FALSE(load.Finished());
 
     held.Open();

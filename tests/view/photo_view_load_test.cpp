@@ -39,10 +39,21 @@ struct LoadWhileDecoding : window_testing::PhotoWindow {
 
   LoadWhileDecoding() { view.SingleScanPreviewFrom = 0; }  // the photos here are small
 
-  // 2400 x 1800 fits the 800 x 600 box at a third: a reduced picture comes first.
+  // 2400 x 1800 fits the 800 x 600 box at a third: a reduced picture comes first. Smooth
+  // gradients, as most of a real photo is, so that its first picture, the DC of each block
+  // enlarged to the view, stays close to the view of the full photo.
   std::string Photo(const std::string& name, int width = 2400, int height = 1800) {
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 3);
+    for (size_t y = 0, i = 0; y < size_t(height); ++y) {
+      for (size_t x = 0; x < size_t(width); ++x) {
+        pixels[i++] = uint8_t(x * 255 / size_t(width));
+        pixels[i++] = uint8_t(y * 255 / size_t(height));
+        pixels[i++] = uint8_t((x + y) * 255 / size_t(width + height));
+      }
+    }
     const std::string path = dir / name;
-    image::testing::WritePhoto(path, width, height);
+    image::testing::WriteFile(path, image::testing::EncodeJpeg({.width = width, .height = height},
+                                                               pixels));
     return path;
   }
   void Open(const std::string& path) {
