@@ -68,7 +68,8 @@ void DecodeFullPhoto(JpegDecoder& decoder, Bitmap& photo, const JpegDecoder::Row
 PhotoLoad::PhotoLoad(PhotoLoadRequest request)
     : request_(std::move(request)),
       storedWidth_(request_.decoder->Width()),
-      storedHeight_(request_.decoder->Height()) {}
+      storedHeight_(request_.decoder->Height()),
+      multipleScans_(request_.decoder->MultipleScans()) {}
 
 PhotoLoad::~PhotoLoad() { Stop(); }
 
@@ -97,7 +98,7 @@ void PhotoLoad::Start(std::function<void()> notify) {
   const int64_t pixels = int64_t{storedWidth_} * storedHeight_;
   // A photo no larger than its view decodes in full about as fast as reduced.
   const bool wanted = reducedWidth_ > 0 && reducedHeight_ > 0 && pixels > kMinPreviewPixels &&
-                      (request_.decoder->MultipleScans() ||
+                      (multipleScans_ ||
                        uint64_t(pixels) >= request_.singleScanPreviewFrom) &&
                       ReducedScale(storedWidth_, storedHeight_, reducedWidth_, reducedHeight_) < 8;
   if (!wanted) return;

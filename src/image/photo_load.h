@@ -131,7 +131,9 @@ class PhotoLoad {
   void Tell();
 
   PhotoLoadRequest request_;
+  // Read from the header before the decode begins, which the decoder's state goes on to.
   const int storedWidth_, storedHeight_;
+  const bool multipleScans_;
   int reducedWidth_ = 0, reducedHeight_ = 0;  // the least size of the reduced picture, as stored
   std::function<void()> notify_;
   std::atomic<bool> cancelled_{false};
