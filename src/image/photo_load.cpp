@@ -144,12 +144,12 @@ void PhotoLoad::RunFull() {
     JpegDecoder::RowSink sink;
     if (fitView && orientation == Orientation::Normal) {
       averaging.emplace([&](int first, int count) {
+        WaitForReducedPicture();
         // In stretches: a load given up leaves the rest unaveraged, and its owner waits
         // for no more than one stretch. After the wait for the first picture, the rows
         // come here by the thousand.
         for (int done = 0; done < count; done += kAveragedRows) {
           if (cancelled_.load(std::memory_order_relaxed)) return;
-          WaitForReducedPicture();
           const int row = first + done;
           fitView->AddStoredRows(row, std::min(kAveragedRows, count - done),
                                  rows + stride * size_t(row), stride);
@@ -164,9 +164,15 @@ void PhotoLoad::RunFull() {
         fitView->AddStoredRows(first, count, stored, storedStride);
       };
     }
-    request_.fullDecode(decoder, photo, sink, orientation, cancelled_);
-    // The photo is there: a picture of it is no longer wanted, nor waited for.
-    reducedCancelled_ = true;
+    {
+      // Once the decode has ended, with the photo or not, a picture of it is no longer
+      // wanted, nor waited for by the averaging, which is finished or joined next.
+      struct PictureNoLongerWanted {
+        std::atomic<bool>& flag;
+        ~PictureNoLongerWanted() { flag = true; }
+      } ended{reducedCancelled_};
+      request_.fullDecode(decoder, photo, sink, orientation, cancelled_);
+    }
     if (averaging) averaging->Finish();
     if (fitView && fitView->Finish()) fit = FitView{request_.fit->rect, std::move(view)};
   } catch (...) {
@@ -182,7 +188,6 @@ void PhotoLoad::RunFull() {
     }
     finished_ = true;
   }
-  reducedCancelled_ = true;
   finishedChanged_.notify_all();
   Tell();
 }
