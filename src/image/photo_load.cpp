@@ -154,7 +154,7 @@ void PhotoLoad::RunFull() {
           fitView->AddStoredRows(row, std::min(kAveragedRows, count - done),
                                  rows + stride * size_t(row), stride);
         }
-      });
+      }, storedHeight_);
       sink = [&](int first, int count, const uint8_t*, size_t) {
         if (!rows) rows = photo.Data(), stride = photo.Stride();
         averaging->Publish(first + count);

@@ -1,9 +1,11 @@
 #include "image/row_pipeline.h"
 
+#include <algorithm>
+
 namespace framix::image {
 
-RowPipeline::RowPipeline(std::function<void(int, int)> consume)
-    : consume_(std::move(consume)), worker_([this] { Run(); }) {}
+RowPipeline::RowPipeline(std::function<void(int, int)> consume, int rows)
+    : consume_(std::move(consume)), rows_(rows), worker_([this] { Run(); }) {}
 
 RowPipeline::~RowPipeline() {
   Finish();
@@ -15,7 +17,7 @@ void RowPipeline::Publish(int end) {
     std::lock_guard lock(mutex_);
     if (end <= published_) return;
     published_ = end;
-    wake = published_ - consumed_ >= kWakeRows;
+    wake = Due(consumed_);
   }
   if (wake) wake_.notify_one();
 }
@@ -34,6 +36,11 @@ void RowPipeline::Finish() {
   if (worker_.joinable()) worker_.join();
 }
 
+bool RowPipeline::Due(int consumed) const {
+  // Without a count, (rows_ - published_) / 2 is below kWakeRows.
+  return published_ - consumed >= std::max(kWakeRows, (rows_ - published_) / 2);
+}
+
 void RowPipeline::Run() {
   int consumed = 0;
   for (;;) {
@@ -42,7 +49,7 @@ void RowPipeline::Run() {
       std::unique_lock lock(mutex_);
       consumed_ = consumed;
       consumedChanged_.notify_all();
-      wake_.wait(lock, [&] { return published_ - consumed >= kWakeRows || finishing_; });
+      wake_.wait(lock, [&] { return Due(consumed) || finishing_; });
       end = published_;
       if (end == consumed) return;  // finishing, and nothing is left
     }

@@ -12,12 +12,18 @@ namespace framix::image {
 // ones (decoding). Rows are announced in increasing order and each is handed over once.
 // The worker is woken for kWakeRows rows at a time (and for the last ones at Finish), not
 // for every row or two a decoder hands out: a wake-up costs more than averaging two rows.
+// When the producer says how many rows it makes, the worker is woken for half of the rows
+// still to come, and for kWakeRows only near the end: a wake-up is a system call on the
+// producer's thread, and on a virtual machine an interrupt to the other core, tens of
+// microseconds each (90 of them cost a 15 MP decode 1.5 ms); this way a photo takes a
+// dozen, and what is left for Finish stays as small.
 class RowPipeline {
  public:
   static constexpr int kWakeRows = 32;
 
-  // consume(first, count) runs on the worker thread; it must not throw.
-  explicit RowPipeline(std::function<void(int first, int count)> consume);
+  // consume(first, count) runs on the worker thread; it must not throw. rows, when known,
+  // is how many rows will be published in all.
+  explicit RowPipeline(std::function<void(int first, int count)> consume, int rows = 0);
   ~RowPipeline();  // waits for the rows announced so far
   RowPipeline(const RowPipeline&) = delete;
   RowPipeline& operator=(const RowPipeline&) = delete;
@@ -25,15 +31,18 @@ class RowPipeline {
   // Rows below end are finished and will not change again.
   void Publish(int end);
   // Waits until every row below end has been consumed; end must have been published, and
-  // a last stretch of fewer than kWakeRows rows is consumed only at Finish.
+  // a last stretch too short to wake the worker is consumed only at Finish.
   void WaitConsumed(int end);
   // Waits until every published row has been consumed, and stops the worker.
   void Finish();
 
  private:
   void Run();
+  // Whether the rows published beyond consumed are worth a wake-up; under mutex_.
+  bool Due(int consumed) const;
 
   std::function<void(int, int)> consume_;
+  const int rows_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable consumedChanged_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace framix::image {
@@ -20,6 +23,35 @@ TEST(RowPipeline, EveryPublishedRowIsConsumedOnceInOrder) {
     pipeline.Finish();  // finishing twice is harmless
   }
   for (int y = 0; y < 300; ++y) EXPECT_EQ(seen[size_t(y)], y);
+}
+
+// However the two threads run, a wake-up needs half of the rows still to come (or
+// kWakeRows near the end), so 3000 rows announced one by one reach the worker in at most
+// a dozen stretches, in order: 11 when the worker is quick enough to take each the moment
+// it is due, and what Finish finds. The rows come at a decoder's pace, so a worker woken
+// every kWakeRows rows would take about 90.
+TEST(RowPipeline, KnowingTheRowCountWakesTheWorkerForShareOfWhatIsLeft) {
+  constexpr int kRows = 3000;
+  std::vector<std::pair<int, int>> stretches;
+  {
+    RowPipeline pipeline(
+        [&](int first, int count) { stretches.emplace_back(first, count); }, kRows);
+    for (int end = 1; end <= kRows; ++end) {
+      pipeline.Publish(end);
+      if (end % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    pipeline.Finish();
+  }
+  EXPECT_LE(stretches.size(), 12u);
+  int next = 0;
+  for (size_t i = 0; i < stretches.size(); ++i) {
+    EXPECT_EQ(stretches[i].first, next);
+    if (i + 1 < stretches.size()) {
+      EXPECT_GE(stretches[i].second, RowPipeline::kWakeRows);
+    }
+    next += stretches[i].second;
+  }
+  EXPECT_EQ(next, kRows);
 }
 
 TEST(RowPipeline, DestroyedWithoutRowsOrFinish) {
