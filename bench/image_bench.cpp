@@ -60,6 +60,11 @@ const Bitmap& Photo(int width, int height) {
 
 void BM_DecodeJpeg(benchmark::State& state, const std::string& path) {
   Bitmap bitmap;  // reused between loads, as the window reuses its photo buffer
+  {
+    // Touched once before the timing, as HeadlessWindow::WarmUp does for the window.
+    JpegDecoder decoder;
+    if (decoder.ReadFile(path) != framix::image::FileRead::NoJpeg) decoder.Decode(bitmap);
+  }
   for (auto _ : state) {
     JpegDecoder decoder;
     if (decoder.ReadFile(path) == framix::image::FileRead::NoJpeg) {

@@ -16,6 +16,7 @@ namespace {
 
 void BM_LoadPhoto(benchmark::State& state, const std::string& path) {
   HeadlessWindow window;  // one window: its photo buffer is reused between loads
+  window.WarmUp(path);
   for (auto _ : state) {
     window.view.LoadPhoto(path);
     window.FinishLoad();
@@ -31,6 +32,7 @@ void BM_LoadPhoto(benchmark::State& state, const std::string& path) {
 // out of the timing, so each round starts as a user's open does, with nothing decoding.
 void BM_FirstPicture(benchmark::State& state, const std::string& path) {
   HeadlessWindow window;
+  window.WarmUp(path);
   for (auto _ : state) {
     const int presents = window.main.PaintBox2.PresentCount();
     window.view.LoadPhoto(path);

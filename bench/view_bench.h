@@ -35,6 +35,14 @@ struct HeadlessWindow {
   void FinishLoad() {
     while (view.Loading()) os.threads.WaitAndRunPosted();
   }
+  // One load before a job's timing, so that its rounds time what a user's next open costs:
+  // a decode into the buffers the window keeps. Else a run of few rounds (a 50 MP photo
+  // in a short run has one or two) would count the first touch of their fresh pages,
+  // tens of milliseconds, in full.
+  void WarmUp(const std::string& path) {
+    view.LoadPhoto(path);
+    FinishLoad();
+  }
 
   // A synthetic photo with every byte written, fitted into the box.
   void SetPhoto(int width, int height) {
