@@ -31,7 +31,8 @@ class RowPipeline {
   // Rows below end are finished and will not change again.
   void Publish(int end);
   // Waits until every row below end has been consumed; end must have been published, and
-  // a last stretch too short to wake the worker is consumed only at Finish.
+  // a last stretch too short to wake the worker is consumed only at Finish. With a row
+  // count that may be half the photo: a producer that waits for its rows uses none.
   void WaitConsumed(int end);
   // Waits until every published row has been consumed, and stops the worker.
   void Finish();
