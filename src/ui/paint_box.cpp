@@ -48,14 +48,16 @@ void PaintBox::FillRect(const Rect& r, Color color) {
   const uint8_t red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
   const int x0 = std::max(0, r.left), y0 = std::max(0, r.top);
   const int x1 = std::min(buffer_.Width(), r.Right()), y1 = std::min(buffer_.Height(), r.Bottom());
-  for (int row = y0; row < y1; ++row) {
-    uint8_t* out = buffer_.Row(row) + 3 * x0;
-    for (int col = x0; col < x1; ++col, out += 3) {
-      out[0] = blue;
-      out[1] = green;
-      out[2] = red;
-    }
+  if (x1 <= x0 || y1 <= y0) return;
+  // The first row pixel by pixel, the others copied from it.
+  uint8_t* first = buffer_.Row(y0) + 3 * x0;
+  for (uint8_t* out = first; out < first + 3 * size_t(x1 - x0); out += 3) {
+    out[0] = blue;
+    out[1] = green;
+    out[2] = red;
   }
+  for (int row = y0 + 1; row < y1; ++row)
+    std::memcpy(buffer_.Row(row) + 3 * x0, first, 3 * size_t(x1 - x0));
 }
 
 void PaintBox::Present() {

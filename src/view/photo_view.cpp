@@ -517,8 +517,20 @@ void PhotoView::ComposeOverlay(const std::optional<FrameOverlay>& frame) {
 void PhotoView::RepaintView(Backdrop backdrop) {
   if (ResizeInProgress) return;
   ui::PaintBox& box = c_.PaintBox2;
-  if (backdrop == Backdrop::Clear)
-    box.FillRect({0, 0, box.Width() + 1, box.Height() + 1}, ui::clBtnFace);
+  if (backdrop == Backdrop::Clear) {
+    // The backdrop goes only where the picture leaves the box bare: under it, it would be
+    // a second write of most of the box.
+    const ui::Rect all{0, 0, box.Width() + 1, box.Height() + 1};
+    const ui::Rect picture = ComposedPlace();
+    const int left = std::clamp(picture.left, 0, all.width);
+    const int right = std::clamp(picture.Right(), left, all.width);
+    const int top = std::clamp(picture.top, 0, all.height);
+    const int bottom = std::clamp(picture.Bottom(), top, all.height);
+    box.FillRect({0, 0, all.width, top}, ui::clBtnFace);
+    box.FillRect({0, bottom, all.width, all.height - bottom}, ui::clBtnFace);
+    box.FillRect({0, top, left, bottom - top}, ui::clBtnFace);
+    box.FillRect({right, top, all.width - right, bottom - top}, ui::clBtnFace);
+  }
   DrawComposed();
   box.Present();
 }
@@ -530,14 +542,20 @@ void PhotoView::Paint() {
   DrawComposed();
 }
 
+ui::Rect PhotoView::ComposedPlace() const {
+  const ui::PaintBox& box = c_.PaintBox2;
+  const int width = ComposedBitmap.Width(), height = ComposedBitmap.Height();
+  if (ComposedBitmap.Empty()) return {};
+  // Centred where it is smaller than the box.
+  return {width < box.Width() ? (box.Width() - width) / 2 : 0,
+          height < box.Height() ? (box.Height() - height) / 2 : 0, width, height};
+}
+
 void PhotoView::DrawComposed() {
   ui::PaintBox& box = c_.PaintBox2;
   if (!ComposedBitmap.Empty()) {
-    const int x =
-        ComposedBitmap.Width() < box.Width() ? (box.Width() - ComposedBitmap.Width()) / 2 : 0;
-    const int y =
-        ComposedBitmap.Height() < box.Height() ? (box.Height() - ComposedBitmap.Height()) / 2 : 0;
-    box.Draw(x, y, ComposedBitmap);
+    const ui::Rect place = ComposedPlace();
+    box.Draw(place.left, place.top, ComposedBitmap);
   }
   focusShown_ = box.ShowsFocus();
   if (focusShown_ && !box.Canvas().Empty())

@@ -177,6 +177,8 @@ class PhotoView {
   void PlaceScrollBar(ui::ScrollBar& bar, int barLength, double photoExtent, int viewExtent,
                       double& center, double& origin);
   void ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewExtent, double& center);
+  // Where DrawComposed puts the composed view on the box; empty without one.
+  ui::Rect ComposedPlace() const;
   void DrawComposed();
   void ClearPhoto();
   LoadFit FitAfterLoad(geometry::PixelSize upright, bool streamable) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -379,10 +380,22 @@ TEST_F(ViewFixture, ScrollingToTheRightEndAtFullSize) {
   EXPECT_FALSE(main.ScrollBar1.Enabled());
   EXPECT_DOUBLE_EQ(view.Transform.ViewCenterX, 2000);
   EXPECT_EQ(view.Transform.ViewOffsetX, (760 - 500) / 2);
-  const uint8_t* corner = main.PaintBox2.Canvas().Row(0);
+  // Every side of the 500 x 375 view at (130, 104) is cleared, up to the view's edge,
+  // which the photo's last shown pixels hold.
+  const image::Bitmap& canvas = main.PaintBox2.Canvas();
   const ui::Color face = ui::ResolveColor(ui::clBtnFace);
-  EXPECT_EQ(corner[0], (face >> 16) & 0xFF);
-  EXPECT_EQ(corner[2], face & 0xFF);
+  const struct {
+    int x, y;
+  } bare[] = {{0, 0}, {129, 300}, {630, 300}, {400, 103}, {400, 479}, {759, 583}};
+  for (const auto& p : bare) {
+    const uint8_t* pixel = canvas.Row(p.y) + 3 * p.x;
+    EXPECT_EQ(pixel[0], (face >> 16) & 0xFF) << p.x << ", " << p.y;
+    EXPECT_EQ(pixel[1], (face >> 8) & 0xFF) << p.x << ", " << p.y;
+    EXPECT_EQ(pixel[2], face & 0xFF) << p.x << ", " << p.y;
+  }
+  ASSERT_EQ(view.Transform.ViewOffsetY, 104);
+  EXPECT_EQ(std::memcmp(canvas.Row(104) + 3 * 130, view.ComposedBitmap.Row(0), 3 * 500), 0);
+  EXPECT_EQ(std::memcmp(canvas.Row(478) + 3 * 130, view.ComposedBitmap.Row(374), 3 * 500), 0);
 }
 
 TEST_F(ViewFixture, OverlayOfTheWorkedExample) {
