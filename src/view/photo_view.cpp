@@ -516,39 +516,40 @@ void PhotoView::ComposeOverlay(const std::optional<FrameOverlay>& frame) {
 
 void PhotoView::RepaintView(Backdrop backdrop) {
   if (ResizeInProgress) return;
-  ui::PaintBox& box = c_.PaintBox2;
-  if (backdrop == Backdrop::Clear) {
-    // The backdrop goes only where the picture leaves the box bare: under it, it would be
-    // a second write of most of the box.
-    const ui::Rect all{0, 0, box.Width() + 1, box.Height() + 1};
-    const ui::Rect picture = ComposedPlace();
-    const int left = std::clamp(picture.left, 0, all.width);
-    const int right = std::clamp(picture.Right(), left, all.width);
-    const int top = std::clamp(picture.top, 0, all.height);
-    const int bottom = std::clamp(picture.Bottom(), top, all.height);
-    box.FillRect({0, 0, all.width, top}, ui::clBtnFace);
-    box.FillRect({0, bottom, all.width, all.height - bottom}, ui::clBtnFace);
-    box.FillRect({0, top, left, bottom - top}, ui::clBtnFace);
-    box.FillRect({right, top, all.width - right, bottom - top}, ui::clBtnFace);
-  }
+  if (backdrop == Backdrop::Clear) ClearAroundComposed();
   DrawComposed();
-  box.Present();
+  c_.PaintBox2.Present();
 }
 
 void PhotoView::Paint() {
-  ui::PaintBox& box = c_.PaintBox2;
   // The box keeps a back buffer: what the panel behind would show is painted first.
-  box.FillRect({0, 0, box.Width(), box.Height()}, ui::clBtnFace);
+  ClearAroundComposed();
   DrawComposed();
 }
 
 ui::Rect PhotoView::ComposedPlace() const {
+  if (ComposedBitmap.Empty()) return {};
   const ui::PaintBox& box = c_.PaintBox2;
   const int width = ComposedBitmap.Width(), height = ComposedBitmap.Height();
-  if (ComposedBitmap.Empty()) return {};
   // Centred where it is smaller than the box.
   return {width < box.Width() ? (box.Width() - width) / 2 : 0,
           height < box.Height() ? (box.Height() - height) / 2 : 0, width, height};
+}
+
+void PhotoView::ClearAroundComposed() {
+  // Only where the composed view leaves the box bare: under it, the backdrop would be a
+  // second write of most of the box.
+  ui::PaintBox& box = c_.PaintBox2;
+  const int width = box.Width(), height = box.Height();
+  const ui::Rect picture = ComposedPlace();
+  const int left = std::clamp(picture.left, 0, width);
+  const int right = std::clamp(picture.Right(), left, width);
+  const int top = std::clamp(picture.top, 0, height);
+  const int bottom = std::clamp(picture.Bottom(), top, height);
+  box.FillRect({0, 0, width, top}, ui::clBtnFace);
+  box.FillRect({0, bottom, width, height - bottom}, ui::clBtnFace);
+  box.FillRect({0, top, left, bottom - top}, ui::clBtnFace);
+  box.FillRect({right, top, width - right, bottom - top}, ui::clBtnFace);
 }
 
 void PhotoView::DrawComposed() {

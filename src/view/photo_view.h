@@ -179,6 +179,8 @@ class PhotoView {
   void ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewExtent, double& center);
   // Where DrawComposed puts the composed view on the box; empty without one.
   ui::Rect ComposedPlace() const;
+  // Paints the backdrop on the box around that place.
+  void ClearAroundComposed();
   void DrawComposed();
   void ClearPhoto();
   LoadFit FitAfterLoad(geometry::PixelSize upright, bool streamable) const;
