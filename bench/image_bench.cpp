@@ -65,15 +65,19 @@ void BM_DecodeJpeg(benchmark::State& state, const std::string& path) {
     JpegDecoder decoder;
     if (decoder.ReadFile(path) != framix::image::FileRead::NoJpeg) decoder.Decode(bitmap);
   }
+  framix::bench::RoundTimes rounds;
   for (auto _ : state) {
+    rounds.Start();
     JpegDecoder decoder;
     if (decoder.ReadFile(path) == framix::image::FileRead::NoJpeg) {
       state.SkipWithError("not a JPEG");
       return;
     }
     decoder.Decode(bitmap);
+    rounds.Stop();
     benchmark::DoNotOptimize(bitmap.Data());
   }
+  rounds.Report(state);
   state.counters["megapixels"] = double(bitmap.Width()) * bitmap.Height() / 1e6;
 }
 

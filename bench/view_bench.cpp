@@ -17,15 +17,19 @@ namespace {
 void BM_LoadPhoto(benchmark::State& state, const std::string& path) {
   HeadlessWindow window;  // one window: its photo buffer is reused between loads
   window.WarmUp(path);
+  RoundTimes rounds;
   for (auto _ : state) {
+    rounds.Start();
     window.view.LoadPhoto(path);
     window.FinishLoad();
+    rounds.Stop();
     if (!window.view.PhotoLoaded || window.view.PhotoBitmap.Empty()) {
       state.SkipWithError("not loaded");
       return;
     }
     benchmark::DoNotOptimize(window.view.ComposedBitmap.Data());
   }
+  rounds.Report(state);
 }
 
 // From LoadPhoto to the first picture presented on the paint box. The rest of the load runs
@@ -33,10 +37,13 @@ void BM_LoadPhoto(benchmark::State& state, const std::string& path) {
 void BM_FirstPicture(benchmark::State& state, const std::string& path) {
   HeadlessWindow window;
   window.WarmUp(path);
+  RoundTimes rounds;
   for (auto _ : state) {
     const int presents = window.main.PaintBox2.PresentCount();
+    rounds.Start();
     window.view.LoadPhoto(path);
     window.UntilShown();
+    rounds.Stop();
     if (!window.view.PhotoLoaded || window.main.PaintBox2.PresentCount() == presents) {
       state.SkipWithError("nothing shown");
       return;
@@ -45,6 +52,7 @@ void BM_FirstPicture(benchmark::State& state, const std::string& path) {
     window.FinishLoad();
     state.ResumeTiming();
   }
+  rounds.Report(state);
 }
 
 // A second open while the first photo decodes: what LoadPhoto of a small photo takes,

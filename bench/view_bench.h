@@ -1,6 +1,11 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "platform/fake/fake_services.h"
@@ -55,6 +60,30 @@ struct HeadlessWindow {
     view.PhotoLoaded = true;
     view.ApplyZoom(view::ZoomChoice::FitToBox);
   }
+};
+
+// Each round of a job timed on its own, and their median reported beside Google
+// Benchmark's mean as the counter "median_ms": scripts/bench-compare sets it against the
+// median of djpeg's runs, and a mean would take in full the odd round that this machine's
+// load stretches.
+class RoundTimes {
+ public:
+  void Start() { start_ = std::chrono::steady_clock::now(); }
+  void Stop() {
+    ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                            start_).count());
+  }
+  void Report(benchmark::State& state) {
+    if (ms_.empty()) return;
+    std::sort(ms_.begin(), ms_.end());
+    const size_t half = ms_.size() / 2;
+    state.counters["median_ms"] =
+        ms_.size() % 2 ? ms_[half] : (ms_[half - 1] + ms_[half]) / 2;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  std::vector<double> ms_;
 };
 
 // BM_LoadPhoto/<path>: the window's LoadPhoto of one file until the full photo is shown,
