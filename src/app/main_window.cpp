@@ -202,7 +202,13 @@ void TfmQvFramix::WireEvents() {
     Crop.Clear();
     ShowFrameReadout();
   };
-  View.OnViewPlaced = [this](const geometry::ViewTransform& view) { Crop.FollowView(view); };
+  View.OnPhotoComplete = [this] { ShowFrameReadout(); };
+  View.OnLoadFailed = [this](const std::string& path, const image::JpegError& error) {
+    TellOpenFailed(path, error);
+  };
+  View.OnViewPlaced = [this](const geometry::ViewTransform& view) {
+    Crop.FollowView(view, View.PhotoSize());
+  };
   View.FrameToDraw = [this] { return FrameOverlayNow(); };
 }
 

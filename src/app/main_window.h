@@ -191,6 +191,8 @@ class TfmQvFramix : public ui::Form {
   const ui::Label* FieldWithoutNumber(NumbersFor use) const;
   // Tells the user that the field of this label must hold a number.
   void TellFieldNeedsNumber(const ui::Label& field);
+  // Tells the user why the photo at path was not opened, or failed while it decoded.
+  void TellOpenFailed(const std::string& path, const image::JpegError& error);
   // The last proportion the size fields gave.
   RequestedProportion lastReadable_;
   // The size field a draw or resize step found without a number; told once, at the release.

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "app/file_path.h"
 #include "app/frame_readout.h"
+#include "app/open_messages.h"
 #include "crop/frame_hit_test.h"
 #include "format/fill_text.h"
 #include "ui/application.h"
@@ -67,6 +69,11 @@ void TfmQvFramix::TellFieldNeedsNumber(const ui::Label& field) {
                        App().Title, ui::mb::Ok | ui::mb::IconWarning);
 }
 
+void TfmQvFramix::TellOpenFailed(const std::string& path, const image::JpegError& error) {
+  App().ShowMessageBox(OpenFailedText(LangTexts.Open, FileNamePart(path), error), App().Title,
+                       ui::mb::Ok | ui::mb::IconWarning);
+}
+
 void TfmQvFramix::chbSaveProporsionClick() {
   UpdateSizeFieldsVisibility();
   // The lock decides whether the edge-middle handles are drawn; switched on, it fits the
@@ -127,13 +134,13 @@ void TfmQvFramix::ShowFrame() {
 }
 
 void TfmQvFramix::ShowFrameReadout() {
-  std::string text;
+  // A photo whose file ended early says so first, whatever the frame.
+  std::string text = View.PhotoLoaded && View.PhotoIncomplete ? LangTexts.Open.Incomplete : "";
   if (View.PhotoLoaded && Crop.Frame.Exists) {
     const geometry::PixelSize photo = View.PhotoSize();
     // Read without throwing: a field that holds no number leaves out what it decides.
-    const auto readout =
-        ReadFrame(Crop.PhotoRectNow(View.Transform, photo), photo, CurrentOutputSize());
-    if (readout) text = FormatReadout(*readout, LangTexts.Readout);
+    const auto readout = ReadFrame(Crop.Frame.PhotoRect, photo, CurrentOutputSize());
+    if (readout) text += (text.empty() ? "" : "  ") + FormatReadout(*readout, LangTexts.Readout);
   }
   StatusBar1.SetPanelText(1, text);
 }
@@ -141,8 +148,8 @@ void TfmQvFramix::ShowFrameReadout() {
 void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton, ui::ShiftState Shift, int X, int Y) {
   // Which button went down does not matter; the left one must be among those held.
   if (!View.PhotoLoaded || !(Shift & ui::ssLeft)) return;
+  // A press alone changes nothing: the frame changes once the pointer moves away.
   Crop.Press(View.Transform, View.PhotoSize(), chbSaveProporsion.Checked(), X, Y);
-  ShowFrameReadout();
 }
 
 void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int X, int Y) {
@@ -153,13 +160,11 @@ void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int X, int Y) {
   }
   const RequestedProportion proportion =
       Crop.MoveFitsProportion() ? ReadRequestedProportion() : RequestedProportion{};
-  Crop.Move(X, Y, proportion);
-  ShowFrame();
+  if (Crop.Move(X, Y, proportion)) ShowFrame();
 }
 
 void TfmQvFramix::PaintBox2MouseUp(ui::MouseButton, ui::ShiftState, int, int) {
-  Crop.Release(View.Transform, View.PhotoSize());
-  ShowFrameReadout();
+  Crop.Release();
   if (const ui::Label* field = std::exchange(fieldEmptyInDrag_, nullptr))
     TellFieldNeedsNumber(*field);
 }

@@ -55,6 +55,7 @@ void TfmQvFramix::FormDestroy() {
 
 void TfmQvFramix::FormDpiChanged() {
   Crop.HandleReach = Scaled(kHandleReach);
+  Crop.DragThreshold = Scaled(kDragThreshold);
 }
 
 void TfmQvFramix::FormShortCut(uint16_t& Key, ui::ShiftState Shift) {

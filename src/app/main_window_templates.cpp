@@ -115,6 +115,11 @@ void TfmQvFramix::ApplyLanguage() {
   LangTexts.TemplateTextTooLongText = t.TemplateTextTooLong;
   LangTexts.TooManyTemplatesText = t.TooManyTemplates;
   LangTexts.Readout = {t.ReadoutFrame, t.ReadoutOutput, t.ReadoutPpi, t.ReadoutEnlarged};
+  LangTexts.Open = {t.OpenFailed,      t.FileCannotBeRead,    t.FileNotJpeg,
+                    t.FileEmpty,       t.FileDamaged,         t.FileSampleBits,
+                    t.FileCoding,      t.FileHeightAfterData, t.FileSideTooLong,
+                    t.FileComponents,  t.FileTooManyScans,    t.FileTooManyPixels,
+                    t.FileOutOfMemory, t.FileTooLarge,        t.PhotoIncomplete};
 }
 
 void TfmQvFramix::FillTemplateBox(int index) {

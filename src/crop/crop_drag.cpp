@@ -1,147 +1,123 @@
 #include "crop/crop_drag.h"
 
-#include <utility>
+#include <algorithm>
+#include <cstdlib>
 
-#include "geometry/rect_mapping.h"
+#include "format/number_format.h"
 
 namespace framix {
-namespace {
 
-// The lower bound first, then the upper one, which wins when the bounds cross: how a drag
-// step holds the moving corner.
-int32_t Limit(int64_t v, int32_t lo, int32_t hi) {
-  if (v < lo) v = lo;
-  if (v > hi) v = hi;
-  return static_cast<int32_t>(v);
-}
-
-// One bound or the other, the lower one first: how a press places a new frame's first
-// corner. The two differ only where the bounds cross, on a photo thinner than a view pixel.
-int32_t LimitPress(int32_t v, int32_t lo, int32_t hi) {
-  if (v < lo) return lo;
-  if (v > hi) return hi;
-  return v;
-}
-
-}  // namespace
-
-void CropDrag::Press(CropFrame& frame, const geometry::ViewTransform& view,
-                     geometry::PixelSize photo, bool locked, int32_t X, int32_t Y,
-                     int handleReach) {
-  Bounds = CropBoundsFor(view, photo);
-  LastX = X;
-  LastY = Y;
+void CropDrag::Press(const CropFrame& frame, const geometry::ViewTransform& view,
+                     geometry::PixelSize photo, bool locked, int32_t X, int32_t Y, int handleReach,
+                     int dragThreshold) {
+  view_ = view;
+  photo_ = photo;
+  pressX_ = X;
+  pressY_ = Y;
+  dragThreshold_ = dragThreshold;
   ButtonHeld = true;
+  Started = false;
+  DrawingNew = false;
+  ActiveHandle = FrameHandle::None;
   if (frame.Exists) {
+    atPress_ = FramePixels(frame.PhotoRect, photo);
     const PressHit hit = HitTestPress(frame.ViewRect, locked, X, Y, handleReach);
     if (hit.Handle != FrameHandle::None) {
       ActiveHandle = hit.Handle;
-      GrabDX = hit.GrabDX;
-      GrabDY = hit.GrabDY;
       return;
     }
-    if (ActiveHandle != FrameHandle::None || PointInRectInclusive(frame.ViewRect, X, Y)) return;
+    if (PointInRectInclusive(frame.ViewRect, X, Y)) return;
   }
-  frame.Exists = true;
   DrawingNew = true;
-  frame.ViewRect.Left = LimitPress(X, Bounds.MinX, Bounds.MaxX);
-  frame.ViewRect.Top = LimitPress(Y, Bounds.MinY, Bounds.MaxY);
+  const int64_t x = PixelX(view.BoxToPhotoX(X)), y = PixelY(view.BoxToPhotoY(Y));
+  atPress_ = {x, y, x, y};
 }
 
-void CropDrag::Step(CropFrame::ViewRectangle& r, int32_t X, int32_t Y,
-                    const RequestedProportion& p) {
-  if (!ButtonHeld) return;
-  if (ActiveHandle != FrameHandle::None) {
-    Resize(r, X, Y, p);
-  } else if (DrawingNew) {
-    Draw(r, X, Y, p);
-  } else {
-    Move(r, X, Y);
+int64_t CropDrag::PixelX(double photoX) const {
+  return std::clamp<int64_t>(format::Round(photoX), 0, photo_.Width - 1);
+}
+
+int64_t CropDrag::PixelY(double photoY) const {
+  return std::clamp<int64_t>(format::Round(photoY), 0, photo_.Height - 1);
+}
+
+std::optional<geometry::PixelRect> CropDrag::Step(int32_t X, int32_t Y,
+                                                  const RequestedProportion& p) {
+  if (!ButtonHeld) return std::nullopt;
+  if (!Started) {
+    if (std::llabs(int64_t{X} - pressX_) <= dragThreshold_ &&
+        std::llabs(int64_t{Y} - pressY_) <= dragThreshold_) {
+      return std::nullopt;
+    }
+    Started = true;
   }
+  if (ActiveHandle != FrameHandle::None) return Resize(X, Y, p);
+  if (DrawingNew) {
+    return FitCornerToProportion(atPress_.Left, atPress_.Top, PixelX(view_.BoxToPhotoX(X)),
+                                 PixelY(view_.BoxToPhotoY(Y)), p, photo_);
+  }
+  return Move(X, Y);
 }
 
-void CropDrag::Resize(CropFrame::ViewRectangle& r, int32_t X, int32_t Y,
-                      const RequestedProportion& p) {
-  const int32_t x = Limit(int64_t{X} - GrabDX, Bounds.MinX, Bounds.MaxX);
-  const int32_t y = Limit(int64_t{Y} - GrabDY, Bounds.MinY, Bounds.MaxY);
-  // Anchor, corner written, pointer; the frame's values as they stand before the call.
-  auto fit = [&](int32_t ax, int32_t ay, int32_t& ox, int32_t& oy, int32_t px, int32_t py) {
-    FitCornerToProportion(ax, ay, ox, oy, px, py, p.Width, p.Height, p.Locked);
-  };
+geometry::PixelRect CropDrag::Resize(int32_t X, int32_t Y, const RequestedProportion& p) const {
+  // The grabbed corner or edge goes as far as the pointer has gone since the press, from
+  // where it was: a press beside a handle does not make it jump to the pointer.
+  const double dx = (int64_t{X} - pressX_) / view_.Zoom;
+  const double dy = (int64_t{Y} - pressY_) / view_.Zoom;
+  const geometry::PixelRect& a = atPress_;
+  auto x = [&](int64_t edge) { return PixelX(static_cast<double>(edge) + dx); };
+  auto y = [&](int64_t edge) { return PixelY(static_cast<double>(edge) + dy); };
+  // A corner against the opposite one; an edge middle moves its edge alone, and may pass the
+  // opposite edge.
   switch (ActiveHandle) {
     case FrameHandle::TopLeft:
-      fit(r.Right, r.Bottom, r.Left, r.Top, x, y);
-      break;
+      return FitCornerToProportion(a.Right, a.Bottom, x(a.Left), y(a.Top), p, photo_);
     case FrameHandle::TopRight:
-      fit(r.Left, r.Bottom, r.Right, r.Top, x, y);
-      break;
+      return FitCornerToProportion(a.Left, a.Bottom, x(a.Right), y(a.Top), p, photo_);
     case FrameHandle::BottomRight:
-      fit(r.Left, r.Top, r.Right, r.Bottom, x, y);
-      break;
+      return FitCornerToProportion(a.Left, a.Top, x(a.Right), y(a.Bottom), p, photo_);
     case FrameHandle::BottomLeft:
-      fit(r.Right, r.Top, r.Left, r.Bottom, x, y);
-      break;
-    case FrameHandle::TopMiddle:
-      fit(r.Right, r.Bottom, r.Left, r.Top, r.Left, y);
-      break;
-    case FrameHandle::RightMiddle:
-      fit(r.Left, r.Top, r.Right, r.Bottom, x, r.Bottom);
-      break;
-    case FrameHandle::BottomMiddle:
-      fit(r.Left, r.Top, r.Right, r.Bottom, r.Right, y);
-      break;
-    case FrameHandle::LeftMiddle:
-      fit(r.Right, r.Bottom, r.Left, r.Top, x, r.Top);
-      break;
+      return FitCornerToProportion(a.Right, a.Top, x(a.Left), y(a.Bottom), p, photo_);
+    case FrameHandle::TopMiddle: {
+      const int64_t top = y(a.Top);
+      return {a.Left, std::min(top, a.Bottom), a.Right, std::max(top, a.Bottom)};
+    }
+    case FrameHandle::RightMiddle: {
+      const int64_t right = x(a.Right);
+      return {std::min(a.Left, right), a.Top, std::max(a.Left, right), a.Bottom};
+    }
+    case FrameHandle::BottomMiddle: {
+      const int64_t bottom = y(a.Bottom);
+      return {a.Left, std::min(a.Top, bottom), a.Right, std::max(a.Top, bottom)};
+    }
+    case FrameHandle::LeftMiddle: {
+      const int64_t left = x(a.Left);
+      return {std::min(left, a.Right), a.Top, std::max(left, a.Right), a.Bottom};
+    }
     case FrameHandle::None:
       break;
   }
+  return a;
 }
 
-void CropDrag::Draw(CropFrame::ViewRectangle& r, int32_t X, int32_t Y,
-                    const RequestedProportion& p) {
-  const int32_t x = Limit(X, Bounds.MinX, Bounds.MaxX);
-  const int32_t y = Limit(Y, Bounds.MinY, Bounds.MaxY);
-  FitCornerToProportion(r.Left, r.Top, r.Right, r.Bottom, x, y, p.Width, p.Height, p.Locked);
-}
-
-void CropDrag::Move(CropFrame::ViewRectangle& r, int32_t X, int32_t Y) {
-  int64_t dx = int64_t{X} - LastX, dy = int64_t{Y} - LastY;
-  if (r.Left + dx < Bounds.MinX) {
-    dx = int64_t{Bounds.MinX} - r.Left;
-  } else if (r.Right + dx > Bounds.MaxX) {
-    dx = int64_t{Bounds.MaxX} - r.Right;
-  }
-  if (r.Top + dy < Bounds.MinY) {
-    dy = int64_t{Bounds.MinY} - r.Top;
-  } else if (r.Bottom + dy > Bounds.MaxY) {
-    dy = int64_t{Bounds.MaxY} - r.Bottom;
-  }
-  // The reference advances by what the frame moved, not by what the pointer did, so a
-  // frame stopped at an edge follows as soon as the pointer turns back.
-  LastX = static_cast<int32_t>(LastX + dx);
-  LastY = static_cast<int32_t>(LastY + dy);
-  r.Left = static_cast<int32_t>(r.Left + dx);
-  r.Right = static_cast<int32_t>(r.Right + dx);
-  r.Top = static_cast<int32_t>(r.Top + dy);
-  r.Bottom = static_cast<int32_t>(r.Bottom + dy);
-}
-
-void CropDrag::Release(CropFrame& frame, const geometry::ViewTransform& view,
-                       geometry::PixelSize photo) {
-  auto& r = frame.ViewRect;
-  if (DrawingNew || ActiveHandle != FrameHandle::None) {
-    if (r.Right < r.Left) std::swap(r.Left, r.Right);
-    if (r.Bottom < r.Top) std::swap(r.Top, r.Bottom);
-  }
-  End();
-  if (frame.Exists) frame.PhotoRect = geometry::ViewRectToPhoto(r, view, photo);
+geometry::PixelRect CropDrag::Move(int32_t X, int32_t Y) const {
+  // The point grabbed stays under the pointer as far as the photo lets the frame go: held at
+  // an edge, the frame follows again as soon as the pointer is back at that point.
+  const geometry::PixelRect& a = atPress_;
+  auto place = [&](int32_t pointer, int32_t press, int64_t start, int64_t size, int extent) {
+    return std::clamp<int64_t>(start + format::Round((int64_t{pointer} - press) / view_.Zoom), 0,
+                               extent - size);
+  };
+  const int64_t left = place(X, pressX_, a.Left, a.Width(), photo_.Width);
+  const int64_t top = place(Y, pressY_, a.Top, a.Height(), photo_.Height);
+  return {left, top, left + a.Width() - 1, top + a.Height() - 1};
 }
 
 void CropDrag::End() {
   ButtonHeld = false;
   DrawingNew = false;
   ActiveHandle = FrameHandle::None;
+  Started = false;
 }
 
 }  // namespace framix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "crop/crop_frame.h"
 #include "crop/frame_hit_test.h"
@@ -10,41 +11,59 @@
 
 namespace framix {
 
+// How far the pointer may stray from the press point, in view pixels at 96 DPI, before the
+// press becomes a drag: a click with a trembling hand changes no frame. Half of the
+// system's drag rectangle, as the frame is often drawn small.
+inline constexpr int kDragThreshold = 2;
+
 // One drag of the crop frame from the press to the release: drawing a new frame (no handle,
-// DrawingNew), moving it (no handle, not DrawingNew) or resizing it by a handle. The frame
-// never leaves the photo's bounds as they were at the press.
+// DrawingNew), moving it (no handle, not DrawingNew) or resizing it by a handle. Each step
+// gives the frame in whole photo pixels, worked out from the frame as the press found it and
+// the pointer's way since, so it never leaves the photo, a move never changes its size, and
+// with the lock on it always has the requested proportion (FitCornerToProportion). Nothing
+// changes until the pointer has left the press point's zone: a click is no drag.
 struct CropDrag {
   bool ButtonHeld = false;
   bool DrawingNew = false;
   FrameHandle ActiveHandle = FrameHandle::None;
-  int32_t LastX = 0, LastY = 0;    // reference point of a move
-  int32_t GrabDX = 0, GrabDY = 0;  // pointer minus handle point at the press
-  CropBounds Bounds;
+  // The pointer has left the press point's zone, and the steps change the frame.
+  bool Started = false;
 
-  // An accepted press. A press that comes while a drag runs (another button with the left
-  // one held) runs again on the current frame: a handle found replaces the active one, an
-  // active handle or a pointer inside keeps the drag as it is, a pointer outside starts a
-  // new frame. A new frame's first corner is the press point, brought into the bounds; its
-  // other corner stays where it was until the first step.
-  void Press(CropFrame& frame, const geometry::ViewTransform& view, geometry::PixelSize photo,
-             bool locked, int32_t X, int32_t Y, int handleReach = kHandleReach);
+  // An accepted press of the left button on the frame as it is; view and photo are taken as
+  // they are now for the whole drag. A handle found starts a resize, the interior a move,
+  // and a pointer outside (or no frame) a new frame whose first corner is the photo pixel
+  // under the press point.
+  void Press(const CropFrame& frame, const geometry::ViewTransform& view, geometry::PixelSize photo,
+             bool locked, int32_t X, int32_t Y, int handleReach = kHandleReach,
+             int dragThreshold = kDragThreshold);
 
   // Whether the steps of this drag place a corner and so read the requested proportion.
   bool StepFitsProportion() const { return ActiveHandle != FrameHandle::None || DrawingNew; }
 
-  // One mouse move with the button held. Only draw and resize steps read the proportion.
-  void Step(CropFrame::ViewRectangle& r, int32_t X, int32_t Y, const RequestedProportion& p);
+  // One mouse move with the button held: the frame's pixels now, or nothing while the
+  // pointer stays in the press point's zone. Only draw and resize steps read the proportion.
+  std::optional<geometry::PixelRect> Step(int32_t X, int32_t Y, const RequestedProportion& p);
 
-  // The release of any button: an inverted frame is put in order, the drag ends, and the
-  // frame's photo rectangle is taken from the view rectangle.
-  void Release(CropFrame& frame, const geometry::ViewTransform& view, geometry::PixelSize photo);
-  // The drag ends; the frame stays as it is.
+  // The view and the photo the drag works on, as they were at the press.
+  const geometry::ViewTransform& View() const { return view_; }
+  geometry::PixelSize Photo() const { return photo_; }
+
+  // The drag ends; the frame stays as its last step left it.
   void End();
 
  private:
-  void Resize(CropFrame::ViewRectangle& r, int32_t X, int32_t Y, const RequestedProportion& p);
-  void Draw(CropFrame::ViewRectangle& r, int32_t X, int32_t Y, const RequestedProportion& p);
-  void Move(CropFrame::ViewRectangle& r, int32_t X, int32_t Y);
+  // The photo column and row under a view point, and the photo point a view movement from
+  // the press reaches from a pixel, each kept on the photo.
+  int64_t PixelX(double photoX) const;
+  int64_t PixelY(double photoY) const;
+  geometry::PixelRect Resize(int32_t X, int32_t Y, const RequestedProportion& p) const;
+  geometry::PixelRect Move(int32_t X, int32_t Y) const;
+
+  geometry::ViewTransform view_;
+  geometry::PixelSize photo_;
+  int32_t pressX_ = 0, pressY_ = 0;
+  int dragThreshold_ = kDragThreshold;
+  geometry::PixelRect atPress_;  // the frame as the press found it, in whole pixels
 };
 
 }  // namespace framix

@@ -1,21 +1,23 @@
 #include "crop/crop_frame.h"
 
 #include <algorithm>
-#include <limits>
+#include <utility>
+
+#include "format/number_format.h"
 
 namespace framix {
-namespace {
 
-int32_t Saturate(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
-
-}  // namespace
-
-CropBounds CropBoundsFor(const geometry::ViewTransform& t, geometry::PixelSize photo) {
-  const geometry::ViewTransform::Bounds b = t.PhotoBounds(photo.Width, photo.Height);
-  return {Saturate(b.left), Saturate(b.top), Saturate(b.right), Saturate(b.bottom)};
+geometry::PixelRect FramePixels(const geometry::PhotoRectangle& r, geometry::PixelSize photo) {
+  geometry::PixelRect p{format::Round(r.Left), format::Round(r.Top), format::Round(r.Right),
+                        format::Round(r.Bottom)};
+  if (p.Right < p.Left) std::swap(p.Left, p.Right);
+  if (p.Bottom < p.Top) std::swap(p.Top, p.Bottom);
+  const int64_t lastX = photo.Width - 1, lastY = photo.Height - 1;
+  p.Left = std::clamp<int64_t>(p.Left, 0, lastX);
+  p.Right = std::clamp<int64_t>(p.Right, 0, lastX);
+  p.Top = std::clamp<int64_t>(p.Top, 0, lastY);
+  p.Bottom = std::clamp<int64_t>(p.Bottom, 0, lastY);
+  return p;
 }
 
 }  // namespace framix

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <cstdint>
-
 #include "geometry/rectangles.h"
-#include "geometry/view_transform.h"
 
 namespace framix {
 
-// The crop frame in paint-box pixels (corners, both included, not ordered while a drag
-// runs) and in photo pixels (what the save cuts), and whether the user has drawn one.
+// The crop frame in paint-box pixels (where it is drawn and hit) and in photo pixels (what
+// the save cuts), and whether the user has drawn one. The photo rectangle is the frame;
+// the view rectangle follows it wherever the view goes.
 struct CropFrame {
   using ViewRectangle = geometry::ViewRectangle;
   using PhotoRectangle = geometry::PhotoRectangle;
@@ -17,11 +15,8 @@ struct CropFrame {
   bool Exists = false;
 };
 
-// The photo's first and last columns and rows on the paint box, which a dragged frame may
-// not leave. Taken afresh at every press, from the view as it is then.
-struct CropBounds {
-  int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
-};
-CropBounds CropBoundsFor(const geometry::ViewTransform& t, geometry::PixelSize photo);
+// The pixels a save cuts for a photo rectangle (each edge rounded as it rounds them), in
+// order and kept on the photo, which must have at least one pixel.
+geometry::PixelRect FramePixels(const geometry::PhotoRectangle& r, geometry::PixelSize photo);
 
 }  // namespace framix

@@ -21,24 +21,26 @@ enum class FrameEdge { Right, Bottom };
 class FrameEditor {
  public:
   CropFrame Frame;
-  // How far from a handle a press still takes it, in view pixels: kHandleReach at 96 DPI,
-  // scaled by the window to its DPI so that the handles are as easy to hit on any screen.
+  // How far from a handle a press still takes it, and how far the pointer may stray
+  // before a press becomes a drag, in view pixels: the 96-DPI values, scaled by the window
+  // to its DPI so that the frame is as easy to handle on any screen.
   int HandleReach = kHandleReach;
+  int DragThreshold = kDragThreshold;
 
   bool Dragging() const { return drag_.ButtonHeld; }
   // Whether the moves of the drag under way place a corner and so read the proportion.
   bool MoveFitsProportion() const { return drag_.StepFitsProportion(); }
 
   // The press of the left button (the rules are CropDrag's); the lock decides which
-  // handles there are.
+  // handles there are. A press while a drag runs (another button with the left one held)
+  // changes nothing: the drag goes on.
   void Press(const geometry::ViewTransform& view, geometry::PixelSize photo, bool locked, int32_t X,
              int32_t Y);
-  // A move with the button held.
-  void Move(int32_t X, int32_t Y, const RequestedProportion& proportion);
-  // The release of any button ends the drag, and the frame's photo rectangle is taken from
-  // the view. A drag that left the frame where the press found it keeps the rectangle it
-  // had: taken back from the rounded view it would shift by parts of a pixel.
-  void Release(const geometry::ViewTransform& view, geometry::PixelSize photo);
+  // A move with the button held; whether the frame changed.
+  bool Move(int32_t X, int32_t Y, const RequestedProportion& proportion);
+  // The release of any button ends the drag; the frame is what its last step made, and a
+  // press that never became a drag leaves it as it was.
+  void Release();
   // Escape: the frame as the press found it, and the drag ends. False without a drag.
   bool CancelDrag();
 
@@ -58,22 +60,18 @@ class FrameEditor {
                        geometry::PixelSize photo);
 
   // The requested proportion or the lock changed. With the proportion holding, a frame that
-  // does not have it is fitted to it at once, in whole photo pixels: around the centre of
-  // the frame as the user last placed it, with that frame's area, made smaller only where
-  // the photo's edges require. Fits never build on one another, so typing a number digit by
-  // digit, or switching back and forth, ends on the frame a single change would give. A
-  // frame that already has the proportion, no frame, a drag under way or no proportion
-  // change nothing. Returns whether the frame changed.
+  // does not have it is fitted to it at once, in whole photo pixels: the largest frame of
+  // the proportion inside the frame as the user last placed it (by the mouse or the keys),
+  // around its centre, so a fit never shows more of the photo than the user framed. Fits
+  // never build on one another, so typing a number digit by digit, or switching back and
+  // forth, ends on the frame a single change would give. A frame that already has the
+  // proportion, no frame, a drag under way or no proportion change nothing. Returns whether
+  // the frame changed.
   bool FitToProportion(const RequestedProportion& proportion, const geometry::ViewTransform& view,
                        geometry::PixelSize photo);
 
-  // The photo rectangle the frame stands for now: while a drag runs, the one its release
-  // would give.
-  geometry::PhotoRectangle PhotoRectNow(const geometry::ViewTransform& view,
-                                        geometry::PixelSize photo) const;
-
   // The view has been placed anew: the frame keeps its photo pixels and moves with them.
-  void FollowView(const geometry::ViewTransform& view);
+  void FollowView(const geometry::ViewTransform& view, geometry::PixelSize photo);
   // A new photo, or none: the frame belongs to the photo it was drawn on.
   void Clear() {
     Frame.Exists = false;
@@ -82,8 +80,8 @@ class FrameEditor {
 
  private:
   // Puts the frame on these photo pixels; whether it moved.
-  bool Place(const geometry::PhotoRectangle& placed, const geometry::ViewTransform& view);
-  bool MovedSincePress() const;
+  bool Place(const geometry::PhotoRectangle& placed, const geometry::ViewTransform& view,
+             geometry::PixelSize photo);
 
   CropDrag drag_;
   CropFrame atPress_;  // the frame as the drag's first press found it

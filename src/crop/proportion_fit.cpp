@@ -1,14 +1,38 @@
 #include "crop/proportion_fit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "format/number_format.h"
+
 namespace framix {
+
+// The following side grows with the leading one, so the search steps down from an estimate.
+int64_t LongestFitting(int64_t want, int64_t room, double leadPart, double followPart) {
+  int64_t lead = std::max<int64_t>(1, want);
+  const double estimate = (static_cast<double>(room) + 0.5) * leadPart / followPart;
+  if (estimate < static_cast<double>(lead))
+    lead = std::max<int64_t>(1, static_cast<int64_t>(estimate));
+  while (lead > 1 && FollowingSide(lead, leadPart, followPart) > room) --lead;
+  return lead;
+}
+
 namespace {
 
-// Ties to even, as the rest of the frame's arithmetic rounds.
-int64_t RoundExtended(long double v) {
-  return static_cast<int64_t>(std::nearbyintl(v));
+// The sides for a leading side: the proportion's longer side leads.
+FrameSides FromLead(int64_t lead, const RequestedProportion& p) {
+  if (p.Width >= p.Height) return {lead, FollowingSide(lead, p.Width, p.Height)};
+  return {FollowingSide(lead, p.Height, p.Width), lead};
+}
+
+// Which way a side of `size` pixels goes from the anchor towards the pointer. With the
+// pointer on the anchor's own row or column: right or down, as a frame is drawn, unless only
+// the other way has the room.
+int64_t Direction(int64_t anchor, int64_t pointer, int64_t size, int64_t extent) {
+  if (pointer != anchor) return pointer > anchor ? 1 : -1;
+  const int64_t forward = extent - anchor, backward = anchor + 1;
+  return size <= forward || forward >= backward ? 1 : -1;
 }
 
 }  // namespace
@@ -17,33 +41,61 @@ bool RequestedProportion::Holds() const {
   return Locked && std::isfinite(Width) && std::isfinite(Height) && Width > 0 && Height > 0;
 }
 
-void FitCornerToProportion(int32_t AnchorX, int32_t AnchorY, int32_t& OutX, int32_t& OutY,
-                           int32_t PointerX, int32_t PointerY, double RequestedWidth,
-                           double RequestedHeight, bool Locked) {
-  const bool proportion = std::isfinite(RequestedWidth) && std::isfinite(RequestedHeight) &&
-                          RequestedWidth > 0 && RequestedHeight > 0;
-  if (!Locked || !proportion) {
-    OutX = PointerX;
-    OutY = PointerY;
-    return;
-  }
-  const int64_t dy = std::llabs(int64_t{PointerY} - AnchorY);
-  if (dy == 0) return;
-  const int64_t dx = std::llabs(int64_t{PointerX} - AnchorX);
-  // Both quotients and the side that follows in the x87 extended format, multiplying
-  // before dividing, so a drag to the same pointer lands on the same pixels as the crops
-  // users have already made at that proportion.
-  const long double w = RequestedWidth, h = RequestedHeight;
-  if (w / h >= static_cast<long double>(dx) / dy) {
-    // The pointer rectangle is as wide as the proportion or narrower: the width leads.
-    OutX = PointerX;
-    const int64_t k = RoundExtended(dx * h / w);
-    OutY = static_cast<int32_t>(AnchorY >= PointerY ? AnchorY - k : AnchorY + k);
+int64_t FollowingSide(int64_t lead, double leadPart, double followPart) {
+  return std::max<int64_t>(1, format::Round(static_cast<double>(lead) * followPart / leadPart));
+}
+
+bool HasProportion(FrameSides sides, const RequestedProportion& p) {
+  return FollowingSide(sides.Width, p.Width, p.Height) == sides.Height ||
+         FollowingSide(sides.Height, p.Height, p.Width) == sides.Width;
+}
+
+FrameSides LargestWithin(int64_t maxWidth, int64_t maxHeight, const RequestedProportion& p) {
+  maxWidth = std::max<int64_t>(1, maxWidth);
+  maxHeight = std::max<int64_t>(1, maxHeight);
+  // The longer side leads, so the shorter one, rounded, never needs more than one pixel
+  // for the longer one's first: the search always ends on a frame that fits.
+  if (p.Width >= p.Height)
+    return FromLead(LongestFitting(maxWidth, maxHeight, p.Width, p.Height), p);
+  return FromLead(LongestFitting(maxHeight, maxWidth, p.Height, p.Width), p);
+}
+
+FrameSides Covering(int64_t width, int64_t height, const RequestedProportion& p) {
+  width = std::max<int64_t>(1, width);
+  height = std::max<int64_t>(1, height);
+  const bool widthDrives =
+      static_cast<long double>(width) * p.Height >= static_cast<long double>(height) * p.Width;
+  const bool widthLeads = p.Width >= p.Height;
+  int64_t lead = 0;
+  if (widthDrives == widthLeads) {
+    lead = widthDrives ? width : height;
+  } else if (widthDrives) {
+    lead = FollowingSide(width, p.Width, p.Height);  // the height, from the width
   } else {
-    OutY = PointerY;
-    const int64_t k = RoundExtended(dy * w / h);
-    OutX = static_cast<int32_t>(PointerX <= AnchorX ? AnchorX - k : AnchorX + k);
+    lead = FollowingSide(height, p.Height, p.Width);
   }
+  return FromLead(lead, p);
+}
+
+geometry::PixelRect FitCornerToProportion(int64_t anchorX, int64_t anchorY, int64_t pointerX,
+                                          int64_t pointerY, const RequestedProportion& p,
+                                          geometry::PixelSize photo) {
+  if (!p.Holds()) {
+    return {std::min(anchorX, pointerX), std::min(anchorY, pointerY), std::max(anchorX, pointerX),
+            std::max(anchorY, pointerY)};
+  }
+  FrameSides sides =
+      Covering(std::llabs(pointerX - anchorX) + 1, std::llabs(pointerY - anchorY) + 1, p);
+  const int64_t sx = Direction(anchorX, pointerX, sides.Width, photo.Width);
+  const int64_t sy = Direction(anchorY, pointerY, sides.Height, photo.Height);
+  const int64_t roomX = sx > 0 ? photo.Width - anchorX : anchorX + 1;
+  const int64_t roomY = sy > 0 ? photo.Height - anchorY : anchorY + 1;
+  if (sides.Width > roomX || sides.Height > roomY)
+    sides = LargestWithin(std::min(sides.Width, roomX), std::min(sides.Height, roomY), p);
+  const int64_t farX = anchorX + sx * (sides.Width - 1);
+  const int64_t farY = anchorY + sy * (sides.Height - 1);
+  return {std::min(anchorX, farX), std::min(anchorY, farY), std::max(anchorX, farX),
+          std::max(anchorY, farY)};
 }
 
 }  // namespace framix

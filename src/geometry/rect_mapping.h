@@ -5,11 +5,12 @@
 
 namespace framix::geometry {
 
-// A view rectangle in photo pixels, unrounded. Left and Top are then brought into the
-// photo; Right and Bottom may lie up to a pixel beyond its edge above zoom 1 and stay so.
-PhotoRectangle ViewRectToPhoto(const ViewRectangle& r, const ViewTransform& t, PixelSize photo);
-
 // A photo rectangle on the paint box, each edge rounded to the nearest pixel.
 ViewRectangle PhotoRectToView(const PhotoRectangle& r, const ViewTransform& t);
+
+// The crop frame on the paint box, where it is drawn and grabbed: PhotoRectToView, kept on
+// the photo's picture. Below zoom 1 the last column or row of the photo maps to the view
+// pixel where the picture has already ended, and a frame reaching it would show no edge.
+ViewRectangle FrameRectToView(const PhotoRectangle& r, const ViewTransform& t, PixelSize photo);
 
 }  // namespace framix::geometry

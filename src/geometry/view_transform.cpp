@@ -14,12 +14,6 @@ int32_t ViewTransform::PhotoToBoxY(double py) const {
   return static_cast<int32_t>(Round((py - ViewTop) * Zoom + ViewOffsetY));
 }
 
-ViewTransform::Bounds ViewTransform::PhotoBounds(int photoWidth, int photoHeight) const {
-  return {Round(ViewOffsetX - ViewLeft * Zoom), Round(ViewOffsetY - ViewTop * Zoom),
-          Round((photoWidth - ViewLeft) * Zoom - 1 + ViewOffsetX),
-          Round((photoHeight - ViewTop) * Zoom - 1 + ViewOffsetY)};
-}
-
 ViewTransform::SourceRect ViewTransform::Source() const {
   return {Round(ViewLeft), Round(ViewTop), Round(ViewWidth / Zoom), Round(ViewHeight / Zoom)};
 }

@@ -22,12 +22,6 @@ struct ViewTransform {
   double BoxToPhotoX(int32_t x) const { return (x - ViewOffsetX) / Zoom + ViewLeft; }
   double BoxToPhotoY(int32_t y) const { return (y - ViewOffsetY) / Zoom + ViewTop; }
 
-  // The photo's edges on the paint box (inclusive), which the crop frame may not leave.
-  struct Bounds {
-    int64_t left, top, right, bottom;
-  };
-  Bounds PhotoBounds(int photoWidth, int photoHeight) const;
-
   // The photo rectangle that the view bitmap shows: the origin rounded to whole pixels
   // (up to half a pixel off the unrounded mapping) and the visible extent.
   struct SourceRect {

@@ -56,6 +56,24 @@ const InterfaceTexts kEnglishTexts = {
         "A template name can have at most 255 characters, a suffix at most 64 characters.",
     .TooManyTemplates = "There are 10000 templates already: no more can be added.",
 
+    .OpenFailed = "\"{file}\" cannot be opened: {reason}",
+    .FileCannotBeRead = "the file is gone, in use by another program or not readable.",
+    .FileNotJpeg = "it is not a JPEG photo.",
+    .FileEmpty = "the file is empty.",
+    .FileDamaged = "the JPEG file is damaged.",
+    .FileSampleBits = "its samples have {bits} bits; only photos of 8 bits can be opened.",
+    .FileCoding = "it is stored with lossless or hierarchical coding, which is not supported.",
+    .FileHeightAfterData =
+        "its height is given after its picture (a DNL marker), which is not supported.",
+    .FileSideTooLong = "it is more than 65500 pixels wide or high.",
+    .FileComponents =
+        "it has {n} colour components; only grey, colour and CMYK photos can be opened.",
+    .FileTooManyScans = "it has more than {n} scans.",
+    .FileTooManyPixels = "it has {w} × {h} pixels; at most {max} megapixels can be opened.",
+    .FileOutOfMemory = "there is not enough memory for its {w} × {h} pixels.",
+    .FileTooLarge = "the file is larger than any photo can be (1 GiB).",
+    .PhotoIncomplete = "The file ends early: the rest of the photo is grey.",
+
     .UpdateDownloadFailed = "The update could not be downloaded. Please try again later.",
     .UpdateNotVerified =
         "The downloaded update was not installed: it is damaged, or it does not carry the "

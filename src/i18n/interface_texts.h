@@ -59,6 +59,25 @@ struct InterfaceTexts {
   const char* TemplateTextTooLong;
   const char* TooManyTemplates;
 
+  // Why a photo was not opened: OpenFailed, with {file} its name and {reason} one of the
+  // reasons after it.
+  const char* OpenFailed;
+  const char* FileCannotBeRead;
+  const char* FileNotJpeg;
+  const char* FileEmpty;
+  const char* FileDamaged;
+  const char* FileSampleBits;       // {bits}: bits per sample
+  const char* FileCoding;           // lossless or hierarchical
+  const char* FileHeightAfterData;  // a DNL marker
+  const char* FileSideTooLong;
+  const char* FileComponents;     // {n}: colour components
+  const char* FileTooManyScans;   // {n}: the most scans taken
+  const char* FileTooManyPixels;  // {w} x {h}: its pixels; {max}: megapixels taken
+  const char* FileOutOfMemory;    // {w} x {h}: its pixels
+  const char* FileTooLarge;
+  // The status bar, for a photo whose file ended before its picture did.
+  const char* PhotoIncomplete;
+
   // What the user is told when an update fails, by the download or by the hand-off.
   const char* UpdateDownloadFailed;
   const char* UpdateNotVerified;

@@ -13,6 +13,15 @@ struct ReadoutTexts {
   std::string Enlarged;
 };
 
+// Why a photo was not opened, in the interface language: Failed names the file and gives one
+// of the reasons after it (i18n::InterfaceTexts names the numbers they take).
+struct OpenTexts {
+  std::string Failed;
+  std::string CannotBeRead, NotJpeg, Empty, Damaged, SampleBits, Coding, HeightAfterData,
+      SideTooLong, Components, TooManyScans, TooManyPixels, OutOfMemory, TooLarge;
+  std::string Incomplete;  // the status bar's note for a photo whose file ended early
+};
+
 // The language-dependent texts that no control shows, set by ApplyLanguage.
 struct TLangTexts {
   std::string ErrorSavingText;          // saving the cropped photo failed
@@ -26,6 +35,7 @@ struct TLangTexts {
   std::string TemplateTextTooLongText;  // a template's name or suffix would not reload whole
   std::string TooManyTemplatesText;     // "+" with the list full
   ReadoutTexts Readout;                 // the frame readout's pieces
+  OpenTexts Open;                       // why a photo was not opened
 };
 
 }  // namespace framix

@@ -18,29 +18,57 @@
 namespace framix::image {
 
 JpegError JpegError::Library(int code) {
-  return JpegError(Kind::Library, code, "JPEG error #" + std::to_string(code));
+  return JpegError(Reason::Damaged, "JPEG error #" + std::to_string(code), code);
+}
+
+JpegError::Kind JpegError::GetKind() const {
+  switch (reason_) {
+    case Reason::CannotOpen:
+    case Reason::NotJpeg:
+    case Reason::Empty:
+    case Reason::Damaged:
+      return Kind::Library;
+    case Reason::SampleBits:
+    case Reason::Coding:
+    case Reason::HeightAfterData:
+    case Reason::SideTooLong:
+    case Reason::Components:
+    case Reason::TooManyScans:
+      return Kind::Unsupported;
+    case Reason::TooManyPixels:
+    case Reason::OutOfMemory:
+    case Reason::FileTooLarge:
+      return Kind::TooLarge;
+    case Reason::Cancelled:
+      break;
+  }
+  return Kind::Cancelled;
 }
 
 namespace {
 
-JpegError Unsupported(const std::string& what) {
-  return JpegError(JpegError::Kind::Unsupported, 0, "Unsupported JPEG: " + what);
+using Reason = JpegError::Reason;
+
+JpegError Unsupported(Reason reason, const std::string& what, uint64_t first = 0) {
+  return JpegError(reason, "Unsupported JPEG: " + what, 0, first);
 }
 
 JpegError TooManyPixels(uint64_t width, uint64_t height, uint64_t maxPixels) {
-  return JpegError(JpegError::Kind::TooLarge, 0,
+  return JpegError(Reason::TooManyPixels,
                    "The photo is too large to open: " + std::to_string(width) + " x " +
                        std::to_string(height) + " pixels (at most " +
-                       std::to_string(maxPixels / 1000000) + " megapixels)");
+                       std::to_string(maxPixels / 1000000) + " megapixels)",
+                   0, width, height);
 }
 
 JpegError OutOfMemory(uint64_t width, uint64_t height) {
-  return JpegError(JpegError::Kind::TooLarge, 0,
+  return JpegError(Reason::OutOfMemory,
                    "Not enough memory to open the photo: " + std::to_string(width) + " x " +
-                       std::to_string(height) + " pixels");
+                       std::to_string(height) + " pixels",
+                   0, width, height);
 }
 
-enum class HeaderState : uint8_t { None, Empty, Parsed, Refused, Used };
+enum class HeaderState : uint8_t { None, Parsed, Refused, Used };
 
 }  // namespace
 
@@ -55,9 +83,10 @@ struct JpegDecoder::State {
   const std::atomic<bool>* cancelled = nullptr;
   bool wasCancelled = false;
   bool tooManyScans = false;
+  bool dataEndedEarly = false;
   bool created = false;
   HeaderState header = HeaderState::None;
-  JpegError refusal{JpegError::Kind::Library, 0, ""};
+  JpegError refusal{Reason::NotJpeg, ""};
 };
 
 namespace {
@@ -69,6 +98,13 @@ void ErrorExit(j_common_ptr cinfo) {
 }
 
 void IgnoreMessage(j_common_ptr, int) {}
+
+// Warnings do not stop a decode; the one that tells of a file that ends before its picture
+// is kept, for the user to hear of it.
+void NoteMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    static_cast<State*>(cinfo->client_data)->dataEndedEarly = true;
+}
 
 // libjpeg calls this for every row of blocks it reads or writes, and before each call
 // that hands out rows.
@@ -85,7 +121,7 @@ void CheckScanCount(j_common_ptr cinfo) {
 }
 
 JpegError Cancelled() {
-  return JpegError(JpegError::Kind::Cancelled, 0, "The decode was cancelled");
+  return JpegError(Reason::Cancelled, "The decode was cancelled");
 }
 
 // Runs body(state, arg) and reports whether libjpeg raised a fatal error inside it.
@@ -225,7 +261,7 @@ JpegDecoder::JpegDecoder() : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.cinfo.err = jpeg_std_error(&s.errorManager);
   s.errorManager.error_exit = ErrorExit;
-  s.errorManager.emit_message = IgnoreMessage;
+  s.errorManager.emit_message = NoteMessage;
   s.cinfo.client_data = &s;
   // jpeg_create_decompress itself reports failure (out of memory) through error_exit.
   if (setjmp(s.jump) != 0) throw std::bad_alloc();
@@ -243,10 +279,13 @@ FileRead JpegDecoder::ReadFile(const std::string& utf8Path) {
   state_->header = HeaderState::None;
   switch (ReadWholeFile(utf8Path, bytes_)) {
     case ReadFileResult::CannotOpen:
+      bytes_.clear();
+      state_->header = HeaderState::Refused;
+      state_->refusal = JpegError(Reason::CannotOpen, "The file cannot be read");
       return FileRead::NoJpeg;
     case ReadFileResult::TooLarge:
       state_->header = HeaderState::Refused;
-      state_->refusal = JpegError(JpegError::Kind::TooLarge, 0, "The file is too large to open");
+      state_->refusal = JpegError(Reason::FileTooLarge, "The file is too large to open");
       return FileRead::Refused;
     case ReadFileResult::Ok:
       break;
@@ -268,10 +307,10 @@ FileRead JpegDecoder::ParseHeader() {
   jpeg_abort_decompress(&s.cinfo);
   s.tooManyScans = false;
   s.wasCancelled = false;
+  s.header = HeaderState::Refused;
   if (bytes_.empty()) {
-    // Nothing to parse: the decode reports the library's "empty input" error.
-    s.header = HeaderState::Empty;
-    return FileRead::Header;
+    s.refusal = JpegError(Reason::Empty, "The file is empty");
+    return FileRead::Refused;
   }
   HeaderArgs args{bytes_.data(), bytes_.size()};
   if (Guarded(s, ParseHeaderBody, &args)) {
@@ -279,30 +318,41 @@ FileRead JpegDecoder::ParseHeader() {
     return FileRead::Header;
   }
   const int code = s.errorManager.msg_code;
-  s.header = HeaderState::Refused;
   switch (code) {
-    case JERR_BAD_PRECISION:
-      s.refusal = Unsupported(std::to_string(s.errorManager.msg_parm.i[0]) +
-                              "-bit samples (only 8-bit photos can be opened)");
+    case JERR_BAD_PRECISION: {
+      const int bits = s.errorManager.msg_parm.i[0];
+      s.refusal =
+          Unsupported(Reason::SampleBits,
+                      std::to_string(bits) + "-bit samples (only 8-bit photos can be opened)",
+                      static_cast<uint64_t>(std::max(bits, 0)));
       return FileRead::Refused;
+    }
     case JERR_SOF_UNSUPPORTED:
     case JERR_ARITH_NOTIMPL:
     case JERR_NOTIMPL:
-      s.refusal = Unsupported("lossless or hierarchical coding");
+      s.refusal = Unsupported(Reason::Coding, "lossless or hierarchical coding");
       return FileRead::Refused;
     case JERR_EMPTY_IMAGE:
-      s.refusal = Unsupported("the height is given after the image data (DNL marker)");
+      s.refusal = Unsupported(Reason::HeightAfterData,
+                              "the height is given after the image data (DNL marker)");
       return FileRead::Refused;
     case JERR_IMAGE_TOO_BIG:
-      s.refusal = Unsupported("more than 65500 pixels in one direction");
+      s.refusal = Unsupported(Reason::SideTooLong, "more than 65500 pixels in one direction");
       return FileRead::Refused;
     case JERR_OUT_OF_MEMORY:
       s.refusal = OutOfMemory(s.cinfo.image_width, s.cinfo.image_height);
       return FileRead::Refused;
     default:
-      s.header = HeaderState::None;
-      return FileRead::NoJpeg;
+      break;
   }
+  // A file that starts as a JPEG does (its start-of-image marker) is one, damaged; any other
+  // is no JPEG at all.
+  if (bytes_.size() >= 2 && bytes_[0] == 0xFF && bytes_[1] == 0xD8) {
+    s.refusal = JpegError::Library(code);
+    return FileRead::Refused;
+  }
+  s.refusal = JpegError(Reason::NotJpeg, "The file is not a JPEG");
+  return FileRead::NoJpeg;
 }
 
 int JpegDecoder::Width() const {
@@ -317,6 +367,10 @@ int JpegDecoder::Components() const {
   return state_->header == HeaderState::Parsed ? state_->cinfo.num_components : 0;
 }
 
+bool JpegDecoder::DataEndedEarly() const {
+  return state_->dataEndedEarly;
+}
+
 bool JpegDecoder::MultipleScans() const {
   return state_->header == HeaderState::Parsed && jpeg_has_multiple_scans(&state_->cinfo);
 }
@@ -326,8 +380,11 @@ void JpegDecoder::CheckHeader() const {
   if (s.header == HeaderState::Refused) throw s.refusal;
   if (s.header != HeaderState::Parsed) return;
   const jpeg_decompress_struct& cinfo = s.cinfo;
-  if (!LayoutOf(&cinfo))
-    throw Unsupported(std::to_string(cinfo.num_components) + " colour components");
+  if (!LayoutOf(&cinfo)) {
+    throw Unsupported(Reason::Components,
+                      std::to_string(cinfo.num_components) + " colour components",
+                      static_cast<uint64_t>(cinfo.num_components));
+  }
   const uint64_t width = cinfo.image_width, height = cinfo.image_height;
   if (width * height > maxPixels_) throw TooManyPixels(width, height, maxPixels_);
 }
@@ -343,12 +400,6 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink, Orientation orient
     case HeaderState::Used:
     case HeaderState::Refused:  // CheckHeader has thrown the refusal
       throw std::logic_error("JpegDecoder::Decode without a header to decode");
-    case HeaderState::Empty: {
-      // Let libjpeg itself report the empty input, so the code is its own.
-      HeaderArgs args{bytes_.data(), 0};
-      if (!Guarded(s, ParseHeaderBody, &args)) throw JpegError::Library(s.errorManager.msg_code);
-      throw JpegError::Library(JERR_INPUT_EMPTY);
-    }
     case HeaderState::Parsed:
       break;
   }
@@ -387,7 +438,9 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink, Orientation orient
   // and a refusal of libjpeg's memory limit comes before our big allocation.
   auto why = [&]() -> JpegError {
     if (s.wasCancelled) return Cancelled();
-    if (s.tooManyScans) return Unsupported("more than " + std::to_string(kMaxScans) + " scans");
+    if (s.tooManyScans) {
+      return Unsupported(Reason::TooManyScans, "more than " + std::to_string(kMaxScans) + " scans");
+    }
     if (s.errorManager.msg_code == JERR_OUT_OF_MEMORY ||
         s.errorManager.msg_code == JERR_NO_BACKING_STORE) {
       return OutOfMemory(width, height);
@@ -403,6 +456,7 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink, Orientation orient
     jpeg_abort_decompress(&s.cinfo);
     return error;
   };
+  s.dataEndedEarly = false;
   if (!Guarded<void>(s, StartBody, nullptr)) throw fail();
 
   const PixelFormat format = layout == Layout::Gray ? PixelFormat::Pal8 : PixelFormat::Bgr24;

@@ -14,29 +14,47 @@
 
 namespace framix::image {
 
-// A failure to turn a file that looked like a JPEG into pixels. Library errors carry
-// libjpeg's message code and read "JPEG error #<code>"; the other kinds are refusals of
-// this program with a message of their own.
+// A file this program will not open as a photo, or a decode that failed. The reason says
+// what is wrong with the file, in enough detail for a message in the user's language; the
+// text (what()) is the same in English, for logs and tests. Library errors read
+// "JPEG error #<code>" with libjpeg's message code.
 class JpegError : public std::runtime_error {
  public:
-  enum class Kind : uint8_t {
-    Library,      // a fatal libjpeg error: an empty file, a broken scan ...
-    Unsupported,  // 12-bit samples, lossless or hierarchical coding, odd colour layouts
-    TooLarge,     // more pixels than kDefaultMaxPixels, a huge file, or memory ran out
-    Cancelled,    // the decode was given up (SetCancelFlag): nobody waits for its pixels
+  enum class Reason : uint8_t {
+    CannotOpen,       // the file cannot be read: gone, no access, held open
+    NotJpeg,          // it does not start as a JPEG does
+    Empty,            // it holds no byte
+    Damaged,          // a JPEG whose header or data libjpeg refuses (Code())
+    SampleBits,       // samples of First() bits, not 8
+    Coding,           // lossless or hierarchical coding
+    HeightAfterData,  // the height given after the image data (a DNL marker)
+    SideTooLong,      // more than 65500 pixels one way
+    Components,       // First() colour components, in no layout the view shows
+    TooManyScans,     // more than kMaxScans scans
+    TooManyPixels,    // First() x Second() pixels, beyond the decoder's cap
+    OutOfMemory,      // First() x Second() pixels, more than memory allows
+    FileTooLarge,     // more bytes than a photo file can have
+    Cancelled,        // the decode was given up (SetCancelFlag): nobody waits for its pixels
   };
+  // The reasons grouped by what a caller does with them.
+  enum class Kind : uint8_t { Library, Unsupported, TooLarge, Cancelled };
 
-  JpegError(Kind kind, int code, const std::string& message)
-      : std::runtime_error(message), kind_(kind), code_(code) {}
+  JpegError(Reason reason, const std::string& message, int code = 0, uint64_t first = 0,
+            uint64_t second = 0)
+      : std::runtime_error(message), reason_(reason), code_(code), first_(first), second_(second) {}
   static JpegError Library(int code);
 
-  Kind GetKind() const { return kind_; }
-  // libjpeg's msg_code (J_MESSAGE_CODE) for Library errors, 0 otherwise.
+  Reason GetReason() const { return reason_; }
+  Kind GetKind() const;
+  // libjpeg's msg_code (J_MESSAGE_CODE) for a damaged file, 0 otherwise.
   int Code() const { return code_; }
+  uint64_t First() const { return first_; }
+  uint64_t Second() const { return second_; }
 
  private:
-  Kind kind_;
+  Reason reason_;
   int code_;
+  uint64_t first_, second_;
 };
 
 // At most 16384 x 16384 pixels: 768 MiB as a 24-bit bitmap, with room left on a 64-bit
@@ -47,13 +65,12 @@ inline constexpr uint64_t kDefaultMaxPixels = uint64_t{1} << 28;
 // encoders write about ten.
 inline constexpr int kMaxScans = 1000;
 
-// What reading a file and its header found.
+// What reading a file and its header found. CheckHeader throws why a file was not taken.
 enum class FileRead : uint8_t {
-  NoJpeg,   // the file cannot be opened or is not a JPEG: the caller ignores it
-  Header,   // a header that parsed (CheckHeader may still refuse it), or an empty file,
-            // whose error only Decode reports
-  Refused,  // a JPEG this decoder will not take, or a file too large to read: CheckHeader
-            // throws why
+  NoJpeg,   // the file cannot be read or is not a JPEG
+  Header,   // a header that parsed (CheckHeader may still refuse it)
+  Refused,  // an empty file, a damaged JPEG, one this decoder will not take, or a file too
+            // large to read
 };
 
 // Decodes one JPEG at full size in two steps, as the photo loader needs them:
@@ -61,7 +78,8 @@ enum class FileRead : uint8_t {
 //   Decode: the pixels, straight into the bitmap's rows. Colour photos become Bgr24,
 //     grayscale ones Pal8 with at most 236 evenly spaced grey levels (one-pass
 //     quantiser, Floyd-Steinberg dithering). Throws JpegError; warnings (corrupt data,
-//     premature end) are ignored and the decoder fills what is missing.
+//     premature end) do not stop it: the decoder fills what is missing, and
+//     DataEndedEarly tells of a file that ended before its picture did.
 // Settings: scale 1/1, accurate integer DCT, block smoothing on, one complete pass.
 class JpegDecoder {
  public:
@@ -90,11 +108,15 @@ class JpegDecoder {
   // of blocks), from whatever thread sets it. The flag must outlive the decodes.
   void SetCancelFlag(const std::atomic<bool>* cancelled);
 
-  // Throws the refusals that the header alone decides (unsupported samples, coding or
-  // colour layout, too many pixels, a file too large to read), touching no bitmap, so a
-  // caller can keep what it shows until a decode really starts. Does nothing for a header
-  // that decodes, and for an empty file, whose error only the decode reports.
+  // Throws the refusals that the file and its header alone decide (no JPEG, an empty or
+  // damaged one, unsupported samples, coding or colour layout, too many pixels, a file too
+  // large to read), touching no bitmap, so a caller can keep what it shows until a decode
+  // really starts. Does nothing for a header that decodes.
   void CheckHeader() const;
+
+  // Whether the last decode reached the end of the file before the end of the picture:
+  // the rest of the photo is filled in grey.
+  bool DataEndedEarly() const;
 
   // Decodes into bitmap, resizing it (its buffer is reused when large enough) and turning
   // the photo by orientation on the way: each batch of decoded rows is written to its

@@ -71,7 +71,9 @@ PhotoLoad::PhotoLoad(PhotoLoadRequest request)
       storedHeight_(request_.decoder->Height()),
       multipleScans_(request_.decoder->MultipleScans()) {}
 
-PhotoLoad::~PhotoLoad() { Stop(); }
+PhotoLoad::~PhotoLoad() {
+  Stop();
+}
 
 void PhotoLoad::Stop() {
   cancelled_ = true;
@@ -98,8 +100,7 @@ void PhotoLoad::Start(std::function<void()> notify) {
   const int64_t pixels = int64_t{storedWidth_} * storedHeight_;
   // A photo no larger than its view decodes in full about as fast as reduced.
   const bool wanted = reducedWidth_ > 0 && reducedHeight_ > 0 && pixels > kMinPreviewPixels &&
-                      (multipleScans_ ||
-                       uint64_t(pixels) >= request_.singleScanPreviewFrom) &&
+                      (multipleScans_ || uint64_t(pixels) >= request_.singleScanPreviewFrom) &&
                       ReducedScale(storedWidth_, storedHeight_, reducedWidth_, reducedHeight_) < 8;
   if (!wanted) return;
   // A thumbnail decodes in a millisecond, so it is there when Start returns. Then no reduced
@@ -143,18 +144,20 @@ void PhotoLoad::RunFull() {
     std::optional<RowPipeline> averaging;  // joined before the rows above go
     JpegDecoder::RowSink sink;
     if (fitView && orientation == Orientation::Normal) {
-      averaging.emplace([&](int first, int count) {
-        WaitForReducedPicture();
-        // In stretches: a load given up leaves the rest unaveraged, and its owner waits
-        // for no more than one stretch. After the wait for the first picture, the rows
-        // come here by the thousand.
-        for (int done = 0; done < count; done += kAveragedRows) {
-          if (cancelled_.load(std::memory_order_relaxed)) return;
-          const int row = first + done;
-          fitView->AddStoredRows(row, std::min(kAveragedRows, count - done),
-                                 rows + stride * size_t(row), stride);
-        }
-      }, storedHeight_);
+      averaging.emplace(
+          [&](int first, int count) {
+            WaitForReducedPicture();
+            // In stretches: a load given up leaves the rest unaveraged, and its owner waits
+            // for no more than one stretch. After the wait for the first picture, the rows
+            // come here by the thousand.
+            for (int done = 0; done < count; done += kAveragedRows) {
+              if (cancelled_.load(std::memory_order_relaxed)) return;
+              const int row = first + done;
+              fitView->AddStoredRows(row, std::min(kAveragedRows, count - done),
+                                     rows + stride * size_t(row), stride);
+            }
+          },
+          storedHeight_);
       sink = [&](int first, int count, const uint8_t*, size_t) {
         if (!rows) rows = photo.Data(), stride = photo.Stride();
         averaging->Publish(first + count);
@@ -185,6 +188,7 @@ void PhotoLoad::RunFull() {
     } else {
       result_.photo = std::move(photo);
       result_.fit = std::move(fit);
+      result_.endedEarly = decoder.DataEndedEarly();
     }
     finished_ = true;
   }
@@ -194,8 +198,7 @@ void PhotoLoad::RunFull() {
 
 void PhotoLoad::RunReduced() {
   try {
-    DecodeReduced(request_.decoder->FileBytes(), reducedWidth_, reducedHeight_,
-                  reducedCancelled_,
+    DecodeReduced(request_.decoder->FileBytes(), reducedWidth_, reducedHeight_, reducedCancelled_,
                   [this](Bitmap& picture) { Offer(Upright(picture, request_.orientation)); });
   } catch (const std::exception&) {
     // Out of memory for a picture: the photo shows when its decode ends.

@@ -36,6 +36,8 @@ struct FitView {
 struct DecodedPhoto {
   Bitmap photo;  // upright
   std::optional<FitView> fit;
+  // The file ended before the picture did: the rest is filled in grey.
+  bool endedEarly = false;
 };
 
 // The full decode as a load runs it on its worker: DecodeFullPhoto, or a stand-in that a

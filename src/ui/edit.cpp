@@ -111,6 +111,25 @@ std::optional<int> SpinEdit::Number() const {
   return static_cast<int>(std::clamp<long long>(v, Min, std::max(Min, Max)));
 }
 
+bool SpinEdit::AcceptsChar(char32_t c) const {
+  return (c >= '0' && c <= '9') || (c == '-' && Min < 0);
+}
+
+bool SpinEdit::AcceptsText(const std::string& text) const {
+  const size_t first = !text.empty() && text[0] == '-' && Min < 0 ? 1 : 0;
+  return std::all_of(text.begin() + static_cast<ptrdiff_t>(first), text.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void SpinEdit::UserType(const std::string& text) {
+  if (!AcceptsText(text)) {
+    // The real box may show the refused text already: it gets the kept one back.
+    Changed(Prop::Text);
+    return;
+  }
+  Edit::UserType(text);
+}
+
 void SpinEdit::SetValue(int value) {
   SetText(std::to_string(std::clamp(value, Min, std::max(Min, Max))));
 }

@@ -95,8 +95,12 @@ class NumericEdit : public Edit {
 // Up and Down keys) that step it by Increment.
 // Value() is the text's integer brought into range, or Min when the text is no integer;
 // Number() the same, but nothing when the text is no integer. When the box loses the focus
-// its text is rewritten to Value(), except that an emptied box stays empty.
-// Event contract: as Edit; SetValue and the arrows change the text and so run OnChange.
+// its text is rewritten to Value(), except that an emptied box stays empty. Only digits
+// (and, with a negative Min, a minus sign first) can be typed or pasted: anything else is
+// refused whole and the box keeps its text, so a slip of the finger ("9o", "92.5") never
+// becomes another number when the box is left.
+// Event contract: as Edit; SetValue and the arrows change the text and so run OnChange; a
+// refused typing changes nothing and runs nothing.
 class SpinEdit : public Edit {
  public:
   SpinEdit() : Edit(ControlKind::SpinEdit) {}
@@ -110,6 +114,11 @@ class SpinEdit : public Edit {
   void SetValue(int value);
   // The user pressed the up (+1) or down (-1) arrow.
   void UserSpin(int direction);
+
+  bool AcceptsChar(char32_t c) const override;
+  // Empty, or digits with an optional minus sign first (with a negative Min).
+  bool AcceptsText(const std::string& text) const override;
+  void UserType(const std::string& text) override;
 
  protected:
   void KeyDown(uint16_t& key, ShiftState shift) override;

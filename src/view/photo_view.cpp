@@ -57,15 +57,17 @@ image::SourceRect RenderedRect(const geometry::ViewTransform& t) {
 PhotoView::PhotoView(PhotoViewControls controls, platform::Threads& threads)
     : c_(controls), threads_(threads) {}
 
-void PhotoView::LoadPhoto(const std::string& path) {
+bool PhotoView::LoadPhoto(const std::string& path) {
   auto decoder = std::make_unique<image::JpegDecoder>();
-  // Files that cannot be opened or are no JPEG are ignored without a word, so that a stray
-  // file in a drop of several, or a non-photo opened by mistake, costs the user nothing;
-  // the photo shown stays loaded and usable.
-  if (decoder->ReadFile(path) == image::FileRead::NoJpeg) return;
-  // What the header alone refuses (too many pixels, 12-bit, lossless …) leaves the photo
-  // being worked on as it is; the error box says why the new file was not opened.
-  decoder->CheckHeader();
+  decoder->ReadFile(path);
+  // What the file and its header alone refuse (no JPEG, empty, damaged, too many pixels,
+  // 12-bit …) leaves the photo being worked on as it is; the user hears why.
+  try {
+    decoder->CheckHeader();
+  } catch (const image::JpegError& e) {
+    TellLoadFailed(path, e);
+    return false;
+  }
   // The photo is shown, framed and saved as the camera's user saw it: upright.
   image::JpegMetadata metadata = image::ReadJpegMetadata(decoder->FileBytes());
   const image::Orientation orientation = metadata.orientation;
@@ -76,12 +78,8 @@ void PhotoView::LoadPhoto(const std::string& path) {
   load_.reset();
   incoming_.reset();
   PhotoLoaded = false;
+  PhotoIncomplete = false;
   previewBitmap_.Release();
-  if (decoder->Width() == 0) {
-    // An empty file: nothing to decode, and its error is known at once.
-    ClearPhoto();
-    decoder->Decode(PhotoBitmap);
-  }
   const bool swap = image::SwapsAxes(orientation);
   const geometry::PixelSize size{swap ? decoder->Height() : decoder->Width(),
                                  swap ? decoder->Width() : decoder->Height()};
@@ -102,6 +100,7 @@ void PhotoView::LoadPhoto(const std::string& path) {
   request.fullDecode = FullDecode;
   request.singleScanPreviewFrom = SingleScanPreviewFrom;
   load_ = std::make_shared<image::PhotoLoad>(std::move(request));
+  loadPath_ = path;
   // The news is posted: the GUI thread may be waiting for the load (a save) when it comes.
   // A call that comes after its load was replaced or the view went finds it gone.
   const std::weak_ptr<image::PhotoLoad> weak = load_;
@@ -121,6 +120,12 @@ void PhotoView::LoadPhoto(const std::string& path) {
   }
   // The thumbnail, when there is one that fits, is there already.
   TakeLoadNews();
+  return true;
+}
+
+void PhotoView::TellLoadFailed(const std::string& path, const image::JpegError& error) {
+  if (!OnLoadFailed) throw error;
+  OnLoadFailed(path, error);
 }
 
 void PhotoView::FinishLoad() {
@@ -136,9 +141,14 @@ void PhotoView::TakeLoadNews() {
     image::DecodedPhoto decoded;
     try {
       decoded = load->TakePhoto();
-    } catch (...) {
+    } catch (const image::JpegError& e) {
       // A file that fails while its pixels are decoded leaves no photo: the view is cleared
-      // with it, and the error goes on to the error box.
+      // with it, and the user hears why.
+      incoming_.reset();
+      ClearPhoto();
+      TellLoadFailed(loadPath_, e);
+      return;
+    } catch (...) {
       incoming_.reset();
       ClearPhoto();
       throw;
@@ -162,6 +172,7 @@ void PhotoView::ShowPicture(image::Bitmap picture) {
 
 void PhotoView::ShowFullPhoto(image::DecodedPhoto decoded) {
   PhotoBitmap = std::move(decoded.photo);
+  PhotoIncomplete = decoded.endedEarly;
   previewBitmap_.Release();
   if (incoming_) {
     ShowIncoming(std::move(decoded.fit));
@@ -172,6 +183,7 @@ void PhotoView::ShowFullPhoto(image::DecodedPhoto decoded) {
     Compose();
     RepaintView(Backdrop::Keep);
   }
+  ui::Fire(OnPhotoComplete);
 }
 
 void PhotoView::ShowIncoming(std::optional<image::FitView> prepared) {
@@ -218,6 +230,7 @@ void PhotoView::ClearPhoto() {
   previewBitmap_.Release();
   photoSize_ = {};
   PhotoLoaded = false;
+  PhotoIncomplete = false;
   PhotoPath.clear();
   PhotoMetadata = {};
   ViewBitmap.Clear();

@@ -72,6 +72,12 @@ class PhotoView {
 
   // A photo was loaded or the view cleared, before the new view is first composed.
   std::function<void()> OnPhotoChanged;
+  // The full photo has taken the place of its first picture (PhotoIncomplete is known).
+  std::function<void()> OnPhotoComplete;
+  // A file was not opened (the photo shown before stays as it was), or a photo failed while
+  // it decoded (the view is cleared): the path, and what is wrong with the file. Unset, the
+  // error is thrown.
+  std::function<void(const std::string& path, const image::JpegError& error)> OnLoadFailed;
   // BuildView has placed the view anew (zoom, scroll, layout), before composing it.
   std::function<void(const geometry::ViewTransform& view)> OnViewPlaced;
   // The frame to draw whenever the view composes itself; unset, no frame is drawn.
@@ -81,6 +87,8 @@ class PhotoView {
   image::Bitmap PhotoBitmap;
   // A photo is shown (its first picture at least).
   bool PhotoLoaded = false;
+  // The photo's file ended before its picture did: what is missing is grey.
+  bool PhotoIncomplete = false;
   // The file the photo on screen came from, set only by a load that succeeds: the save
   // names its file after it, so an open that was refused can never redirect a save.
   std::string PhotoPath;
@@ -100,18 +108,17 @@ class PhotoView {
   uint64_t SingleScanPreviewFrom = image::kSingleScanPreviewFrom;
 
   // Starts to decode the JPEG at path and shows it fitted as soon as there is a picture of
-  // it; a load still running is cancelled. A file that cannot be opened or is no JPEG is
-  // ignored without a message, and the photo shown (or loading) stays; so it does when the
-  // header refuses the file, which throws image::JpegError. From then on the photo shown
-  // before stays on screen, inert, until the new one's first picture replaces it; caption,
-  // status, zoom and frame change with that picture. Pixels that fail to decode (an empty
-  // file at once, a broken scan later) clear the view, caption and status, and the error
-  // goes to the error box (thrown here for the empty file).
-  void LoadPhoto(const std::string& path);
+  // it; a load still running is cancelled. A file that is not opened (it cannot be read,
+  // is no JPEG, is empty, damaged or refused by its header) goes to OnLoadFailed, and the
+  // photo shown (or loading) stays as it is; the result is then false. From then on the
+  // photo shown before stays on screen, inert, until the new one's first picture replaces
+  // it; caption, status, zoom and frame change with that picture. Pixels that fail to
+  // decode (a broken scan) clear the view, caption and status, and go to OnLoadFailed.
+  bool LoadPhoto(const std::string& path);
   // Whether a photo is still decoding.
   bool Loading() const { return load_ != nullptr; }
   // Waits for the photo being decoded, if any, and shows it; a decode that failed clears
-  // the view and throws its image::JpegError.
+  // the view and goes to OnLoadFailed.
   void FinishLoad();
   // The view is placed and built from the photo, or from what is shown of it; a view that
   // the load averaged is used when it is the one asked for.
@@ -186,6 +193,7 @@ class PhotoView {
   LoadFit FitAfterLoad(geometry::PixelSize upright, bool streamable) const;
   // Runs on the GUI thread after a worker of the load told of news, and from FinishLoad.
   void TakeLoadNews();
+  void TellLoadFailed(const std::string& path, const image::JpegError& error);
   void ShowPicture(image::Bitmap picture);
   void ShowFullPhoto(image::DecodedPhoto decoded);
   // The first picture of an incoming photo: the photo changes on screen.
@@ -201,6 +209,7 @@ class PhotoView {
   // A reduced picture of the photo shown, upright, until PhotoBitmap has the photo.
   image::Bitmap previewBitmap_;
   std::shared_ptr<image::PhotoLoad> load_;
+  std::string loadPath_;  // the file load_ decodes
   std::optional<Incoming> incoming_;
   // What the wheel has turned and the view not yet followed: photo pixels per scroll
   // axis, and parts of a notch of zoom.

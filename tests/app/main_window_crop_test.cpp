@@ -2,10 +2,14 @@
 // mouse input, and the output-size options beside it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/photo_window.h"
+#include "geometry/rect_mapping.h"
 
 namespace framix {
 namespace {
@@ -14,55 +18,188 @@ using Rect = CropFrame::ViewRectangle;
 
 using CropDragFixture = window_testing::PhotoWindow;
 
-TEST_F(CropDragFixture, FirstPressAndReleaseKeepTheStartCornerAndDrawNothing) {
-  ASSERT_FALSE(frame.Exists);
+// A press without a drag makes no frame and changes none, wherever it lands: what is drawn
+// is always what a save cuts.
+TEST_F(CropDragFixture, AClickWithoutADragMakesNoFrameAndChangesNone) {
+  auto composed = [&] {
+    return std::vector<uint8_t>(view.ComposedBitmap.Data(),
+                                view.ComposedBitmap.Data() + view.ComposedBitmap.SizeInBytes());
+  };
+  const std::vector<uint8_t> fresh = composed();
   const int presents = main.PaintBox2.PresentCount();
-  const std::vector<uint8_t> before(view.ComposedBitmap.Data(),
-                                    view.ComposedBitmap.Data() + view.ComposedBitmap.SizeInBytes());
   Press(400, 350);
-  EXPECT_TRUE(frame.Exists);
-  EXPECT_EQ(frame.ViewRect, (Rect{400, 350, 300, 100}));  // the start's Right and Bottom
-  Release(400, 350);
-  EXPECT_EQ(frame.ViewRect, (Rect{300, 100, 400, 350}));
-  EXPECT_EQ(frame.PhotoRect, (CropFrame::PhotoRectangle{600, 200, 800, 700}));
+  Move(401, 348);  // a hand's tremble is no drag
+  Release(401, 348);
+  EXPECT_FALSE(frame.Exists) << "on a fresh photo";
+  EXPECT_EQ(main.StatusBar1.Panels()[1].text, "");
   EXPECT_EQ(main.PaintBox2.PresentCount(), presents);
-  EXPECT_EQ(std::vector<uint8_t>(view.ComposedBitmap.Data(),
-                                 view.ComposedBitmap.Data() + view.ComposedBitmap.SizeInBytes()),
-            before);
+  EXPECT_EQ(composed(), fresh);
+
+  DrawFrame(100, 100, 300, 200);
+  const CropFrame drawn = frame;
+  const std::vector<uint8_t> shown = composed();
+  struct Case {
+    const char* name;
+    int x, y;
+  } const cases[] = {{"outside", 500, 400},
+                     {"inside", 200, 150},
+                     {"on a corner", 300, 200},
+                     {"on an edge", 200, 100}};
+  for (const Case& c : cases) {
+    Press(c.x, c.y);
+    Move(c.x - 2, c.y + 2);
+    Release(c.x - 2, c.y + 2);
+    EXPECT_EQ(frame.PhotoRect, drawn.PhotoRect) << c.name;
+    EXPECT_EQ(frame.ViewRect, drawn.ViewRect) << c.name;
+    EXPECT_EQ(composed(), shown) << c.name;
+  }
 }
 
-TEST_F(CropDragFixture, DrawingTowardsTheUpperLeftIsOrderedAtTheRelease) {
+TEST_F(CropDragFixture, DrawingTowardsTheUpperLeftIsInOrderAtEveryStep) {
   main.chbSaveProporsion.SetChecked(false);
   Press(500, 400);
   const int presents = main.PaintBox2.PresentCount();
   Move(350, 300);
   Move(300, 200);
   EXPECT_GT(main.PaintBox2.PresentCount(), presents) << "every step is shown";
-  EXPECT_EQ(frame.ViewRect, (Rect{500, 400, 300, 200}));
-  Release(300, 200);
   EXPECT_EQ(frame.ViewRect, (Rect{300, 200, 500, 400}));
+  EXPECT_EQ(main.StatusBar1.Panels()[1].text.rfind("Рамка 600, 400, 401 × 401", 0), 0u)
+      << main.StatusBar1.Panels()[1].text;
+  Release(300, 200);
   EXPECT_EQ(frame.PhotoRect, (CropFrame::PhotoRectangle{600, 400, 1000, 800}));
 }
 
+// With the lock on, every step gives a frame of 1920 : 1080 in whole photo pixels that grows
+// with the pointer's larger movement, also straight across or straight down, and stops at
+// the photo's edges. The press is at photo pixel (200, 200).
 TEST_F(CropDragFixture, LockedDrawKeepsTheProportionAndStopsAtThePhoto) {
   ASSERT_TRUE(main.chbSaveProporsion.Checked());  // 1920 x 1080 requested
   Press(100, 100);
   struct Step {
+    const char* name;
     int x, y;
-    Rect frame;
+    CropFrame::PhotoRectangle frame;
   } const steps[] = {
-      {300, 300, {100, 100, 300, 212}},  // Round(112.5) = 112
-      {400, 100, {100, 100, 300, 212}},  // on the press row: the corner stays
-      {900, 250, {100, 100, 367, 250}},  // x held at 799, then the wider rectangle fits
-      {900, 900, {100, 100, 799, 493}},  // x at 799, y at 599: the height follows the width
-      {-50, -50, {100, 100, 0, 44}},     // up to the photo's top left corner
+      // 401 rows lead Round(712.9) = 713 columns, which give back 401 rows.
+      {"diagonal", 300, 300, {200, 200, 912, 600}},
+      {"straight across: grows down", 400, 100, {200, 200, 800, 537}},
+      {"straight down: grows right", 100, 400, {200, 200, 1267, 800}},
+      {"beyond the right edge", 900, 250, {200, 200, 1599, 987}},  // 1400 x Round(787.5)
+      {"beyond the corner", 900, 900, {200, 200, 1599, 987}},
+      {"beyond the top left", -50, -50, {0, 88, 200, 200}},  // 201 x Round(113.06)
   };
   for (const Step& s : steps) {
     Move(s.x, s.y);
-    EXPECT_EQ(frame.ViewRect, s.frame) << s.x << "," << s.y;
+    EXPECT_EQ(frame.PhotoRect, s.frame) << s.name;
+    EXPECT_EQ(frame.ViewRect, geometry::FrameRectToView(s.frame, view.Transform, view.PhotoSize()))
+        << s.name;
   }
   Release(-50, -50);
   EXPECT_EQ(frame.ViewRect, (Rect{0, 44, 100, 100}));
+  EXPECT_TRUE(errors.empty());
+}
+
+// Whether the frame has the proportion W : H as exactly as whole pixels can: its longer side
+// as drawn, the shorter one that side at the proportion, rounded.
+::testing::AssertionResult HasExactProportion(const CropFrame::PhotoRectangle& r, double W,
+                                              double H) {
+  const int64_t w = static_cast<int64_t>(r.Right - r.Left) + 1;
+  const int64_t h = static_cast<int64_t>(r.Bottom - r.Top) + 1;
+  const bool exact =
+      W >= H ? h == format::Round(double(w) * H / W) : w == format::Round(double(h) * W / H);
+  if (exact && r.Left == std::floor(r.Left) && r.Right == std::floor(r.Right)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << w << " x " << h << " for " << W << " : " << H;
+}
+
+// A locked drag from the photo's middle in each of the eight directions, at the fit zoom and
+// at 100 %: the frame has the proportion, its first corner is the pressed pixel, and it
+// reaches the pointer along the larger movement (to a pixel: the longer side leads).
+TEST_F(CropDragFixture, ALockedDragInEveryDirectionHasTheProportion) {
+  for (const char* zoom : {"50", "100"}) {
+    main.Edit2.SetText(zoom);
+    main.View.ApplyTypedZoom();
+    const geometry::ViewTransform& t = view.Transform;
+    for (const auto& [dx, dy] : {std::pair{150, 0},
+                                 {-150, 0},
+                                 {0, 120},
+                                 {0, -120},
+                                 {150, 40},
+                                 {-150, 40},
+                                 {60, -120},
+                                 {-60, -120}}) {
+      SCOPED_TRACE(std::string(zoom) + "%: " + std::to_string(dx) + ", " + std::to_string(dy));
+      main.Crop.Clear();  // as on a photo just opened: the press starts a new frame
+      Press(400, 300);
+      Move(400 + dx, 300 + dy);
+      Release(400 + dx, 300 + dy);
+      const CropFrame::PhotoRectangle& r = frame.PhotoRect;
+      EXPECT_TRUE(HasExactProportion(r, 1920, 1080));
+      const double pressX = format::Round(t.BoxToPhotoX(400));
+      const double pressY = format::Round(t.BoxToPhotoY(300));
+      EXPECT_EQ(dx < 0 ? r.Right : r.Left, pressX);
+      EXPECT_EQ(dy < 0 ? r.Bottom : r.Top, pressY);
+      const double reachX = std::abs(dx) / t.Zoom, reachY = std::abs(dy) / t.Zoom;
+      const bool acrossLeads = reachX * 1080 >= reachY * 1920;
+      if (acrossLeads) {
+        EXPECT_NEAR(r.Right - r.Left, reachX, 1);
+      } else {
+        EXPECT_NEAR(r.Bottom - r.Top, reachY, 1);
+      }
+    }
+  }
+}
+
+// A thousand drags of every kind with random proportions and pointers, at random zooms: every
+// locked frame has its proportion in whole pixels, and a move never changes its size.
+TEST_F(CropDragFixture, RandomLockedDragsHoldTheProportionAndMovesTheSize) {
+  std::mt19937 random(31);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const std::pair<const char*, const char*> sizes[] = {
+      {"1920", "1080"}, {"1080", "1350"}, {"10", "15"}, {"35", "45"}, {"1", "1"}, {"3", "1"}};
+  const char* zooms[] = {"50", "100", "21", "317"};
+  for (int i = 0; i < 1000; ++i) {
+    if (i % 50 == 0) {
+      main.Edit2.SetText(zooms[uniform(0, 3)]);
+      main.View.ApplyTypedZoom();
+    }
+    const auto& [width, height] = sizes[uniform(0, 5)];
+    main.neWidth.UserType(width);
+    main.neHeight.UserType(height);
+    const double W = std::stod(width), H = std::stod(height);
+    SCOPED_TRACE(std::to_string(i) + ": " + width + " x " + height);
+
+    if (frame.Exists && uniform(0, 2) == 0) {
+      // A move, grabbed inside the frame when it is big enough to grab away from its handles.
+      const Rect v = frame.ViewRect;
+      if (v.Right - v.Left < 30 || v.Bottom - v.Top < 30) continue;
+      const CropFrame::PhotoRectangle before = frame.PhotoRect;
+      const int x = (v.Left + v.Right) / 2, y = (v.Top + v.Bottom) / 2;
+      Press(x, y);
+      for (int step = 0; step < 3; ++step) {
+        Move(x + uniform(-900, 900), y + uniform(-700, 700));
+        EXPECT_EQ(frame.PhotoRect.Right - frame.PhotoRect.Left, before.Right - before.Left);
+        EXPECT_EQ(frame.PhotoRect.Bottom - frame.PhotoRect.Top, before.Bottom - before.Top);
+      }
+      Release(x, y);
+      continue;
+    }
+    // A new frame, or a corner dragged.
+    const bool corner = frame.Exists && uniform(0, 1) == 0;
+    const int x = corner ? frame.ViewRect.Right : uniform(-50, 850);
+    const int y = corner ? frame.ViewRect.Bottom : uniform(-50, 650);
+    Press(x, y);
+    for (int step = 0; step < 3; ++step) {
+      const int mx = uniform(0, 3) == 0 ? x : uniform(-100, 900);  // now and then straight
+      const int my = uniform(0, 3) == 0 ? y : uniform(-100, 700);
+      Move(mx, my);
+      if (frame.Exists) {
+        EXPECT_TRUE(HasExactProportion(frame.PhotoRect, W, H));
+      }
+    }
+    Release(x, y);
+  }
   EXPECT_TRUE(errors.empty());
 }
 
@@ -88,14 +225,13 @@ TEST_F(CropDragFixture, ResizeKeepsTheGrabOffsetAndMiddlesSwapBackOnRelease) {
   EXPECT_EQ(frame.PhotoRect, (CropFrame::PhotoRectangle{0, 0, 0, 700}));
 }
 
-TEST_F(CropDragFixture, MiddleHandleDraggedPastTheOppositeEdgeIsSwappedOnRelease) {
+TEST_F(CropDragFixture, MiddleHandleDraggedPastTheOppositeEdgeTurnsTheFrameOver) {
   DrawFrame(100, 100, 300, 200);
   main.chbSaveProporsion.SetChecked(false);
   Press(200, 98);  // top middle
-  Move(200, 250);
-  EXPECT_EQ(frame.ViewRect, (Rect{100, 252, 300, 200})) << "inverted while dragged";
-  Release(200, 250);
+  Move(200, 250);  // 304 photo rows down: the top edge passes the bottom one
   EXPECT_EQ(frame.ViewRect, (Rect{100, 200, 300, 252}));
+  Release(200, 250);
   EXPECT_EQ(frame.PhotoRect, (CropFrame::PhotoRectangle{200, 400, 600, 504}));
 }
 
@@ -110,11 +246,11 @@ TEST_F(CropDragFixture, MoveStopsAtEachEdgeAndFollowsBackFromItsGrabPoint) {
       {"to the left edge and beyond", -50, 150, {0, 100, 200, 200}},
       {"back towards the grab point", 60, 150, {0, 100, 200, 200}},
       {"past it: follows at once", 103, 150, {3, 100, 203, 200}},
-      {"to the right edge and beyond", 950, 150, {599, 100, 799, 200}},
+      {"to the right edge and beyond", 950, 150, {600, 100, 799, 200}},  // photo 1199..1599
       {"back", 698, 150, {598, 100, 798, 200}},
       {"to the top edge and beyond", 698, -80, {598, 0, 798, 100}},
       {"back", 698, 51, {598, 1, 798, 101}},
-      {"to the bottom edge and beyond", 698, 900, {598, 499, 798, 599}},
+      {"to the bottom edge and beyond", 698, 900, {598, 500, 798, 599}},
       {"back", 698, 548, {598, 498, 798, 598}},
   };
   for (const Step& s : steps) {
@@ -127,27 +263,21 @@ TEST_F(CropDragFixture, MoveStopsAtEachEdgeAndFollowsBackFromItsGrabPoint) {
 
 TEST_F(CropDragFixture, OnlyAPressWithTheLeftButtonHeldCountsAnyReleaseEnds) {
   DrawFrame(100, 100, 300, 200);
+  const CropFrame drawn = frame;
   Press(500, 500, ui::MouseButton::Right, ui::ssRight);
   Move(600, 550, ui::ssRight);
-  EXPECT_EQ(frame.ViewRect, (Rect{100, 100, 300, 200}));
+  EXPECT_EQ(frame.ViewRect, drawn.ViewRect);
   Release(600, 550, ui::MouseButton::Right);
 
-  // A move drag; the right button joins with the pointer outside: a new frame starts.
+  // A drag goes on as it was when the right button joins, wherever it is pressed.
   Press(200, 150);
   Press(600, 400, ui::MouseButton::Right, ui::ssLeft | ui::ssRight);
-  Move(650, 450, ui::ssLeft | ui::ssRight);
-  EXPECT_EQ(frame.ViewRect, (Rect{600, 400, 650, 428}));  // locked 16:9
-  Release(650, 450, ui::MouseButton::Right);              // ends the drag though the left is held
-  Move(700, 500);
-  EXPECT_EQ(frame.ViewRect, (Rect{600, 400, 650, 428}));
+  Move(250, 170, ui::ssLeft | ui::ssRight);
+  EXPECT_EQ(frame.ViewRect, (Rect{150, 120, 350, 220}));
+  Release(250, 170, ui::MouseButton::Right);  // ends the drag though the left is held
+  Move(300, 250);
+  EXPECT_EQ(frame.ViewRect, (Rect{150, 120, 350, 220}));
   EXPECT_EQ(main.PaintBox2.GetCursor(), ui::Cursor::Default) << "moves only set the cursor";
-
-  // A resize drag keeps its handle when the second press lands outside the frame.
-  Press(650, 428);
-  Press(100, 100, ui::MouseButton::Right, ui::ssLeft | ui::ssRight);
-  Move(700, 500);
-  EXPECT_EQ(frame.ViewRect, (Rect{600, 400, 700, 456}));  // bottom right, locked 16:9
-  Release(700, 500);
 }
 
 TEST_F(CropDragFixture, NoPressCountsWithoutAPhoto) {
@@ -200,7 +330,7 @@ TEST_F(CropDragFixture, FrameFollowsThePhotoThroughZoomAndScroll) {
   EXPECT_EQ(frame.PhotoRect, (CropFrame::PhotoRectangle{550, 430, 950, 830}));
 }
 
-TEST_F(CropDragFixture, FrameOnTheLeftEdgeAtMinusPointSevenClampsToZero) {
+TEST_F(CropDragFixture, FrameOnTheLeftEdgeAtMinusPointSevenStartsAtColumnZero) {
   main.Edit2.SetText("100");
   main.View.ApplyTypedZoom();
   view.Transform.ViewCenterX = 400.7;  // photo column 0 at view x -0.7
@@ -212,7 +342,7 @@ TEST_F(CropDragFixture, FrameOnTheLeftEdgeAtMinusPointSevenClampsToZero) {
   Release(100, 100);
   EXPECT_EQ(frame.ViewRect.Left, -1);  // Round(-0.7)
   EXPECT_EQ(frame.PhotoRect.Left, 0);
-  EXPECT_DOUBLE_EQ(frame.PhotoRect.Right, 100.7);
+  EXPECT_EQ(frame.PhotoRect.Right, 101);  // Round(100.7): whole pixels
 }
 
 TEST_F(CropDragFixture, SwitchingTheLockRecomposesAFrameOfTheProportionWithoutMovingIt) {
@@ -248,11 +378,11 @@ void DragWithAnEmptiedField(window_testing::PhotoWindow& w, ui::NumericEdit& emp
   w.Press(100, 100);
   w.Move(300, 300);
   w.Move(400, 250);
-  EXPECT_EQ(w.frame.ViewRect, (Rect{100, 100, 367, 250})) << "still 1920 : 1080";
+  EXPECT_EQ(w.frame.ViewRect, (Rect{100, 100, 400, 268})) << "still 1920 : 1080";
   EXPECT_TRUE(boxes.empty()) << "no box while the button is held";
   w.Release(400, 250);
   EXPECT_EQ(boxes, std::vector<std::string>{message});
-  EXPECT_EQ(w.frame.ViewRect, (Rect{100, 100, 367, 250}));
+  EXPECT_EQ(w.frame.ViewRect, (Rect{100, 100, 400, 268}));
 
   // A move drag does not read the fields.
   w.Press(200, 200);

@@ -39,7 +39,8 @@ struct KeyStep {
 using FrameKeys = PhotoWindow;
 
 // Frame (100, 100)-(300, 200) on the box is (200, 200)-(600, 400) on the photo; at zoom 0.5
-// the view rectangle moves every second photo pixel, rounded to even at the halves.
+// the view rectangle moves every second photo pixel, rounded to even at the halves, and an
+// edge on the photo's last column or row is drawn on the picture's last one (799, 599).
 void PlaySteps(PhotoWindow& w, const std::vector<KeyStep>& steps) {
   for (const KeyStep& s : steps) {
     for (int i = 0; i < s.repeat; ++i) EXPECT_EQ(w.Key(s.key, s.shift), 0) << s.name;
@@ -61,9 +62,9 @@ TEST_F(FrameKeys, ArrowsMoveThePhotoRectanglePixelByPixelAndStopAtThePhoto) {
       {"Shift: ten left",     keys::Left,  kShift,     1,     {193, 210, 593, 410},    {96, 105, 296, 205}},
       {"up",                  keys::Up,    ui::ssNone, 1,     {193, 209, 593, 409},    {96, 104, 296, 204}},
       {"to the left edge",    keys::Left,  kShift,     30,    {0, 209, 400, 409},      {0, 104, 200, 204}},
-      {"to the right edge",   keys::Right, kShift,     130,   {1199, 209, 1599, 409},  {600, 104, 800, 204}},
-      {"to the top edge",     keys::Up,    kShift,     30,    {1199, 0, 1599, 200},    {600, 0, 800, 100}},
-      {"to the bottom edge",  keys::Down,  kShift,     120,   {1199, 999, 1599, 1199}, {600, 500, 800, 600}},
+      {"to the right edge",   keys::Right, kShift,     130,   {1199, 209, 1599, 409},  {600, 104, 799, 204}},
+      {"to the top edge",     keys::Up,    kShift,     30,    {1199, 0, 1599, 200},    {600, 0, 799, 100}},
+      {"to the bottom edge",  keys::Down,  kShift,     120,   {1199, 999, 1599, 1199}, {600, 500, 799, 599}},
   });
   // clang-format on
   EXPECT_GT(main.PaintBox2.PresentCount(), presents) << "every move is shown";
@@ -82,8 +83,8 @@ TEST_F(FrameKeys, CtrlArrowsMoveTheRightAndBottomEdges) {
       {"bottom edge down",    keys::Down,  kCtrl,      1,     {200, 200, 610, 401},    {100, 100, 305, 200}},
       {"ten up",              keys::Up,    kCtrlShift, 1,     {200, 200, 610, 391},    {100, 100, 305, 196}},
       {"to one column",       keys::Left,  kCtrlShift, 50,    {200, 200, 200, 391},    {100, 100, 100, 196}},
-      {"to the right edge",   keys::Right, kCtrlShift, 150,   {200, 200, 1599, 391},   {100, 100, 800, 196}},
-      {"to the bottom edge",  keys::Down,  kCtrlShift, 110,   {200, 200, 1599, 1199},  {100, 100, 800, 600}},
+      {"to the right edge",   keys::Right, kCtrlShift, 150,   {200, 200, 1599, 391},   {100, 100, 799, 196}},
+      {"to the bottom edge",  keys::Down,  kCtrlShift, 110,   {200, 200, 1599, 1199},  {100, 100, 799, 599}},
   });
   // clang-format on
 }
@@ -100,8 +101,8 @@ TEST_F(FrameKeys, WithTheLockTheOtherEdgeFollowsTheProportion) {
       {"right edge out",      keys::Right, kCtrl,      1,     {200, 200, 601, 425},    {100, 100, 300, 212}},
       {"bottom edge down",    keys::Down,  kCtrl,      1,     {200, 200, 603, 426},    {100, 100, 302, 213}},
       {"ten up",              keys::Up,    kCtrlShift, 1,     {200, 200, 585, 416},    {100, 100, 292, 208}},
-      {"to the right edge",   keys::Right, kCtrlShift, 110,   {200, 200, 1599, 987},   {100, 100, 800, 494}},
-      {"no further down",     keys::Down,  kCtrl,      1,     {200, 200, 1599, 987},   {100, 100, 800, 494}},
+      {"to the right edge",   keys::Right, kCtrlShift, 110,   {200, 200, 1599, 987},   {100, 100, 799, 494}},
+      {"no further down",     keys::Down,  kCtrl,      1,     {200, 200, 1599, 987},   {100, 100, 799, 494}},
   });
   // clang-format on
 }
@@ -126,7 +127,8 @@ TEST_F(FrameKeys, CtrlAFramesTheWholePhotoOrTheLargestFrameOfTheProportion) {
     EXPECT_EQ(Key(keys::A, kCtrl), 0) << c.name;
     EXPECT_TRUE(frame.Exists) << c.name;
     EXPECT_EQ(frame.PhotoRect, c.photo) << c.name;
-    EXPECT_EQ(frame.ViewRect, geometry::PhotoRectToView(c.photo, view.Transform)) << c.name;
+    EXPECT_EQ(frame.ViewRect, geometry::FrameRectToView(c.photo, view.Transform, view.PhotoSize()))
+        << c.name;
   }
   EXPECT_TRUE(errors.empty()) << "keys never complain of an emptied field";
 }

@@ -161,7 +161,7 @@ TEST_F(Lifecycle, OpenButtonLoadsWhatTheDialogReturns) {
   EXPECT_EQ(os.dialogs.initialNames.back(), photo) << "the dialog starts from the last name";
 }
 
-TEST_F(Lifecycle, APhotoThatFailsToDecodeShowsTheJpegErrorBox) {
+TEST_F(Lifecycle, AnEmptyDroppedPhotoSaysSo) {
   std::vector<std::string> boxes;
   app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
     boxes.push_back(text);
@@ -171,16 +171,15 @@ TEST_F(Lifecycle, APhotoThatFailsToDecodeShowsTheJpegErrorBox) {
   const std::string empty = ::testing::TempDir() + "framix_empty.jpg";
   image::testing::WriteFile(empty, {});
   w.UserDropFiles({empty});
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].rfind("JPEG error #", 0), 0u) << boxes[0];
+  EXPECT_EQ(boxes, std::vector<std::string>{"Не удалось открыть «framix_empty.jpg»: файл пуст."});
   EXPECT_EQ(w.OpenDialog1.FileName, empty);
   EXPECT_FALSE(w.View.PhotoLoaded);
   std::remove(empty.c_str());
 }
 
-// "Open with" on a damaged photo: the showing ends in the error box, not in the caller,
-// and the update check still starts, as on every first showing.
-TEST_F(Lifecycle, ABrokenCommandLinePhotoShowsTheErrorBoxAndTheCheckStillStarts) {
+// "Open with" on a damaged photo: the showing says why, and the update check still starts,
+// as on every first showing.
+TEST_F(Lifecycle, ABrokenCommandLinePhotoSaysWhyAndTheCheckStillStarts) {
   std::vector<std::string> boxes;
   app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
     boxes.push_back(text);
@@ -191,8 +190,7 @@ TEST_F(Lifecycle, ABrokenCommandLinePhotoShowsTheErrorBoxAndTheCheckStillStarts)
   os.files.files = {empty};
   os.process.commandLine = "Framix.exe \"" + empty + "\"";
   TfmQvFramix& w = Start();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].rfind("JPEG error #", 0), 0u) << boxes[0];
+  EXPECT_EQ(boxes, std::vector<std::string>{"Не удалось открыть «framix_broken.jpg»: файл пуст."});
   EXPECT_TRUE(w.Visible()) << "the window stays";
   EXPECT_EQ(os.threads.pending.size(), 1u) << "the update check was started";
   std::remove(empty.c_str());

@@ -21,7 +21,7 @@ using Photo = geometry::PhotoRectangle;
 using platform::testing::ScratchFolder;
 
 // A black disc of this radius on white, at the centre of the frame drawn below.
-constexpr double kDiscX = 800.5, kDiscY = 525.5, kDiscRadius = 180;
+constexpr double kDiscX = 800.5, kDiscY = 525.5, kDiscRadius = 120;
 
 std::vector<uint8_t> DiscPicture(int width, int height) {
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, 255);
@@ -75,12 +75,14 @@ struct LockedProportion : window_testing::PhotoWindow {
     ASSERT_TRUE(view.PhotoLoaded);
     ASSERT_EQ(view.Transform.Zoom, 0.5);
   }
-  // (200, 150)-(600, 375) on the box: (400, 300)-(1200, 750), 801 x 451 photo pixels, which
-  // is 1920 : 1080 as a save rounds it, around the disc.
+  // From (200, 150) to (600, 375) on the box: (400, 300)-(1200, 750), 801 x 451 photo
+  // pixels, 1920 : 1080 in whole pixels (Round(450.56)), around the disc. Locked, the frame
+  // grows with the larger movement, and a row less asks for the same frame.
   void DrawSixteenByNine() {
+    const int y = main.chbSaveProporsion.Checked() ? 374 : 375;
     Press(200, 150);
-    Move(600, 375);
-    Release(600, 375);
+    Move(600, y);
+    Release(600, y);
     ASSERT_EQ(frame.PhotoRect, (Photo{400, 300, 1200, 750}));
   }
   void ChooseTemplate(const TMyItem& item) {
@@ -91,8 +93,8 @@ struct LockedProportion : window_testing::PhotoWindow {
 };
 
 const TMyItem kPhoto10x15{10, 15, true, 85, "_croped", "Фото 10x15", "cm", 300};
-// The 801 x 451 frame as 10 : 15 around the same centre, with about the same area: 491 x 736.
-constexpr Photo kPortrait{555, 157, 1045, 892};
+// The largest 10 : 15 frame inside the 801 x 451 one, around the same centre: 301 x 451.
+constexpr Photo kPortrait{650, 300, 950, 750};
 
 TEST_F(LockedProportion, AChangedProportionFitsTheFrameAndTheSaveKeepsTheDiscRound) {
   struct Case {
@@ -138,7 +140,7 @@ TEST_F(LockedProportion, AChangedProportionFitsTheFrameAndTheSaveKeepsTheDiscRou
     EXPECT_EQ(frame.PhotoRect, c.frame);
     EXPECT_EQ(frame.ViewRect, geometry::PhotoRectToView(c.frame, view.Transform));
     EXPECT_GT(main.PaintBox2.PresentCount(), presents) << "shown at once";
-    EXPECT_EQ(main.StatusBar1.Panels()[1].text.rfind("Рамка 555, 157, 491 × 736", 0), 0u)
+    EXPECT_EQ(main.StatusBar1.Panels()[1].text.rfind("Рамка 650, 300, 301 × 451", 0), 0u)
         << main.StatusBar1.Panels()[1].text;
 
     boxes.clear();
@@ -152,15 +154,17 @@ TEST_F(LockedProportion, AChangedProportionFitsTheFrameAndTheSaveKeepsTheDiscRou
     EXPECT_EQ(saved.Height(), c.savedHeight);
     const Extent disc = DarkExtent(saved);
     EXPECT_GT(disc.width, 300);
-    EXPECT_NEAR(disc.width, disc.height, 1) << "a circle stays a circle";
+    // Whole pixels hold 2 : 3 to within half a pixel of the frame's 301 columns.
+    EXPECT_NEAR(double(disc.width) / disc.height, 1, 0.005) << "a circle stays a circle";
   }
   EXPECT_TRUE(errors.empty());
 }
 
-// Where the photo's edge comes nearer the centre than half the fitted frame, the frame is
-// made smaller there and keeps its centre; switching the lock back and forth, or typing the
-// old size again, comes back to the same frames and never shrinks them step by step.
-TEST_F(LockedProportion, TheFitKeepsTheCentreShrinksOnlyAtThePhotosEdgeAndNeverCreeps) {
+// A fit never shows more of the photo than the user framed: the largest frame of the new
+// proportion inside the placed one, about its centre. Switching the lock back and forth, or
+// typing the old size again, comes back to the same frames and never shrinks them step by
+// step.
+TEST_F(LockedProportion, TheFitStaysInsideThePlacedFrameAboutItsCentreAndNeverCreeps) {
   main.chbSaveProporsion.UserClick();
   Press(100, 100);  // unlocked: (200, 200)-(1400, 614), 1201 x 415, centred at (800.5, 407.5)
   Move(700, 307);
@@ -170,8 +174,8 @@ TEST_F(LockedProportion, TheFitKeepsTheCentreShrinksOnlyAtThePhotosEdgeAndNeverC
   const Photo drawn{200, 200, 1400, 614};
   EXPECT_EQ(frame.PhotoRect, drawn) << "unlocked, the frame stays as drawn";
 
-  // Of the drawn area, 10 : 15 would be 577 x 865; the top edge leaves room for 815 rows.
-  const Photo portrait{529, 0, 1071, 814};
+  // 10 : 15 inside 1201 x 415: 277 x 415.
+  const Photo portrait{662, 200, 938, 614};
   struct Step {
     const char* name;
     std::function<void()> act;
@@ -181,7 +185,7 @@ TEST_F(LockedProportion, TheFitKeepsTheCentreShrinksOnlyAtThePhotosEdgeAndNeverC
       {"lock off: stays", [&] { main.chbSaveProporsion.UserClick(); }, portrait},
       {"lock on again", [&] { main.chbSaveProporsion.UserClick(); }, portrait},
       {"the width emptied: nothing to fit to", [&] { main.neWidth.UserType(""); }, portrait},
-      {"20 : 15", [&] { main.neWidth.UserType("20"); }, {393, 102, 1207, 712}},
+      {"20 : 15", [&] { main.neWidth.UserType("20"); }, {524, 200, 1076, 614}},
       {"back to 10 : 15", [&] { main.neWidth.UserType("10"); }, portrait},
       {"a DPI typed: the proportion stays", [&] { main.neDPI.UserType("600"); }, portrait},
   };
@@ -193,9 +197,9 @@ TEST_F(LockedProportion, TheFitKeepsTheCentreShrinksOnlyAtThePhotosEdgeAndNeverC
   // A frame the user moves is where the next fit starts from.
   uint16_t right = ui::keys::Right;
   main.PaintBox2.UserKeyDown(right, ui::ssNone);
-  EXPECT_EQ(frame.PhotoRect, (Photo{530, 0, 1072, 814}));
+  EXPECT_EQ(frame.PhotoRect, (Photo{663, 200, 939, 614}));
   main.neWidth.UserType("15");
-  EXPECT_EQ(frame.PhotoRect, (Photo{469, 75, 1133, 739})) << "15 : 15 around the moved frame";
+  EXPECT_EQ(frame.PhotoRect, (Photo{663, 269, 939, 545})) << "15 : 15 inside the moved frame";
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(boxes.empty());
 }

@@ -163,6 +163,11 @@ TEST_F(Save, WithoutAFrameOnThisPhotoNothingIsWritten) {
   } const cases[] = {
       {"right after the start", false, [] {}},
       {"right after the start, without scaling", true, [] {}},
+      {"a click on the photo, without a drag", false,
+       [&] {
+         main->PaintBox2.UserMouseDown(ui::MouseButton::Left, ui::ssLeft, 200, 150);
+         main->PaintBox2.UserMouseUp(ui::MouseButton::Left, ui::ssNone, 200, 150);
+       }},
       {"a frame drawn on the photo before", false,
        [&] {
          main->PaintBox2.UserMouseDown(ui::MouseButton::Left, ui::ssLeft, 200, 150);
@@ -271,6 +276,43 @@ TEST_F(Save, ADpiTypedWithTwoSeparatorsIsRefusedAsTyped) {
   ClickSave();
   EXPECT_EQ(boxes, std::vector<std::string>{"Сохранено под именем - IMG_0001_croped.JPG"});
   EXPECT_EQ(Decode(Saved()).Width(), 600);
+  EXPECT_TRUE(errors.empty());
+}
+
+// The quality box takes digits only, typed or pasted: a slip of the finger never saves at
+// another quality than the one the box shows.
+TEST_F(Save, AQualityTypedWithOtherCharactersIsRefusedAsTyped) {
+  main->chbWithoutScaling.SetChecked(true);
+  Frame(0, 0, 63, 47);
+  ui::SpinEdit& quality = main->seCompressionQuality;
+  auto typeKeys = [&](const std::string& keys) {
+    quality.UserFocus();
+    quality.UserType("");
+    for (const char key : keys) quality.UserType(quality.Text() + key);
+    main->btnSave.UserFocus();  // left, as a click on the button leaves it
+  };
+  struct Case {
+    const char* keys;
+    const char* kept;
+  } const cases[] = {{"9o", "9"}, {"92.5", "100"}, {"abc", ""}};
+  for (const Case& c : cases) {
+    typeKeys(c.keys);
+    EXPECT_EQ(quality.Text(), c.kept) << c.keys;
+  }
+  quality.UserType("abc");  // pasted over the empty box
+  EXPECT_EQ(quality.Text(), "");
+  boxes.clear();
+  ClickSave();
+  EXPECT_EQ(boxes, std::vector<std::string>{"В поле «Качество компресии JPEG» должно быть число."});
+
+  typeKeys("9o");
+  main->eSufix.SetText("-typed");
+  ClickSave();
+  quality.SetText("9");
+  main->eSufix.SetText("-nine");
+  ClickSave();
+  EXPECT_EQ(ScratchFolder::Read(dir / "IMG_0001-typed.JPG"),
+            ScratchFolder::Read(dir / "IMG_0001-nine.JPG"));
   EXPECT_TRUE(errors.empty());
 }
 

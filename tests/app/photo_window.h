@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "format/number_format.h"
+#include "geometry/rect_printers.h"
 #include "platform/fake/fake_services.h"
 #include "ui/application.h"
 #include "ui/event.h"

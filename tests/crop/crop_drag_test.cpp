@@ -1,31 +1,83 @@
-// The press and step rules of a drag on a view whose photo bounds cross: a photo one pixel
-// wide at zoom 0.06, centred at column 300, has MinX 300 and MaxX 299.
+// The drag's own rules, on a view at the zoom the photographer's 3640 x 2400 photo fits at
+// (20.88 %): a press is no drag until the pointer leaves its zone, and a move never changes
+// the frame's size, whatever the view's rounding.
 #include "crop/crop_drag.h"
 
 #include <gtest/gtest.h>
 
+#include "geometry/rect_printers.h"
+
+#include <utility>
+
+#include "geometry/rect_mapping.h"
+
 namespace framix {
 namespace {
 
-TEST(CropDrag, WhereTheBoundsCrossAPressTakesTheLowerOneAStepTheUpperOne) {
-  geometry::ViewTransform t;
-  t.Zoom = 0.06;
-  t.ViewOffsetX = 300;
-  const CropBounds bounds = CropBoundsFor(t, {1, 10000});
-  ASSERT_EQ(bounds.MinX, 300);
-  ASSERT_EQ(bounds.MaxX, 299);
+constexpr geometry::PixelSize kPhoto{3640, 2400};
 
+geometry::ViewTransform FitZoom() {
+  geometry::ViewTransform t;
+  t.Zoom = 0.2088;
+  t.ViewWidth = 760;
+  t.ViewHeight = 501;
+  t.ViewOffsetX = 3;
+  return t;
+}
+
+CropFrame FrameOn(const geometry::PixelRect& pixels, const geometry::ViewTransform& t) {
+  return {geometry::PhotoRectToView(pixels.InPhoto(), t), pixels.InPhoto(), true};
+}
+
+TEST(CropDrag, APressIsNoDragUntilThePointerLeavesItsZone) {
+  const geometry::ViewTransform t = FitZoom();
+  const CropFrame frame = FrameOn({479, 283, 2395, 1360}, t);
+  const RequestedProportion free{};
   struct Case {
-    int32_t pressX;
-    int32_t left;
+    const char* name;
+    int pressX, pressY;
+  } const cases[] = {
+      {"outside the frame", 700, 400},
+      {"inside it", 200, 150},
+      {"on its bottom-right handle", geometry::PhotoRectToView(frame.PhotoRect, t).Right,
+       geometry::PhotoRectToView(frame.PhotoRect, t).Bottom},
   };
-  for (const Case c : {Case{250, 300}, Case{350, 299}}) {
+  for (const Case& c : cases) {
     CropDrag drag;
-    CropFrame frame;
-    drag.Press(frame, t, {1, 10000}, /*locked=*/false, c.pressX, 10);
-    EXPECT_EQ(frame.ViewRect.Left, c.left) << c.pressX;
-    drag.Step(frame.ViewRect, 250, 20, {});
-    EXPECT_EQ(frame.ViewRect.Right, 299) << "a step's upper bound wins";
+    drag.Press(frame, t, kPhoto, /*locked=*/false, c.pressX, c.pressY);
+    for (const auto& [dx, dy] : {std::pair{2, 0}, {0, -2}, {-2, 2}, {1, 1}})
+      EXPECT_FALSE(drag.Step(c.pressX + dx, c.pressY + dy, free)) << c.name;
+    EXPECT_FALSE(drag.Started) << c.name;
+    EXPECT_TRUE(drag.Step(c.pressX + 3, c.pressY, free)) << c.name;
+    // Once it is a drag, the pointer may come back: the frame follows it there.
+    EXPECT_TRUE(drag.Step(c.pressX + 1, c.pressY, free)) << c.name;
+  }
+}
+
+TEST(CropDrag, AMoveKeepsTheSizeAndTheGrabbedPointUnderThePointer) {
+  const geometry::ViewTransform t = FitZoom();
+  const geometry::PixelRect start{479, 283, 2395, 1360};
+  CropDrag drag;
+  drag.Press(FrameOn(start, t), t, kPhoto, /*locked=*/true, 200, 150);
+  struct Step {
+    const char* name;
+    int x, y;
+    int64_t left, top;
+  } const steps[] = {
+      {"right and down", 213, 157, 479 + 62, 283 + 34},  // Round(13 / 0.2088) = 62
+      {"to the left edge and beyond", -300, 150, 0, 283},
+      {"back, short of the point held at the edge", 99, 150, 0, 283},  // 200 - 479 x 0.2088
+      {"past it: follows", 110, 150, 479 - 431, 283},                  // Round(-90 / 0.2088)
+      {"to the bottom and beyond", 110, 900, 48, 2400 - 1078},
+      {"to the right edge", 2000, 900, 3640 - 1917, 2400 - 1078},
+  };
+  for (const Step& s : steps) {
+    const auto r = drag.Step(s.x, s.y, {});
+    ASSERT_TRUE(r) << s.name;
+    EXPECT_EQ(r->Left, s.left) << s.name;
+    EXPECT_EQ(r->Top, s.top) << s.name;
+    EXPECT_EQ(r->Width(), start.Width()) << s.name;
+    EXPECT_EQ(r->Height(), start.Height()) << s.name;
   }
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/rect_printers.h"
+
 #include <functional>
+#include <utility>
 
 #include "geometry/rect_mapping.h"
 
@@ -81,7 +84,7 @@ TEST(FrameEditorKeys, EdgesOfThePhotoAndOddProportions) {
   }
 }
 
-TEST(FrameEditorFit, AChangedProportionKeepsTheCentreAndTheAreaWhereThePhotoLetsIt) {
+TEST(FrameEditorFit, AChangedProportionTakesTheLargestFrameInsideThePlacedOneAboutItsCentre) {
   const geometry::ViewTransform t = ZoomOne();
   struct Case {
     const char* name;
@@ -95,32 +98,28 @@ TEST(FrameEditorFit, AChangedProportionKeepsTheCentreAndTheAreaWhereThePhotoLets
        Locked(16, 9),
        false,
        {100, 100, 259, 189}},
-      {"200 x 200 as 16 : 9: 267 x 150 around (200, 150)",
+      {"200 x 200 as 16 : 9: 200 x 112 (Round(112.5)) around (200, 150)",
        {100, 50, 299, 249},
        Locked(16, 9),
        true,
-       {66, 75, 332, 224}},
-      {"at the corner, smaller where the edges come near the centre",
-       {0, 0, 99, 99},
-       Locked(2, 1),
-       true,
-       {0, 25, 99, 74}},
+       {100, 94, 299, 205}},
+      {"at the photo's corner", {0, 0, 99, 99}, Locked(2, 1), true, {0, 25, 99, 74}},
       {"fractional edges start from the pixels a save cuts",
        {99.6, 49.5, 299.4, 249.4},
        Locked(16, 9),
        true,
-       {66, 75, 332, 224}},
+       {100, 94, 299, 205}},
       {"unlocked: the frame stays",
        {100, 50, 299, 249},
        {16, 9, false},
        false,
        {100, 50, 299, 249}},
       {"a zero gives no proportion", {100, 50, 299, 249}, Locked(0, 9), false, {100, 50, 299, 249}},
-      {"so wide a proportion leaves one row",
+      {"so wide a proportion leaves one row of the frame",
        {100, 100, 199, 199},
        Locked(1000000, 0.00001),
        true,
-       {0, 149, 299, 149}},
+       {100, 149, 199, 149}},
   };
   for (const Case& c : cases) {
     FrameEditor e;
@@ -138,41 +137,44 @@ TEST(FrameEditorFit, AChangedProportionKeepsTheCentreAndTheAreaWhereThePhotoLets
     e.FitToProportion(Locked(width, 1), t, kPhoto);
   e.FitToProportion(Locked(9, 16), t, kPhoto);
   e.FitToProportion(Locked(16, 9), t, kPhoto);
-  EXPECT_EQ(e.Frame.PhotoRect, (Photo{66, 75, 332, 224}));
+  EXPECT_EQ(e.Frame.PhotoRect, (Photo{100, 94, 299, 205}));
 
   EXPECT_FALSE(FrameEditor{}.FitToProportion(Locked(1, 1), t, kPhoto)) << "no frame";
   e.Press(t, kPhoto, true, 200, 150);
   EXPECT_FALSE(e.FitToProportion(Locked(1, 1), t, kPhoto)) << "a drag fits its own steps";
 }
 
-TEST(FrameEditorDrag, TheReleaseTakesThePhotoRectangleOnlyFromAFrameThatMoved) {
+TEST(FrameEditorDrag, AClickChangesNothingAndEscapePutsTheFrameBack) {
   geometry::ViewTransform t = ZoomOne();
-  t.Zoom = 0.47;  // the view rectangle is rounded: (10.4 ..) comes back as (10.64 ..)
+  t.Zoom = 0.47;  // the view rounds: photo column 10 is view column 5 (4.7)
   FrameEditor e;
-  const Photo start{10.4, 20.6, 109.5, 119.5};
+  const Photo start{10, 21, 110, 120};
   e.Frame = {geometry::PhotoRectToView(start, t), start, true};
 
-  e.Press(t, kPhoto, false, 28, 33);  // inside, away from the handles
-  EXPECT_EQ(e.PhotoRectNow(t, kPhoto), start);
-  e.Release(t, kPhoto);
-  EXPECT_EQ(e.Frame.PhotoRect, start) << "a click inside moves nothing";
+  for (const auto& [x, y] : {std::pair{28, 33}, {150, 120}}) {  // inside, outside
+    e.Press(t, kPhoto, false, x, y);
+    EXPECT_FALSE(e.Move(x + 1, y - 2, {})) << "within the press point's zone";
+    e.Release();
+    EXPECT_EQ(e.Frame.PhotoRect, start) << x;
+    EXPECT_FALSE(e.Dragging());
+  }
 
-  // A new frame drawn up and to the left: ordered while it is drawn, as the release orders it.
+  // A new frame drawn up and to the left is in order while it is drawn, in whole pixels.
   e.Press(t, kPhoto, false, 100, 100);
-  e.Move(20, 30, {});
-  const Photo drawing = e.PhotoRectNow(t, kPhoto);
-  EXPECT_LT(drawing.Left, drawing.Right);
-  EXPECT_LT(drawing.Top, drawing.Bottom);
-  e.Release(t, kPhoto);
-  EXPECT_EQ(e.Frame.PhotoRect, drawing);
+  EXPECT_TRUE(e.Move(20, 30, {}));
+  EXPECT_EQ(e.Frame.PhotoRect, (Photo{43, 64, 213, 213}));  // Round(20 / 0.47) = 43 ...
+  EXPECT_EQ(e.Frame.ViewRect, geometry::PhotoRectToView(e.Frame.PhotoRect, t));
+  e.Release();
+  const Photo drawn = e.Frame.PhotoRect;
 
   EXPECT_FALSE(e.CancelDrag()) << "no drag to cancel";
   e.Press(t, kPhoto, false, 200, 10);
   e.Move(250, 60, {});
+  EXPECT_NE(e.Frame.PhotoRect, drawn);
   EXPECT_TRUE(e.CancelDrag());
   EXPECT_FALSE(e.Dragging());
-  EXPECT_EQ(e.Frame.PhotoRect, drawing);
-  EXPECT_EQ(e.Frame.ViewRect, geometry::PhotoRectToView(drawing, t));
+  EXPECT_EQ(e.Frame.PhotoRect, drawn);
+  EXPECT_EQ(e.Frame.ViewRect, geometry::PhotoRectToView(drawn, t));
 }
 
 }  // namespace

@@ -2,40 +2,64 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/rect_printers.h"
+
 #include <limits>
 
 namespace framix {
 namespace {
 
-TEST(ProportionFit, Table) {
+TEST(ProportionFit, ACornerAgainstTheAnchorOnAPhotoOf1000x800) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const RequestedProportion wide{16, 9, true}, tall{9, 16, true};
   struct Case {
     const char* name;
     int ax, ay, px, py;
-    double w, h;
-    bool locked;
-    int outX, outY;  // the corner before the call is (-1, -1)
+    RequestedProportion p;
+    geometry::PixelRect frame;
   } const cases[] = {
-      {"taller than 16:9", 0, 0, 100, 100, 1920, 1080, true, 100, 56},  // Round(56.25)
-      {"wider than 16:9", 0, 0, 100, 20, 1920, 1080, true, 36, 20},     // Round(35.56)
-      {"on the anchor's row", 0, 0, 100, 0, 1920, 1080, true, -1, -1},
-      {"on the anchor's column", 0, 0, 0, 50, 1920, 1080, true, 0, 0},
-      {"a half rounds to even", 0, 0, 8, 100, 1920, 1080, true, 8, 4},  // Round(4.5)
-      {"towards the upper left", 200, 200, 100, 100, 1920, 1080, true, 100, 144},
-      {"towards the lower left", 200, 200, 100, 210, 1920, 1080, true, 182, 210},
-      {"exactly the proportion", 10, 10, 26, 19, 16, 9, true, 26, 19},
-      {"unlocked follows the pointer", 0, 0, 100, 20, 1920, 1080, false, 100, 20},
-      {"unlocked on the anchor's row", 0, 0, 100, 0, 1920, 1080, false, 100, 0},
-      {"zero width acts unlocked", 0, 0, 100, 20, 0, 1080, true, 100, 20},
-      {"zero height acts unlocked", 0, 0, 100, 20, 1920, 0, true, 100, 20},
-      {"no number acts unlocked", 0, 0, 100, 20, kNaN, 1080, true, 100, 20},
-      {"extreme proportion", 0, 0, 100, 20, 0.00001, 1000000, true, 0, 20},
+      // 401 wide: Round(225.56) = 226 high.
+      {"straight across grows down", 100, 100, 500, 100, wide, {100, 100, 500, 325}},
+      // 401 high leads Round(712.89) = 713 wide, which gives back Round(401.06) = 401.
+      {"straight down grows right", 100, 100, 100, 500, wide, {100, 100, 812, 500}},
+      {"across the bottom row grows up", 500, 799, 100, 799, wide, {100, 574, 500, 799}},
+      {"the larger movement leads", 500, 500, 100, 300, wide, {100, 275, 500, 500}},
+      // 601 high asks for 1068 wide; 100 columns are left: 100 x 56.
+      {"the photo's edge makes it smaller", 900, 100, 999, 700, wide, {900, 100, 999, 155}},
+      {"on the anchor: the least frame", 10, 10, 10, 10, wide, {10, 10, 11, 10}},
+      // 101 wide asks for Round(179.56) = 180 high, which gives back 101.
+      {"a tall proportion across", 100, 100, 200, 100, tall, {100, 100, 200, 279}},
+      {"a needle of a proportion", 0, 0, 100, 20, {0.00001, 1000000, true}, {0, 0, 0, 799}},
+      {"free: the pointer's rectangle", 500, 500, 100, 300, {16, 9, false}, {100, 300, 500, 500}},
+      {"no height is free", 500, 500, 100, 300, {16, 0, true}, {100, 300, 500, 500}},
+      {"no number is free", 500, 500, 100, 300, {kNaN, 9, true}, {100, 300, 500, 500}},
   };
   for (const Case& c : cases) {
-    int32_t x = -1, y = -1;
-    FitCornerToProportion(c.ax, c.ay, x, y, c.px, c.py, c.w, c.h, c.locked);
-    EXPECT_EQ(x, c.outX) << c.name;
-    EXPECT_EQ(y, c.outY) << c.name;
+    const geometry::PixelRect r = FitCornerToProportion(c.ax, c.ay, c.px, c.py, c.p, {1000, 800});
+    EXPECT_EQ(r, c.frame) << c.name;
+    if (c.p.Holds()) {
+      EXPECT_TRUE(HasProportion({r.Width(), r.Height()}, c.p)) << c.name;
+    }
+  }
+}
+
+TEST(ProportionFit, TheLargestFrameWithinABoxHasTheLongerSideAsAsked) {
+  struct Case {
+    int64_t maxWidth, maxHeight;
+    RequestedProportion p;
+    FrameSides sides;
+  } const cases[] = {
+      {1920, 1080, {16, 9, true}, {1920, 1080}},
+      {1917, 2000, {16, 9, true}, {1917, 1078}},  // Round(1078.3)
+      {2000, 1078, {16, 9, true}, {1917, 1078}},  // the widest whose height rounds to 1078
+      {2000, 1000, {9, 16, true}, {562, 1000}},   // Round(562.5), ties to even
+      {100, 1000, {1, 1, true}, {100, 100}},
+      {1, 1, {1000000, 0.00001, true}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    const FrameSides s = LargestWithin(c.maxWidth, c.maxHeight, c.p);
+    EXPECT_EQ(s, c.sides) << c.maxWidth << " x " << c.maxHeight;
+    EXPECT_TRUE(HasProportion(s, c.p)) << s.Width << " x " << s.Height;
   }
 }
 

@@ -27,7 +27,7 @@ struct HeldDecode {
         while (!open && !cancelled) changed.wait_for(lock, std::chrono::milliseconds(1));
         if (!open) {
           gaveUp = true;
-          throw JpegError(JpegError::Kind::Cancelled, 0, "cancelled");
+          throw JpegError(JpegError::Reason::Cancelled, "cancelled");
         }
         if (fail) throw JpegError::Library(60);
       }

@@ -44,7 +44,7 @@ JpegError DecodeError(const std::vector<uint8_t>& jpeg, uint64_t maxPixels = kDe
     return e;
   }
   ADD_FAILURE() << "no JpegError";
-  return JpegError(JpegError::Kind::Library, -1, "");
+  return JpegError(JpegError::Reason::Damaged, "", -1);
 }
 
 // Colour output is libjpeg's own RGB decode with the same settings, in BGR order, in
@@ -141,15 +141,45 @@ TEST(JpegDecoder, CmykAndYcckLoadWithTheirColours) {
   }
 }
 
-TEST(JpegDecoder, FilesThatAreNoJpegAreRefusedQuietly) {
-  JpegDecoder decoder;
-  EXPECT_EQ(decoder.ReadFile(TempPath("framix-no-such-file.jpg")), FileRead::NoJpeg);
+// Every file that is not taken says why: the reason a message in the user's language tells.
+TEST(JpegDecoder, FilesThatAreNotTakenSayWhy) {
+  const std::string empty = TempPath("framix-empty.jpg");
+  testing::WriteFile(empty, {});
   const std::string text = TempPath("framix-text.jpg");
   testing::WriteFile(text, {'h', 'e', 'l', 'l', 'o', '\n'});
-  EXPECT_EQ(decoder.ReadFile(text), FileRead::NoJpeg);
-  std::filesystem::remove(std::filesystem::path(std::u8string(text.begin(), text.end())));
-  const std::vector<uint8_t> justSoi = {0xFF, 0xD8, 0xFF, 0xD9};
-  EXPECT_EQ(decoder.ReadMemory(justSoi.data(), justSoi.size()), FileRead::NoJpeg);
+  const std::string png = TempPath("framix-png.jpg");
+  testing::WriteFile(png, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
+  const std::string justSoi = TempPath("framix-just-soi.jpg");
+  testing::WriteFile(justSoi, {0xFF, 0xD8, 0xFF, 0xD9});
+  struct Case {
+    const char* name;
+    std::string path;
+    FileRead read;
+    JpegError::Reason reason;
+  } const cases[] = {
+      {"no such file", TempPath("framix-no-such-file.jpg"), FileRead::NoJpeg,
+       JpegError::Reason::CannotOpen},
+      {"text", text, FileRead::NoJpeg, JpegError::Reason::NotJpeg},
+      {"a PNG named .jpg", png, FileRead::NoJpeg, JpegError::Reason::NotJpeg},
+      {"empty", empty, FileRead::Refused, JpegError::Reason::Empty},
+      {"a JPEG start and end, nothing between", justSoi, FileRead::Refused,
+       JpegError::Reason::Damaged},
+  };
+  for (const Case& c : cases) {
+    JpegDecoder decoder;
+    EXPECT_EQ(decoder.ReadFile(c.path), c.read) << c.name;
+    try {
+      decoder.CheckHeader();
+      ADD_FAILURE() << c.name << ": taken";
+    } catch (const JpegError& e) {
+      EXPECT_EQ(e.GetReason(), c.reason) << c.name;
+    }
+    Bitmap bitmap(4, 4);
+    EXPECT_THROW(decoder.Decode(bitmap), JpegError) << c.name;
+    EXPECT_TRUE(bitmap.Empty()) << c.name;
+  }
+  for (const std::string& path : {empty, text, png, justSoi})
+    std::filesystem::remove(std::filesystem::path(std::u8string(path.begin(), path.end())));
 }
 
 TEST(JpegDecoder, ReadsFilesNamedInAnyScript) {
@@ -167,23 +197,6 @@ TEST(JpegDecoder, ReadsFilesNamedInAnyScript) {
   std::filesystem::remove(std::filesystem::path(std::u8string(path.begin(), path.end())));
 }
 
-TEST(JpegDecoder, EmptyFilePassesTheHeaderAndFailsToDecode) {
-  const std::string path = TempPath("framix-empty.jpg");
-  testing::WriteFile(path, {});
-  JpegDecoder decoder;
-  ASSERT_NE(decoder.ReadFile(path), FileRead::NoJpeg);
-  Bitmap bitmap;
-  try {
-    decoder.Decode(bitmap);
-    ADD_FAILURE() << "decoded an empty file";
-  } catch (const JpegError& e) {
-    EXPECT_EQ(e.GetKind(), JpegError::Kind::Library);
-    EXPECT_EQ(e.Code(), JERR_INPUT_EMPTY);
-    EXPECT_EQ(std::string(e.what()), "JPEG error #" + std::to_string(JERR_INPUT_EMPTY));
-  }
-  std::filesystem::remove(std::filesystem::path(std::u8string(path.begin(), path.end())));
-}
-
 TEST(JpegDecoder, BrokenScanRaisesTheLibraryError) {
   EncodeOptions o;
   auto jpeg = EncodeJpeg(o, TestPicture(o.width, o.height, 3));
@@ -196,14 +209,24 @@ TEST(JpegDecoder, BrokenScanRaisesTheLibraryError) {
   EXPECT_EQ(e.Code(), JERR_NO_HUFF_TABLE);
 }
 
-TEST(JpegDecoder, TruncatedFileLoadsWithTheRestFilledIn) {
-  EncodeOptions o;
-  o.width = 64, o.height = 64;
-  auto jpeg = EncodeJpeg(o, TestPicture(64, 64, 3));
-  jpeg.resize(jpeg.size() * 2 / 3);
-  const Bitmap bitmap = DecodeBytes(jpeg);
-  EXPECT_EQ(bitmap.Width(), 64);
-  EXPECT_EQ(bitmap.Height(), 64);
+TEST(JpegDecoder, TruncatedFileLoadsWithTheRestFilledInAndSaysSo) {
+  for (const bool progressive : {false, true}) {
+    EncodeOptions o;
+    o.width = 64, o.height = 64, o.progressive = progressive;
+    auto jpeg = EncodeJpeg(o, TestPicture(64, 64, 3));
+    JpegDecoder decoder;
+    Bitmap bitmap;
+    ASSERT_EQ(decoder.ReadMemory(jpeg.data(), jpeg.size()), FileRead::Header);
+    decoder.Decode(bitmap);
+    EXPECT_FALSE(decoder.DataEndedEarly()) << "whole, progressive " << progressive;
+
+    jpeg.resize(jpeg.size() * 2 / 3);
+    ASSERT_EQ(decoder.ReadMemory(jpeg.data(), jpeg.size()), FileRead::Header);
+    decoder.Decode(bitmap);
+    EXPECT_EQ(bitmap.Width(), 64);
+    EXPECT_EQ(bitmap.Height(), 64);
+    EXPECT_TRUE(decoder.DataEndedEarly()) << "cut, progressive " << progressive;
+  }
 }
 
 // Header fields patched into a small valid file: the header still parses, and the decode

@@ -397,28 +397,36 @@ TEST(NumericEditContract, LocaleSeparator) {
   format::SetDecimalSeparator(saved);
 }
 
-TEST(SpinEditContract, IntegerInRange) {
+// Digits only: a slip of the finger is refused as typed, never turned into another quality
+// when the box is left.
+TEST(SpinEditContract, IntegerInRangeTypedAsDigitsOnly) {
   struct Case {
     const char* typed;
     int valueBeforeExit;
     const char* shown;
   };
   const std::vector<Case> cases = {
-      {"50", 50, "50"}, {"150", 100, "100"}, {"0", 1, "1"},   {"-5", 1, "1"},
-      {"abc", 1, "1"},  {"", 1, ""},         {" 7 ", 7, "7"}, {"99999999999999", 100, "100"},
+      {"50", 50, "50"}, {"150", 100, "100"}, {"0", 1, "1"},
+      {"007", 7, "7"},  {"", 1, ""},         {"99999999999999", 100, "100"},
+      {"9o", 85, "85"}, {"92.5", 85, "85"},  {"abc", 85, "85"},
+      {"-5", 85, "85"}, {" 7 ", 85, "85"},   {"+7", 85, "85"},
   };
   for (const Case& c : cases) {
     TwoBoxes w;
+    int changes = 0;
+    w.spin.OnChange = [&] { ++changes; };
     w.spin.UserFocus();
     w.spin.UserType(c.typed);
     EXPECT_EQ(w.spin.Value(), c.valueBeforeExit) << c.typed;
+    EXPECT_EQ(changes, c.valueBeforeExit == 85 && std::string(c.shown) == "85" ? 0 : 1)
+        << c.typed << ": a refused text changes nothing";
     w.plain.UserFocus();
     EXPECT_EQ(w.spin.Text(), c.shown) << c.typed << ": an emptied box stays empty";
   }
-  // Number() tells a text that is no integer from the minimum.
+  // Number() tells a text that is no integer (set by code) from the minimum.
   TwoBoxes w;
   for (const char* none : {"", "abc", "1.5"}) {
-    w.spin.UserType(none);
+    w.spin.SetText(none);
     EXPECT_EQ(w.spin.Number(), std::nullopt) << none;
   }
   w.spin.UserType("150");

@@ -52,8 +52,8 @@ struct LoadWhileDecoding : window_testing::PhotoWindow {
       }
     }
     const std::string path = dir / name;
-    image::testing::WriteFile(path, image::testing::EncodeJpeg({.width = width, .height = height},
-                                                               pixels));
+    image::testing::WriteFile(
+        path, image::testing::EncodeJpeg({.width = width, .height = height}, pixels));
     return path;
   }
   void Open(const std::string& path) {
@@ -189,8 +189,8 @@ TEST_F(LoadWhileDecoding, ASecondOpenCancelsTheFirst) {
   }
 }
 
-// A decode that breaks after the picture was shown clears the view and the error box
-// shows, as when a photo fails at once; so it does for a save waiting for it.
+// A decode that breaks after the picture was shown clears the view and says why; so it does
+// for a save waiting for it.
 TEST_F(LoadWhileDecoding, ADecodeThatFailsLateClearsTheView) {
   const std::string photo = Photo("broken.jpg");
   main.SetCaption("Фрамикс");
@@ -198,7 +198,7 @@ TEST_F(LoadWhileDecoding, ADecodeThatFailsLateClearsTheView) {
     HeldDecode failing;
     failing.fail = true;
     view.FullDecode = failing.StandIn();
-    errors.clear();
+    boxes.clear();
     Open(photo);
     UntilShown();
     DrawFrame(100, 80, 500, 380);
@@ -209,8 +209,10 @@ TEST_F(LoadWhileDecoding, ADecodeThatFailsLateClearsTheView) {
       testing::FinishLoading(os.threads, view);
     }
     EXPECT_FALSE(view.Loading()) << saving;
-    ASSERT_EQ(errors.size(), 1u) << saving;
-    EXPECT_EQ(errors[0], "JPEG error #60") << saving;
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"Не удалось открыть «broken.jpg»: файл JPEG повреждён."})
+        << saving;
+    EXPECT_TRUE(errors.empty()) << saving;
     EXPECT_FALSE(view.PhotoLoaded) << saving;
     EXPECT_TRUE(view.ComposedBitmap.Empty()) << saving;
     EXPECT_FALSE(main.Crop.Frame.Exists) << saving;

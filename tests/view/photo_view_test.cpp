@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "format/number_format.h"
@@ -508,55 +510,14 @@ TEST_F(ViewFixture, GrayscaleAndRepeatedLoads) {
   std::remove(path.c_str());
 }
 
-TEST_F(WindowViewFixture, FilesThatFailNeverLeaveACaptionOfAPhotoNotLoaded) {
-  SetBox(760, 584);
-  const std::string good = TempPath("good.jpg");
-  image::testing::WritePhoto(good, 64, 48);
-  const std::string text = TempPath("text.jpg");
-  image::testing::WriteFile(text, {'h', 'e', 'l', 'l', 'o'});
-  const std::string empty = TempPath("empty.jpg");
-  image::testing::WriteFile(empty, {});
-
-  main.SetCaption("Фрамикс");
-  Load(good);
-  main.Crop.Frame.Exists = true;
-
-  // Not a JPEG, or no file: ignored, the photo shown stays usable.
-  Load(text);
-  Load(TempPath("missing.jpg"));
-  EXPECT_TRUE(view.PhotoLoaded);
-  EXPECT_EQ(view.PhotoBitmap.Width(), 64);
-  EXPECT_EQ(main.Caption(), good);
-  EXPECT_EQ(main.StatusBar1.Panels()[0].text, " 64x48");
-  EXPECT_TRUE(main.Crop.Frame.Exists);
-
-  // Pixels that fail to decode: the error goes on, and the window shows no photo at all.
-  try {
-    Load(empty);
-    ADD_FAILURE() << "an empty file decodes";
-  } catch (const image::JpegError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("JPEG error #", 0), 0u) << e.what();
-  }
-  EXPECT_FALSE(view.PhotoLoaded);
-  EXPECT_TRUE(view.PhotoBitmap.Empty());
-  EXPECT_TRUE(view.ComposedBitmap.Empty());
-  EXPECT_FALSE(main.Crop.Frame.Exists);
-  EXPECT_EQ(main.Caption(), "Фрамикс");
-  EXPECT_EQ(main.StatusBar1.Panels()[0].text, "");
-  const ui::Color face = ui::ResolveColor(ui::clBtnFace);
-  EXPECT_EQ(main.PaintBox2.Canvas().Row(300)[3 * 380 + 2], face & 0xFF) << "the box is cleared";
-  main.TrackBar1.UserSetPosition(50);  // view operations do nothing without a photo
-  EXPECT_TRUE(view.ViewBitmap.Empty());
-
-  Load(good);  // and a good photo loads normally afterwards
-  EXPECT_TRUE(view.PhotoLoaded);
-  EXPECT_EQ(main.Caption(), good);
-  for (const auto& p : {good, text, empty}) std::remove(p.c_str());
-}
-
-// A file the header already refuses never touches the photo being worked on: caption,
-// status, frame and pixels stay, and the error says why the new file was not opened.
-TEST_F(WindowViewFixture, AHeaderRefusalKeepsThePhotoBeingWorkedOn) {
+// Every file that is not opened says why, in the interface language, and never touches the
+// photo being worked on: caption, status, frame and pixels stay as they were.
+TEST_F(WindowViewFixture, EveryRefusedOpenSaysWhyAndKeepsThePhotoBeingWorkedOn) {
+  std::vector<std::string> boxes;
+  this->app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
+    boxes.push_back(text);
+    return ui::mb::IdOk;
+  };
   SetBox(760, 584);
   const std::string good = TempPath("kept.jpg");
   image::testing::WritePhoto(good, 64, 48);
@@ -571,20 +532,31 @@ TEST_F(WindowViewFixture, AHeaderRefusalKeepsThePhotoBeingWorkedOn) {
   twelveBit[sof + 2] = 12;
   auto lossless = valid;
   lossless[sof - 1] = 0xC3;
+  const std::vector<uint8_t> cutInTheHeader(valid.begin(), valid.begin() + 24);
   image::testing::EncodeOptions two = o;
   two.components = 2;
+  const std::string prefix = "Не удалось открыть «framix_view_refused.jpg»: ";
   const struct {
     const char* name;
-    std::vector<uint8_t> bytes;
-    const char* says;
+    std::optional<std::vector<uint8_t>> bytes;  // none: no such file
+    std::string says;
   } cases[] = {
-      {"65500 x 65500", huge, "65500 x 65500"},
-      {"12-bit", twelveBit, "12-bit"},
-      {"lossless", lossless, "lossless"},
+      {"text", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}, "это не фотография JPEG."},
+      {"a PNG", std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+       "это не фотография JPEG."},
+      {"no such file", std::nullopt,
+       "файла нет, он занят другой программой или недоступен для чтения."},
+      {"empty", std::vector<uint8_t>{}, "файл пуст."},
+      {"cut in its header", cutInTheHeader, "файл JPEG повреждён."},
+      {"65500 x 65500", huge,
+       "в нём 65500 × 65500 пикселей, а открываются фотографии не больше 268 мегапикселей."},
+      {"12-bit", twelveBit, "в нём 12-битные отсчёты, а открываются только 8-битные фотографии."},
+      {"lossless", lossless, "он сжат без потерь или иерархически, такие файлы не поддерживаются."},
       {"two components", image::testing::EncodeJpeg(two, image::testing::TestPicture(8, 8, 2)),
-       "2 colour components"},
+       "в нём цветовых компонент: 2; открываются только серые, цветные и CMYK-фотографии."},
   };
 
+  main.SetCaption("Фрамикс");
   Load(good);
   main.Crop.Frame.Exists = true;
   main.Crop.Frame.PhotoRect = {4, 5, 30, 40};
@@ -594,14 +566,12 @@ TEST_F(WindowViewFixture, AHeaderRefusalKeepsThePhotoBeingWorkedOn) {
   const auto canvas = Bytes(main.PaintBox2.Canvas());
   for (const auto& c : cases) {
     const std::string path = TempPath("refused.jpg");
-    image::testing::WriteFile(path, c.bytes);
-    try {
-      Load(path);
-      ADD_FAILURE() << c.name << " loads";
-    } catch (const image::JpegError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
-          << c.name << ": " << e.what();
-    }
+    std::remove(path.c_str());
+    if (c.bytes) image::testing::WriteFile(path, *c.bytes);
+    boxes.clear();
+    EXPECT_FALSE(view.LoadPhoto(path)) << c.name;
+    EXPECT_FALSE(view.Loading()) << c.name;
+    EXPECT_EQ(boxes, std::vector<std::string>{prefix + c.says}) << c.name;
     EXPECT_TRUE(view.PhotoLoaded) << c.name;
     EXPECT_EQ(main.Caption(), good) << c.name;
     EXPECT_EQ(main.StatusBar1.Panels()[0].text, " 64x48") << c.name;
@@ -613,6 +583,36 @@ TEST_F(WindowViewFixture, AHeaderRefusalKeepsThePhotoBeingWorkedOn) {
     std::remove(path.c_str());
   }
   std::remove(good.c_str());
+}
+
+// A photo whose file ends before its picture opens with what there is, and the status bar
+// says that the rest is missing, also with a frame drawn; a whole photo says nothing.
+TEST_F(WindowViewFixture, APhotoWhoseFileEndsEarlyOpensWithANote) {
+  SetBox(760, 584);
+  const std::string path = TempPath("cut.jpg");
+  auto jpeg = image::testing::EncodeJpeg({.width = 640, .height = 480},
+                                         image::testing::TestPicture(640, 480, 3));
+  const auto whole = jpeg;
+  jpeg.resize(jpeg.size() / 2);
+  image::testing::WriteFile(path, jpeg);
+  Load(path);
+  EXPECT_TRUE(view.PhotoLoaded);
+  EXPECT_TRUE(view.PhotoIncomplete);
+  EXPECT_EQ(main.StatusBar1.Panels()[0].text, " 640x480");
+  EXPECT_EQ(main.StatusBar1.Panels()[1].text, "Файл обрывается: остаток фотографии серый.");
+  main.PaintBox2.UserMouseDown(ui::MouseButton::Left, ui::ssLeft, 100, 100);
+  main.PaintBox2.UserMouseMove(ui::ssLeft, 200, 180);
+  main.PaintBox2.UserMouseUp(ui::MouseButton::Left, ui::ssNone, 200, 180);
+  EXPECT_EQ(main.StatusBar1.Panels()[1].text.rfind(
+                "Файл обрывается: остаток фотографии серый.  Рамка ", 0),
+            0u)
+      << main.StatusBar1.Panels()[1].text;
+
+  image::testing::WriteFile(path, whole);
+  Load(path);
+  EXPECT_FALSE(view.PhotoIncomplete);
+  EXPECT_EQ(main.StatusBar1.Panels()[1].text, "");
+  std::remove(path.c_str());
 }
 
 }  // namespace

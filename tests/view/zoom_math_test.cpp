@@ -111,10 +111,6 @@ TEST(ViewTransformMapping, PhotoAndBoxPointsMapBothWays) {
   EXPECT_EQ(t.PhotoToBoxX(107.5), 24);  // 23.5 → 24
   EXPECT_DOUBLE_EQ(t.BoxToPhotoX(22), 104.5);
   EXPECT_DOUBLE_EQ(t.BoxToPhotoY(7), 3);
-  const auto bounds = t.PhotoBounds(1000, 800);
-  EXPECT_EQ(bounds.left, format::Round(20 - 50.25));
-  EXPECT_EQ(bounds.right, format::Round((1000 - 100.5) * 0.5 - 1 + 20));
-  EXPECT_EQ(bounds.bottom, format::Round((800 - 3) * 0.5 - 1 + 7));
   const auto source = t.Source();
   EXPECT_EQ(source.x, 100);  // 100.5 → 100
   EXPECT_EQ(source.width, 1200);

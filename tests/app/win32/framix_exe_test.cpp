@@ -49,8 +49,8 @@ TEST(FramixExe, ADamagedPhotoOnTheCommandLineShowsAnErrorAndKeepsRunning) {
     std::vector<uint8_t> bytes;
     const wchar_t* says;
   } cases[] = {
-      {L"framix empty.jpg", {}, L"JPEG error #"},
-      {L"framix huge.jpg", huge, L"65500 x 65500"},
+      {L"framix empty.jpg", {}, L"Не удалось открыть «framix empty.jpg»: файл пуст."},
+      {L"framix huge.jpg", huge, L"в нём 65500 × 65500 пикселей"},
   };
   for (const auto& c : cases) {
     const std::wstring photo = std::wstring(temp) + c.name;

@@ -263,8 +263,9 @@ TEST(SaveExe, ATemplateAppliedAfterTheFrameSavesAnUndistortedCrop) {
   framix.Close();
 }
 
-// The user opens, through the real file dialog, a file that is no photo; the photo on screen
-// stays, and the save still writes its crop beside it and nothing beside the other file.
+// The user opens, through the real file dialog, a file that is no photo; the program says
+// so, the photo on screen stays, and the save still writes its crop beside it and nothing
+// beside the other file.
 TEST(SaveExe, ARefusedOpenLeavesTheSaveWithThePhotoOnScreen) {
   RunningFramix framix(L"Фрамикс проверка отказа");
   const std::wstring otherFolder = framix.folder + L"другое\\";
@@ -286,6 +287,13 @@ TEST(SaveExe, ARefusedOpenLeavesTheSaveWithThePhotoOnScreen) {
   PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(50);
   ASSERT_FALSE(IsWindow(dialog)) << "the open dialog stays";
+  // The refusal says why, and nothing else changes.
+  HWND refusal = WaitForWindow(L"#32770", framix.pi.dwProcessId, 20000);
+  ASSERT_NE(refusal, nullptr) << "the refused open says nothing";
+  EXPECT_EQ(MessageBoxText(refusal), L"Не удалось открыть «заметки.jpg»: это не фотография JPEG.")
+      << Narrow(MessageBoxText(refusal));
+  PostMessageW(refusal, WM_COMMAND, IDOK, 0);
+  for (int i = 0; i < 2000 && IsWindow(refusal); ++i) Sleep(10);
 
   HWND save = FindChild(framix.main, L"Button", L"Сохранить");
   ASSERT_NE(save, nullptr);
