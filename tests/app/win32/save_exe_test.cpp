@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/win32/exe_test_support.h"
+#include "app/win32/running_framix.h"
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_fixtures.h"
 #include "platform/win32/wide.h"
@@ -19,117 +20,6 @@ namespace {
 using framix::platform::Narrow;
 
 using namespace framix::exe_testing;
-
-struct ChildSearch {
-  const wchar_t* className;
-  const wchar_t* textStart;  // null: any text
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchChild(HWND w, LPARAM lp) {
-  auto* s = reinterpret_cast<ChildSearch*>(lp);
-  wchar_t cls[64] = {}, text[256] = {};
-  GetClassNameW(w, cls, 64);
-  GetWindowTextW(w, text, 256);
-  if (_wcsicmp(cls, s->className) == 0 &&
-      (!s->textStart || std::wstring(text).rfind(s->textStart, 0) == 0)) {
-    s->found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* textStart = nullptr) {
-  ChildSearch s{className, textStart};
-  EnumChildWindows(parent, MatchChild, reinterpret_cast<LPARAM>(&s));
-  return s.found;
-}
-
-// The program started on a photo in a folder of its own, with its own settings file.
-struct RunningFramix {
-  std::wstring folder, exe, photo, saved, ini;
-  ProcessGroup group;
-  PROCESS_INFORMATION pi{};
-  HWND main = nullptr;
-
-  explicit RunningFramix(const std::wstring& folderName) {
-    // A folder of its own, so that the copy's settings file and the saved crop are this
-    // test's alone.
-    folder = TestsFolder() + folderName + L"\\";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    exe = folder + L"Framix.exe";
-    photo = folder + L"снимок.jpg";
-    saved = folder + L"снимок_croped.jpg";
-    ini = folder + L"Framix.ini";
-    for (const std::wstring& f : {saved, photo, ini}) DeleteFileW(f.c_str());
-  }
-  ~RunningFramix() {
-    if (pi.hProcess) {
-      TerminateProcess(pi.hProcess, 1);
-      CloseHandles(pi);
-    }
-    for (const std::wstring& f : {saved, photo, ini, exe}) DeleteFileW(f.c_str());
-    RemoveDirectoryW(folder.c_str());
-  }
-
-  void Start() {
-    // The program built for a loopback web host, copied so that its settings file is ours.
-    ASSERT_TRUE(CopyFileW(LoopbackExe().c_str(), exe.c_str(), FALSE));
-    // A test that wants a photo of its own has written it already.
-    if (GetFileAttributesW(photo.c_str()) == INVALID_FILE_ATTRIBUTES)
-      framix::image::testing::WritePhoto(Narrow(photo), 1600, 1200);
-    pi = StartProgram(group, exe, L"\"" + photo + L"\"");
-    ASSERT_NE(pi.hProcess, nullptr) << GetLastError();
-    main = WaitForWindow(L"TfmQvFramix", pi.dwProcessId, 20000);
-    if (!main) {
-      const HWND box = WaitForWindow(L"#32770", pi.dwProcessId, 100);
-      FAIL() << "no main window; "
-             << (box ? "a message box says: " + Narrow(MessageBoxText(box)) : "no message");
-    }
-    DWORD_PTR ignored = 0;
-    ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &ignored))
-        << "the program does not answer";
-    // The photo decodes off the window's thread: the caption names it once it is shown, and
-    // the user drags only then.
-    std::wstring caption;
-    for (int i = 0; i < 400 && caption != photo; ++i) {
-      wchar_t text[1024] = {};
-      GetWindowTextW(main, text, 1024);
-      caption = text;
-      if (caption != photo) Sleep(50);
-    }
-    ASSERT_EQ(caption, photo) << "the photo is not shown";
-  }
-
-  // Draws a frame on the paint box: press, two moves, release.
-  void DragFrame() {
-    HWND box = FindChild(main, L"FramixPaintBox");
-    ASSERT_NE(box, nullptr);
-    SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 80));
-    SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 150));
-    SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(340, 260));
-    SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(340, 260));
-  }
-
-  // Clicks a button of the main window whose handler ends in a message box, and answers the
-  // box; its text comes back once the box is gone, so that a later click waits for a box
-  // of its own, not for this one still closing.
-  std::wstring ClickAndAnswer(HWND button) {
-    PostMessageW(button, BM_CLICK, 0, 0);  // the handler waits in its message box
-    HWND message = WaitForWindow(L"#32770", pi.dwProcessId, 20000);
-    if (!message) return L"(no message)";
-    const std::wstring text = MessageBoxText(message);
-    PostMessageW(message, WM_COMMAND, IDOK, 0);
-    for (int i = 0; i < 2000 && IsWindow(message); ++i) Sleep(10);
-    return text;
-  }
-
-  void Close() {
-    PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(ExitCodeWithin(pi.hProcess, 20000), 0u);
-    CloseHandles(pi);
-  }
-};
 
 TEST(SaveExe, ADragAndTheSaveButtonWriteTheCropBesideThePhoto) {
   RunningFramix framix(L"Фрамикс проверка сохранения");
