@@ -200,6 +200,7 @@ void TfmQvFramix::WireEvents() {
 
   View.OnPhotoChanged = [this] {
     Crop.Clear();
+    View.SetFrame(std::nullopt);
     ShowFrameReadout();
   };
   View.OnPhotoComplete = [this] { ShowFrameReadout(); };
@@ -208,8 +209,8 @@ void TfmQvFramix::WireEvents() {
   };
   View.OnViewPlaced = [this](const geometry::ViewTransform& view) {
     Crop.FollowView(view, View.PhotoSize());
+    View.SetFrame(FrameOverlayNow());
   };
-  View.FrameToDraw = [this] { return FrameOverlayNow(); };
 }
 
 int TfmQvFramix::MinClientWidth() const {

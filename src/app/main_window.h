@@ -10,6 +10,7 @@
 #include "crop/frame_editor.h"
 #include "crop/output_size.h"
 #include "i18n/lang_texts.h"
+#include "output/save_plan.h"
 #include "platform/services.h"
 #include "settings/info_settings.h"
 #include "settings/settings_file.h"
@@ -184,11 +185,11 @@ class TfmQvFramix : public ui::Form {
   void ShowFrame();
   // The status bar's readout of what a save of the frame would write.
   void ShowFrameReadout();
-  // The label of the first box that holds no number (width, height, DPI, quality) among
-  // those a save with these options or a template needs, or null. A save without scaling
-  // needs no size, and one in pixels no DPI.
-  enum class NumbersFor { Save, Template };
-  const ui::Label* FieldWithoutNumber(NumbersFor use) const;
+  // The option boxes a save reads, read once, and what a save of the frame would write.
+  output::SaveOptions CurrentSaveOptions() const;
+  output::SavePlan CurrentSavePlan() const;
+  // The label of a box, which messages name; null for none.
+  const ui::Label* BoxLabel(output::EmptyBox box) const;
   // Tells the user that the field of this label must hold a number.
   void TellFieldNeedsNumber(const ui::Label& field);
   // Tells the user why the photo at path was not opened, or failed while it decoded.

@@ -54,13 +54,28 @@ void TfmQvFramix::UpdateSizeFieldsVisibility() {
   Panel4.SetVisible(shown.UnitPanel);
 }
 
-const ui::Label* TfmQvFramix::FieldWithoutNumber(NumbersFor use) const {
-  const bool all = use == NumbersFor::Template;
-  const bool sizes = all || !chbWithoutScaling.Checked();
-  if (sizes && !neWidth.Value()) return &lbWidth;
-  if (sizes && !neHeight.Value()) return &lbHeight;
-  if ((all || (sizes && CheckedUnit() != SizeUnit::Pixels)) && !neDPI.Value()) return &lDPI;
-  if (!seCompressionQuality.Number()) return &lbCompressionQuality;
+output::SaveOptions TfmQvFramix::CurrentSaveOptions() const {
+  return {CurrentOutputSize(), seCompressionQuality.Number(), eSufix.Text()};
+}
+
+output::SavePlan TfmQvFramix::CurrentSavePlan() const {
+  return output::PlanSave(Crop.Frame, View.PhotoLoaded ? View.PhotoSize() : geometry::PixelSize{},
+                          View.PhotoPath, CurrentSaveOptions());
+}
+
+const ui::Label* TfmQvFramix::BoxLabel(output::EmptyBox box) const {
+  switch (box) {
+    case output::EmptyBox::Width:
+      return &lbWidth;
+    case output::EmptyBox::Height:
+      return &lbHeight;
+    case output::EmptyBox::Dpi:
+      return &lDPI;
+    case output::EmptyBox::Quality:
+      return &lbCompressionQuality;
+    case output::EmptyBox::None:
+      break;
+  }
   return nullptr;
 }
 
@@ -79,8 +94,7 @@ void TfmQvFramix::chbSaveProporsionClick() {
   // The lock decides whether the edge-middle handles are drawn; switched on, it fits the
   // frame to the proportion.
   if (!Crop.Frame.Exists || FitFrameToProportion()) return;
-  View.ComposeOverlay(FrameOverlayNow());
-  View.RepaintView(view::Backdrop::Keep);
+  View.ShowFrame(FrameOverlayNow());
 }
 
 void TfmQvFramix::chbWithoutScalingClick() {
@@ -128,20 +142,15 @@ std::optional<view::FrameOverlay> TfmQvFramix::FrameOverlayNow() const {
 }
 
 void TfmQvFramix::ShowFrame() {
-  View.ComposeOverlay(FrameOverlayNow());
-  View.RepaintView(view::Backdrop::Keep);
+  View.ShowFrame(FrameOverlayNow());
   ShowFrameReadout();
 }
 
 void TfmQvFramix::ShowFrameReadout() {
   // A photo whose file ended early says so first, whatever the frame.
   std::string text = View.PhotoLoaded && View.PhotoIncomplete ? LangTexts.Open.Incomplete : "";
-  if (View.PhotoLoaded && Crop.Frame.Exists) {
-    const geometry::PixelSize photo = View.PhotoSize();
-    // Read without throwing: a field that holds no number leaves out what it decides.
-    const auto readout = ReadFrame(Crop.Frame.PhotoRect, photo, CurrentOutputSize());
-    if (readout) text += (text.empty() ? "" : "  ") + FormatReadout(*readout, LangTexts.Readout);
-  }
+  const std::string readout = FormatReadout(CurrentSavePlan(), LangTexts.Readout);
+  if (!readout.empty()) text += (text.empty() ? "" : "  ") + readout;
   StatusBar1.SetPanelText(1, text);
 }
 

@@ -6,7 +6,6 @@
 #include "app/main_window.h"
 #include "output/output_path.h"
 #include "output/save_photo.h"
-#include "output/source_rect.h"
 #include "ui/application.h"
 
 // Saving the framed region as a new JPEG beside the source.
@@ -25,51 +24,36 @@ void TfmQvFramix::btnSaveClick() {
   if (!View.PhotoLoaded || photo.Empty() || View.ViewBitmap.Empty() || View.PhotoPath.empty())
     return;
 
-  // Only a frame drawn on this photo counts; a new photo clears the frame.
-  const auto source = Crop.Frame.Exists ? output::SourceRectOnPhoto(Crop.Frame.PhotoRect,
-                                                                    photo.Width(), photo.Height())
-                                        : std::nullopt;
-  if (!source) {
-    App().ShowMessageBox(LangTexts.NoFrameText, App().Title, ui::mb::Ok | ui::mb::IconWarning);
-    return;
-  }
-  // A box left without a number is named, and nothing is written: an empty quality box
-  // would otherwise save at its minimum.
-  if (const ui::Label* field = FieldWithoutNumber(NumbersFor::Save)) {
-    TellFieldNeedsNumber(*field);
-    return;
-  }
-
-  // With scaling, the requested size: with the lock on the frame has its proportion.
-  int64_t width = source->width, height = source->height;
-  if (!chbWithoutScaling.Checked()) {
-    width = SizeToPixels(neWidth.AsFloat());
-    height = SizeToPixels(neHeight.AsFloat());
-  }
-  if (!output::OutputSizeFits(width, height)) {
-    App().ShowMessageBox(LangTexts.SizeTooLargeText, App().Title, ui::mb::Ok | ui::mb::IconWarning);
-    return;
+  const output::SavePlan plan = CurrentSavePlan();
+  switch (plan.refusal) {
+    case output::SavePlan::Refusal::None:
+      break;
+    case output::SavePlan::Refusal::NoFrame:
+      // Only a frame drawn on this photo counts; a new photo clears the frame.
+      App().ShowMessageBox(LangTexts.NoFrameText, App().Title, ui::mb::Ok | ui::mb::IconWarning);
+      return;
+    case output::SavePlan::Refusal::EmptyBox:
+      // An empty quality box would otherwise save at its minimum.
+      TellFieldNeedsNumber(*BoxLabel(plan.emptyBox));
+      return;
+    case output::SavePlan::Refusal::SizeNotSavable:
+      App().ShowMessageBox(LangTexts.SizeTooLargeText, App().Title,
+                           ui::mb::Ok | ui::mb::IconWarning);
+      return;
+    case output::SavePlan::Refusal::SuffixNotAllowed:
+      // "\\" or "/" would write the file into another folder, the rest fails anyway.
+      App().ShowMessageBox(LangTexts.SuffixNotAllowedText, App().Title,
+                           ui::mb::Ok | ui::mb::IconWarning);
+      return;
   }
 
-  const std::string suffix = output::SuffixOrDefault(eSufix.Text());
-  if (!output::SuffixFitsFileName(suffix)) {
-    // "\\" or "/" would write the file into another folder, the rest fails anyway.
-    App().ShowMessageBox(LangTexts.SuffixNotAllowedText, App().Title,
-                         ui::mb::Ok | ui::mb::IconWarning);
-    return;
-  }
-  const int quality = *seCompressionQuality.Number();
-  const std::string path = output::OutputPathFor(View.PhotoPath, suffix);
-  output::CropMetadata metadata{View.PhotoMetadata.exif, View.PhotoMetadata.iccProfile, {}};
-  // A size in inches or centimetres was asked for at this many pixels per inch (without
-  // scaling the unit panel is hidden, and no resolution was chosen).
-  if (!chbWithoutScaling.Checked() && CheckedUnit() != SizeUnit::Pixels)
-    metadata.dotsPerInch = neDPI.AsFloat();
-
+  const std::string& path = plan.path;
+  const output::CropMetadata metadata{View.PhotoMetadata.exif, View.PhotoMetadata.iccProfile,
+                                      plan.dotsPerInch};
   try {
     ui::WaitCursor wait(App());
-    output::SaveCroppedPhoto(photo, *source, static_cast<int>(width), static_cast<int>(height),
-                             quality, path, metadata);
+    output::SaveCroppedPhoto(photo, *plan.source, static_cast<int>(*plan.width),
+                             static_cast<int>(*plan.height), plan.quality, path, metadata);
   } catch (const std::exception&) {
     // Out of memory, the encoder or the file: the target is as it was, nothing else is left.
     App().ShowMessageBox(LangTexts.ErrorSavingText, App().Title, ui::mb::Ok | ui::mb::IconError);

@@ -132,7 +132,8 @@ templates::TemplateOptions TfmQvFramix::OptionControls() {
 }
 
 std::optional<TMyItem> TfmQvFramix::TemplateFromOptions(const std::string& unitWhenNone) {
-  if (const ui::Label* field = FieldWithoutNumber(NumbersFor::Template)) {
+  if (const ui::Label* field =
+          BoxLabel(output::FirstEmptyBox(CurrentSaveOptions(), output::NumbersFor::Template))) {
     TellFieldNeedsNumber(*field);
     return std::nullopt;
   }

@@ -1,6 +1,7 @@
 #include "crop/frame_hit_test.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "format/number_format.h"
 
@@ -45,6 +46,21 @@ ViewPoint HandlePoint(const CropFrame::ViewRectangle& r, FrameHandle handle) {
       break;
   }
   return {};
+}
+
+std::vector<ViewPoint> HandlePoints(const CropFrame::ViewRectangle& r, bool locked) {
+  CropFrame::ViewRectangle ordered = r;
+  if (ordered.Right < ordered.Left) std::swap(ordered.Left, ordered.Right);
+  if (ordered.Bottom < ordered.Top) std::swap(ordered.Top, ordered.Bottom);
+  std::vector<ViewPoint> points;
+  for (const FrameHandle h : {FrameHandle::TopLeft, FrameHandle::TopRight, FrameHandle::BottomRight,
+                              FrameHandle::BottomLeft})
+    points.push_back(HandlePoint(ordered, h));
+  if (locked) return points;
+  for (const FrameHandle h : {FrameHandle::TopMiddle, FrameHandle::RightMiddle,
+                              FrameHandle::BottomMiddle, FrameHandle::LeftMiddle})
+    points.push_back(HandlePoint(ordered, h));
+  return points;
 }
 
 bool PointInRectInclusive(const InclusiveRect& r, int64_t X, int64_t Y) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "crop/crop_frame.h"
 #include "ui/types.h"
@@ -29,6 +30,10 @@ struct ViewPoint {
 // middles are measured from opposite ends, so for an odd width they are one column apart;
 // the half extents are 16-bit, as the overlay draws them.
 ViewPoint HandlePoint(const CropFrame::ViewRectangle& r, FrameHandle handle);
+
+// The handles the frame has, in the order they are drawn: the four corners, then, unless
+// the proportion is locked, the four edge middles, placed on the frame put in order.
+std::vector<ViewPoint> HandlePoints(const CropFrame::ViewRectangle& r, bool locked);
 
 // A rectangle that includes its right column and bottom row, unlike the system's PtInRect.
 struct InclusiveRect {

@@ -12,6 +12,7 @@
 #include "image/upright_view.h"
 #include "ui/application.h"
 #include "ui/event.h"
+#include "view/scrolling.h"
 #include "view/zoom.h"
 
 namespace framix::view {
@@ -20,8 +21,6 @@ using format::Round;
 
 namespace {
 
-constexpr image::Colour kHandlePen{0x80, 0x80, 0x80};
-constexpr image::Colour kOutlinePen{0x80, 0x80, 0x80};
 // Sizes at 96 DPI, which the view scales to its window's: a handle is drawn from -3 to +3
 // about its point (7 x 7), with the outline's pen of 1 pixel.
 constexpr int kHandleHalf = 3;
@@ -55,71 +54,41 @@ image::SourceRect RenderedRect(const geometry::ViewTransform& t) {
 }  // namespace
 
 PhotoView::PhotoView(PhotoViewControls controls, platform::Threads& threads)
-    : c_(controls), threads_(threads) {}
+    : Loader(threads, [this](const std::function<void()>& call) { c_.form.App().Dispatch(call); }),
+      c_(controls) {
+  Loader.OnStarting = [this] {
+    PhotoLoaded = false;
+    PhotoIncomplete = false;
+    previewBitmap_.Release();
+  };
+  Loader.OnPicture = [this](std::optional<PhotoLoader::Incoming> first, image::Bitmap picture) {
+    ShowPicture(std::move(first), std::move(picture));
+  };
+  Loader.OnPhoto = [this](std::optional<PhotoLoader::Incoming> first, image::DecodedPhoto photo) {
+    ShowFullPhoto(std::move(first), std::move(photo));
+  };
+  Loader.OnFailed = [this](const std::string& path, std::exception_ptr error) {
+    LoadFailed(path, error);
+  };
+}
 
 bool PhotoView::LoadPhoto(const std::string& path) {
-  auto decoder = std::make_unique<image::JpegDecoder>();
-  decoder->ReadFile(path);
-  // What the file and its header alone refuse (no JPEG, empty, damaged, too many pixels,
-  // 12-bit …) leaves the photo being worked on as it is; the user hears why.
+  const auto fit = [this](geometry::PixelSize upright, bool streamable) {
+    return FitAfterLoad(upright, streamable);
+  };
   try {
-    decoder->CheckHeader();
+    // From the header on, the new photo replaces the one before: the photo before stays on
+    // screen, inert, until the new one has a picture.
+    Loader.Start(path, fit, PhotoBitmap, ViewBitmap);
   } catch (const image::JpegError& e) {
+    // Refused by the file or its header: the photo being worked on stays as it is.
     TellLoadFailed(path, e);
     return false;
-  }
-  // The photo is shown, framed and saved as the camera's user saw it: upright.
-  image::JpegMetadata metadata = image::ReadJpegMetadata(decoder->FileBytes());
-  const image::Orientation orientation = metadata.orientation;
-
-  // From here the new photo replaces the one before: a load still running is given up, and
-  // the photo before stays on screen, inert, until the new one has a picture.
-  if (load_) PhotoBitmap = load_->Abandon();
-  load_.reset();
-  incoming_.reset();
-  PhotoLoaded = false;
-  PhotoIncomplete = false;
-  previewBitmap_.Release();
-  const bool swap = image::SwapsAxes(orientation);
-  const geometry::PixelSize size{swap ? decoder->Height() : decoder->Width(),
-                                 swap ? decoder->Width() : decoder->Height()};
-  const LoadFit fit = FitAfterLoad(size, decoder->Components() != 1);
-
-  image::PhotoLoadRequest request;
-  request.thumbnail = metadata.thumbnail;
-  incoming_ = Incoming{path, std::move(metadata), size};
-  request.decoder = std::move(decoder);
-  request.orientation = orientation;
-  request.fit = fit.streamed;
-  request.previewWidth = fit.viewWidth;
-  request.previewHeight = fit.viewHeight;
-  // The photo's and the view's buffers, reused from the last load, so a big photo does not
-  // pay for fresh pages every time.
-  request.photo = std::move(PhotoBitmap);
-  if (fit.streamed) request.view = std::move(ViewBitmap);
-  request.fullDecode = FullDecode;
-  request.singleScanPreviewFrom = SingleScanPreviewFrom;
-  load_ = std::make_shared<image::PhotoLoad>(std::move(request));
-  loadPath_ = path;
-  // The news is posted: the GUI thread may be waiting for the load (a save) when it comes.
-  // A call that comes after its load was replaced or the view went finds it gone.
-  const std::weak_ptr<image::PhotoLoad> weak = load_;
-  try {
-    load_->Start([this, weak] {
-      threads_.Post([this, weak] {
-        const std::shared_ptr<image::PhotoLoad> load = weak.lock();
-        if (load && load == load_) c_.form.App().Dispatch([this] { TakeLoadNews(); });
-      });
-    });
   } catch (...) {
-    // No thread for the decode (std::system_error): nothing will come of this load.
-    load_.reset();
-    incoming_.reset();
+    // No thread for the decode: nothing will come of this load.
     ClearPhoto();
     throw;
   }
-  // The thumbnail, when there is one that fits, is there already.
-  TakeLoadNews();
   return true;
 }
 
@@ -129,40 +98,24 @@ void PhotoView::TellLoadFailed(const std::string& path, const image::JpegError& 
 }
 
 void PhotoView::FinishLoad() {
-  if (!load_) return;
-  load_->Wait();
-  TakeLoadNews();
+  Loader.Finish();
 }
 
-void PhotoView::TakeLoadNews() {
-  if (!load_) return;
-  if (load_->Finished()) {
-    const std::shared_ptr<image::PhotoLoad> load = std::move(load_);
-    image::DecodedPhoto decoded;
-    try {
-      decoded = load->TakePhoto();
-    } catch (const image::JpegError& e) {
-      // A file that fails while its pixels are decoded leaves no photo: the view is cleared
-      // with it, and the user hears why.
-      incoming_.reset();
-      ClearPhoto();
-      TellLoadFailed(loadPath_, e);
-      return;
-    } catch (...) {
-      incoming_.reset();
-      ClearPhoto();
-      throw;
-    }
-    ShowFullPhoto(std::move(decoded));
-    return;
+void PhotoView::LoadFailed(const std::string& path, std::exception_ptr error) {
+  // A file that fails while its pixels are decoded leaves no photo: the view is cleared
+  // with it, and the user hears why.
+  ClearPhoto();
+  try {
+    std::rethrow_exception(error);
+  } catch (const image::JpegError& e) {
+    TellLoadFailed(path, e);
   }
-  if (std::optional<image::Bitmap> picture = load_->TakePreview()) ShowPicture(std::move(*picture));
 }
 
-void PhotoView::ShowPicture(image::Bitmap picture) {
+void PhotoView::ShowPicture(std::optional<PhotoLoader::Incoming> first, image::Bitmap picture) {
   previewBitmap_ = std::move(picture);
-  if (incoming_) {
-    ShowIncoming(std::nullopt);
+  if (first) {
+    ShowIncoming(std::move(*first), std::nullopt);
   } else if (!ViewBitmap.Empty()) {
     RenderView(std::nullopt);
     Compose();
@@ -170,12 +123,13 @@ void PhotoView::ShowPicture(image::Bitmap picture) {
   }
 }
 
-void PhotoView::ShowFullPhoto(image::DecodedPhoto decoded) {
+void PhotoView::ShowFullPhoto(std::optional<PhotoLoader::Incoming> first,
+                              image::DecodedPhoto decoded) {
   PhotoBitmap = std::move(decoded.photo);
   PhotoIncomplete = decoded.endedEarly;
   previewBitmap_.Release();
-  if (incoming_) {
-    ShowIncoming(std::move(decoded.fit));
+  if (first) {
+    ShowIncoming(std::move(*first), std::move(decoded.fit));
   } else if (!ViewBitmap.Empty()) {
     // The view stays where the user took it on the picture, and a frame being dragged
     // stays in hand: only the pixels change.
@@ -186,14 +140,13 @@ void PhotoView::ShowFullPhoto(image::DecodedPhoto decoded) {
   ui::Fire(OnPhotoComplete);
 }
 
-void PhotoView::ShowIncoming(std::optional<image::FitView> prepared) {
+void PhotoView::ShowIncoming(PhotoLoader::Incoming incoming,
+                             std::optional<image::FitView> prepared) {
   if (!captionShowsPhoto_) idleCaption_ = c_.form.Caption();
   // Nothing of the photo before may stay, even where no view can be built (a minimised
   // window builds it at the next resize).
   ViewBitmap.Clear();
   ComposedBitmap.Clear();
-  Incoming incoming = std::move(*incoming_);
-  incoming_.reset();
   PhotoLoaded = true;
   PhotoPath = std::move(incoming.path);
   PhotoMetadata = std::move(incoming.metadata);
@@ -209,7 +162,7 @@ void PhotoView::ShowIncoming(std::optional<image::FitView> prepared) {
 
 // The fit that follows a load is known from the header alone, so the view can be averaged
 // from the rows while the decoder writes them, instead of in a second pass over the photo.
-PhotoView::LoadFit PhotoView::FitAfterLoad(geometry::PixelSize upright, bool streamable) const {
+PhotoLoader::Fit PhotoView::FitAfterLoad(geometry::PixelSize upright, bool streamable) const {
   const int boxWidth = c_.PaintBox2.Width(), boxHeight = c_.PaintBox2.Height();
   if (upright.Width <= 0 || upright.Height <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
   geometry::ViewTransform t = Transform;
@@ -217,7 +170,7 @@ PhotoView::LoadFit PhotoView::FitAfterLoad(geometry::PixelSize upright, bool str
   CenterViewInBox(t, boxWidth, boxHeight);
   ClampVisibleRegion(upright.Width, t.ViewWidth, t.Zoom, t.ViewCenterX, t.ViewLeft);
   ClampVisibleRegion(upright.Height, t.ViewHeight, t.Zoom, t.ViewCenterY, t.ViewTop);
-  LoadFit fit{t.ViewWidth, t.ViewHeight, std::nullopt};
+  PhotoLoader::Fit fit{t.ViewWidth, t.ViewHeight, std::nullopt};
   const image::SourceRect rect = RenderedRect(t);
   // Grey photos decode to palette indexes; they are small work for the resampler anyway.
   if (streamable && image::StreamingUprightView::Supports(rect, t.ViewWidth, t.ViewHeight))
@@ -365,29 +318,18 @@ void PhotoView::ScrollByWheel(ScrollAxis axis, int delta) {
   const double photoExtent = horizontal ? PhotoWidth() : PhotoHeight();
   const int viewExtent = horizontal ? Transform.ViewWidth : Transform.ViewHeight;
   double& center = horizontal ? Transform.ViewCenterX : Transform.ViewCenterY;
-  const double visible = viewExtent / Transform.Zoom;
-  if (!bar.Enabled() || photoExtent <= visible) {
+  if (!bar.Enabled() || photoExtent <= viewExtent / Transform.Zoom) {
     owed = 0;
     return;
   }
-  // Where ScrollTo puts the centre for a position of the bar.
-  const int steps = bar.Max() - bar.PageSize() + 1;
-  auto centreAt = [&](int position) {
-    return (photoExtent - visible) * position / steps + visible / 2;
-  };
-  owed += delta * visible * kWheelScrollShare / ui::kWheelNotch;
-  const int last = bar.UserMax();
-  if ((owed < 0 && center <= centreAt(0)) || (owed > 0 && center >= centreAt(last))) {
-    owed = 0;  // at the end: nothing is left to scroll that way
-    return;
-  }
-  const int position = static_cast<int>(std::clamp<int64_t>(
-      Round((center + owed - visible / 2) * steps / (photoExtent - visible)), 0, last));
-  // Less than a position so far: kept for the next turn.
-  if ((centreAt(position) - center) * owed <= 0) return;
+  const WheelScroll step =
+      view::ScrollByWheel(owed, delta, ui::kWheelNotch, kWheelScrollShare, photoExtent, viewExtent,
+                          Transform.Zoom, center, bar.Max(), bar.PageSize(), bar.UserMax());
+  owed = step.owed;
+  if (!step.position) return;
   {
     ui::Detached off(bar.OnChange);
-    bar.SetPosition(position);
+    bar.SetPosition(*step.position);
   }
   const double before = center;
   ScrollTo(bar, photoExtent, viewExtent, center);
@@ -457,16 +399,15 @@ void PhotoView::PlaceScrollBar(ui::ScrollBar& bar, int barLength, double photoEx
     bar.SetEnabled(false);
     return;
   }
-  const double visible = viewExtent / Transform.Zoom;
+  const BarRange range = BarRangeFor(barLength, c_.form.Scaled(kScrollBarArrows), photoExtent,
+                                     viewExtent, Transform.Zoom);
   ui::Detached off(bar.OnChange);
   bar.SetEnabled(true);
   bar.SetPageSize(0);  // Max may not drop below the page size
-  bar.SetMax(std::max(0, barLength - c_.form.Scaled(kScrollBarArrows)));
-  bar.SetPageSize(static_cast<int>(Round(visible * (bar.Max() + 1) / photoExtent)));
-  // One more than the divisor ScrollTo uses. Both stay as they are: every zoom and scroll
-  // places the view by them to the pixel, and the view's tests pin those places.
-  bar.SetPosition(static_cast<int>(
-      Round((center - visible / 2) / (photoExtent - visible) * (bar.Max() - bar.PageSize() + 2))));
+  bar.SetMax(range.max);
+  bar.SetPageSize(range.page);
+  bar.SetPosition(
+      BarPositionFor(photoExtent, viewExtent, Transform.Zoom, center, bar.Max(), bar.PageSize()));
 }
 
 void PhotoView::Scrolled(ScrollAxis axis) {
@@ -481,15 +422,20 @@ void PhotoView::Scrolled(ScrollAxis axis) {
 void PhotoView::ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewExtent,
                          double& center) {
   if (!HasPicture()) return;
-  const double visible = viewExtent / Transform.Zoom;
-  center =
-      (photoExtent - visible) * bar.Position() / (bar.Max() - bar.PageSize() + 1) + visible / 2;
+  center = CenterAtPosition(photoExtent, viewExtent, Transform.Zoom, bar.Position(), bar.Max(),
+                            bar.PageSize());
   BuildView();
   RepaintView(Backdrop::Keep);
 }
 
 void PhotoView::Compose() {
-  ComposeOverlay(FrameToDraw ? FrameToDraw() : std::nullopt);
+  ComposeOverlay(frame_);
+}
+
+void PhotoView::ShowFrame(std::optional<FrameOverlay> frame) {
+  frame_ = frame;
+  Compose();
+  RepaintView(Backdrop::Keep);
 }
 
 void PhotoView::ComposeOverlay(const std::optional<FrameOverlay>& frame) {
@@ -498,33 +444,8 @@ void PhotoView::ComposeOverlay(const std::optional<FrameOverlay>& frame) {
     image::CopyBitmap(ViewBitmap, ComposedBitmap);
     return;
   }
-  const int ox = Transform.ViewOffsetX, oy = Transform.ViewOffsetY;
-  const geometry::ViewRectangle& r = frame->Rect;
-  const image::Corners outline{r.Left - ox, r.Top - oy, r.Right - ox + 1, r.Bottom - oy + 1};
-  image::CopyVeiled(ViewBitmap, ComposedBitmap, outline);
-
-  const int half = c_.form.Scaled(kHandleHalf), pen = c_.form.Scaled(kPenWidth);
-  auto handle = [&](int x, int y) {
-    image::DrawHollowRect(ComposedBitmap,
-                          {x - half - ox, y - half - oy, x + half + 1 - ox, y + half + 1 - oy},
-                          kHandlePen, pen);
-  };
-  handle(r.Left, r.Top);
-  handle(r.Right, r.Top);
-  handle(r.Right, r.Bottom);
-  handle(r.Left, r.Bottom);
-  if (!frame->Locked) {
-    // Half extents as 16-bit values, placed on the ordered frame.
-    const auto hw = static_cast<uint16_t>(Round(std::abs(int64_t{r.Right} - r.Left) / 2.0));
-    const auto hh = static_cast<uint16_t>(Round(std::abs(int64_t{r.Bottom} - r.Top) / 2.0));
-    const int l = std::min(r.Left, r.Right), right = std::max(r.Left, r.Right);
-    const int top = std::min(r.Top, r.Bottom), bottom = std::max(r.Top, r.Bottom);
-    handle(l + hw, top);
-    handle(right, top + hh);
-    handle(l + hw, bottom);
-    handle(l, top + hh);
-  }
-  image::DrawXorDashDotRect(ComposedBitmap, outline, kOutlinePen, pen);
+  DrawFrameOverlay(ViewBitmap, ComposedBitmap, *frame, Transform.ViewOffsetX, Transform.ViewOffsetY,
+                   {c_.form.Scaled(kHandleHalf), c_.form.Scaled(kPenWidth)});
 }
 
 void PhotoView::RepaintView(Backdrop backdrop) {

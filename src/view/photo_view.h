@@ -20,6 +20,8 @@
 #include "ui/panel.h"
 #include "ui/status_bar.h"
 #include "ui/track_bar.h"
+#include "view/frame_overlay.h"
+#include "view/photo_loader.h"
 
 namespace framix::view {
 
@@ -33,13 +35,6 @@ struct PhotoViewControls {
   ui::TrackBar& TrackBar1;
   ui::Edit& Edit2;
   ui::StatusBar& StatusBar1;
-};
-
-// The crop frame as the overlay draws it: its corners on the paint box, in any order, and
-// whether the proportion lock leaves it only the corner handles.
-struct FrameOverlay {
-  geometry::ViewRectangle Rect;
-  bool Locked = false;
 };
 
 enum class ZoomDirection { Out = -1, In = 1 };
@@ -78,10 +73,9 @@ class PhotoView {
   // it decoded (the view is cleared): the path, and what is wrong with the file. Unset, the
   // error is thrown.
   std::function<void(const std::string& path, const image::JpegError& error)> OnLoadFailed;
-  // BuildView has placed the view anew (zoom, scroll, layout), before composing it.
+  // BuildView has placed the view anew (zoom, scroll, layout), before composing it: the
+  // frame's owner places the frame on it and hands it over (SetFrame).
   std::function<void(const geometry::ViewTransform& view)> OnViewPlaced;
-  // The frame to draw whenever the view composes itself; unset, no frame is drawn.
-  std::function<std::optional<FrameOverlay>()> FrameToDraw;
 
   // The full photo, upright; empty while only a picture of it is shown.
   image::Bitmap PhotoBitmap;
@@ -101,11 +95,8 @@ class PhotoView {
   int LastZoomPosition = -1;
   bool ResizeInProgress = false;
 
-  // The full decode each load runs; a test puts a stand-in here to hold it back.
-  image::FullDecode FullDecode = image::DecodeFullPhoto;
-  // The least single-scan photo shown first from a reduced decode; tests of small photos
-  // lower it.
-  uint64_t SingleScanPreviewFrom = image::kSingleScanPreviewFrom;
+  // The photo's way from its file: the load runs there, and its news comes here.
+  PhotoLoader Loader;
 
   // Starts to decode the JPEG at path and shows it fitted as soon as there is a picture of
   // it; a load still running is cancelled. A file that is not opened (it cannot be read,
@@ -116,7 +107,7 @@ class PhotoView {
   // decode (a broken scan) clear the view, caption and status, and go to OnLoadFailed.
   bool LoadPhoto(const std::string& path);
   // Whether a photo is still decoding.
-  bool Loading() const { return load_ != nullptr; }
+  bool Loading() const { return Loader.Loading(); }
   // Waits for the photo being decoded, if any, and shows it; a decode that failed clears
   // the view and goes to OnLoadFailed.
   void FinishLoad();
@@ -125,7 +116,11 @@ class PhotoView {
   void ApplyZoom(ZoomChoice zoom, std::optional<image::FitView> prepared = std::nullopt);
   void SyncZoomSlider();
   void BuildView(std::optional<image::FitView> prepared = std::nullopt);
-  // Copies the view into the composed bitmap with the frame, if any, drawn over it.
+  // The frame every compose draws from now on, or none.
+  void SetFrame(std::optional<FrameOverlay> frame) { frame_ = frame; }
+  // The frame changed: kept, composed and put on the box.
+  void ShowFrame(std::optional<FrameOverlay> frame);
+  // Copies the view into the composed bitmap with this frame, if any, drawn over it.
   void ComposeOverlay(const std::optional<FrameOverlay>& frame);
   void RepaintView(Backdrop backdrop);
   geometry::PixelSize PhotoSize() const { return {PhotoWidth(), PhotoHeight()}; }
@@ -161,18 +156,6 @@ class PhotoView {
   void FocusMoved();
 
  private:
-  // A photo being decoded whose first picture has not been shown yet.
-  struct Incoming {
-    std::string path;
-    image::JpegMetadata metadata;
-    geometry::PixelSize size;  // upright
-  };
-  // What the view is fitted to right after a load: known from the header alone.
-  struct LoadFit {
-    int viewWidth = 0, viewHeight = 0;
-    std::optional<image::FitRequest> streamed;  // averaged from the decoded rows
-  };
-
   // The full photo's size, or, while only a picture of it is shown, the size it will have.
   int PhotoWidth() const { return PhotoBitmap.Empty() ? photoSize_.Width : PhotoBitmap.Width(); }
   int PhotoHeight() const { return PhotoBitmap.Empty() ? photoSize_.Height : PhotoBitmap.Height(); }
@@ -190,32 +173,29 @@ class PhotoView {
   void ClearAroundComposed();
   void DrawComposed();
   void ClearPhoto();
-  LoadFit FitAfterLoad(geometry::PixelSize upright, bool streamable) const;
-  // Runs on the GUI thread after a worker of the load told of news, and from FinishLoad.
-  void TakeLoadNews();
+  PhotoLoader::Fit FitAfterLoad(geometry::PixelSize upright, bool streamable) const;
   void TellLoadFailed(const std::string& path, const image::JpegError& error);
-  void ShowPicture(image::Bitmap picture);
-  void ShowFullPhoto(image::DecodedPhoto decoded);
+  // The load's news.
+  void ShowPicture(std::optional<PhotoLoader::Incoming> first, image::Bitmap picture);
+  void ShowFullPhoto(std::optional<PhotoLoader::Incoming> first, image::DecodedPhoto decoded);
+  void LoadFailed(const std::string& path, std::exception_ptr error);
   // The first picture of an incoming photo: the photo changes on screen.
-  void ShowIncoming(std::optional<image::FitView> prepared);
+  void ShowIncoming(PhotoLoader::Incoming incoming, std::optional<image::FitView> prepared);
   // The view's pixels made again from what is shown of the photo, placed as they are.
   void RenderView(std::optional<image::FitView> prepared);
 
   PhotoViewControls c_;
-  platform::Threads& threads_;
   std::string idleCaption_;  // the window's caption while no photo is shown
   bool captionShowsPhoto_ = false;
   geometry::PixelSize photoSize_;  // upright, of the photo shown
   // A reduced picture of the photo shown, upright, until PhotoBitmap has the photo.
   image::Bitmap previewBitmap_;
-  std::shared_ptr<image::PhotoLoad> load_;
-  std::string loadPath_;  // the file load_ decodes
-  std::optional<Incoming> incoming_;
   // What the wheel has turned and the view not yet followed: photo pixels per scroll
   // axis, and parts of a notch of zoom.
   double wheelScroll_[2] = {0, 0};
   int wheelZoom_ = 0;
-  bool focusShown_ = false;  // the box shows the focus mark
+  bool focusShown_ = false;            // the box shows the focus mark
+  std::optional<FrameOverlay> frame_;  // what the window handed over to draw
 };
 
 }  // namespace framix::view

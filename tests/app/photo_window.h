@@ -72,8 +72,7 @@ struct PhotoWindow : ::testing::Test {
       Release(r, b);
       main.chbSaveProporsion.SetChecked(locked);
     }
-    view.ComposeOverlay(view.FrameToDraw());
-    view.RepaintView(view::Backdrop::Keep);
+    view.ShowFrame(view::FrameOverlay{frame.ViewRect, main.chbSaveProporsion.Checked()});
     ASSERT_EQ(frame.ViewRect, (Rect{l, t, r, b}));
   }
   // A key pressed in a control (the photo unless told); what is left of it afterwards, 0

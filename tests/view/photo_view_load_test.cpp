@@ -37,7 +37,7 @@ struct LoadWhileDecoding : window_testing::PhotoWindow {
   ScratchFolder dir{"framix-first-picture"};
   HeldDecode held;
 
-  LoadWhileDecoding() { view.SingleScanPreviewFrom = 0; }  // the photos here are small
+  LoadWhileDecoding() { view.Loader.SingleScanPreviewFrom = 0; }  // the photos here are small
 
   // 2400 x 1800 fits the 800 x 600 box at a third: a reduced picture comes first. Smooth
   // gradients, as most of a real photo is, so that its first picture, the DC of each block
@@ -93,7 +93,7 @@ TEST_F(LoadWhileDecoding, TheFirstPictureComesFirstAndASavePressedThenWaitsForTh
   ASSERT_FALSE(expected.empty());
 
   // The same photo with its full decode held back.
-  view.FullDecode = held.StandIn();
+  view.Loader.FullDecode = held.StandIn();
   const int presents = main.PaintBox2.PresentCount();
   Open(photo);
   UntilShown();
@@ -158,7 +158,7 @@ TEST_F(LoadWhileDecoding, ASecondOpenCancelsTheFirst) {
   const std::string second = Photo("second.jpg", 300, 400);
   for (const auto& c : cases) {
     HeldDecode first;
-    view.FullDecode = first.StandIn();
+    view.Loader.FullDecode = first.StandIn();
     const std::string firstPath = Photo("first.jpg", c.width, c.height);
     Open(firstPath);
     if (c.shown) {
@@ -174,7 +174,7 @@ TEST_F(LoadWhileDecoding, ASecondOpenCancelsTheFirst) {
       EXPECT_FALSE(main.Crop.Frame.Exists) << c.name;
     }
 
-    view.FullDecode = image::DecodeFullPhoto;
+    view.Loader.FullDecode = image::DecodeFullPhoto;
     Open(second);
     EXPECT_TRUE(first.GaveUp()) << c.name << ": the first decode is joined before the second";
     testing::FinishLoading(os.threads, view);
@@ -197,7 +197,7 @@ TEST_F(LoadWhileDecoding, ADecodeThatFailsLateClearsTheView) {
   for (const bool saving : {false, true}) {
     HeldDecode failing;
     failing.fail = true;
-    view.FullDecode = failing.StandIn();
+    view.Loader.FullDecode = failing.StandIn();
     boxes.clear();
     Open(photo);
     UntilShown();
