@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "geometry/rect_printers.h"
 
 #include "geometry/rect_mapping.h"
@@ -16,8 +18,13 @@ TEST(CropFrame, FramePixelsAreThePixelsASaveCutsKeptOnThePhoto) {
     geometry::PixelRect pixels;
   } const cases[] = {
       {"each edge rounded, ties to even", {10.4, 20.6, 109.5, 119.5}, {10, 21, 110, 120}},
+      {"halves to even both ways", {0.5, 1.5, 2.5, 3.5}, {0, 2, 2, 4}},
+      {"one pixel", {0, 0, 0, 0}, {0, 0, 0, 0}},
       {"in order", {50, 40, 10, 5}, {10, 5, 50, 40}},
       {"onto the photo", {-3, -0.7, 400.2, 312}, {0, 0, 399, 299}},
+      {"infinite edges",
+       {-std::numeric_limits<double>::infinity(), 0, std::numeric_limits<double>::infinity(), 10},
+       {0, 0, 399, 10}},
   };
   for (const Case& c : cases) EXPECT_EQ(FramePixels(c.photo, {400, 300}), c.pixels) << c.name;
 }
