@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "output/output_path.h"
+#include "platform/folder.h"
 #include "ui/application.h"
 #include "ui/glyphs.h"
 #include "ui/layout.h"
@@ -14,13 +16,20 @@ TfmQvFramix::TfmQvFramix(ui::Application& app, platform::Services& os)
     : ui::Form(app),
       View({*this, Panel1, PaintBox2, ScrollBar1, ScrollBar2, TrackBar1, Edit2, StatusBar1},
            os.threads),
+      Series(platform::FileNamesIn, platform::CompareNamesLogically),
       Settings(os.profile, ""),
       os_(os) {
   Layout();
   WireEvents();
+  Series.CropSuffix = [this] { return output::SuffixOrDefault(eSufix.Text()); };
   NoteReadableProportion();
   OpenDialog1.Runner = [this](ui::FileDialog& dialog) {
     const auto chosen = os_.dialogs.RunOpenDialog(dialog.Filter, dialog.FileName);
+    if (chosen) dialog.FileName = *chosen;
+    return chosen.has_value();
+  };
+  SaveDialog1.Runner = [this](ui::FileDialog& dialog) {
+    const auto chosen = os_.dialogs.RunSaveDialog(dialog.Filter, dialog.FileName);
     if (chosen) dialog.FileName = *chosen;
     return chosen.has_value();
   };
@@ -47,7 +56,9 @@ void TfmQvFramix::Layout() {
     {&ListBox1,             "ListBox1",             &Panel3,      {16, 72, 137, 361},      Align::None,   -1, false},
     {&Panel1,               "Panel1",               this,         {777, 0, 208, 601},      Align::Right,   0},
     {&Panel2,               "Panel2",               &Panel1,      {1, 1, 206, 599},        Align::Client,  0},
-    {&btnOpen,              "btnOpen",              &Panel2,      {8, 8, 193, 25},         Align::None,    5, true,  "Открыть фотографию"},
+    {&btnOpen,              "btnOpen",              &Panel2,      {8, 8, 145, 25},         Align::None,    5, true,  "Открыть фотографию"},
+    {&sbPrev,               "sbPrev",               &Panel2,      {156, 8, 22, 25}},
+    {&sbNext,               "sbNext",               &Panel2,      {179, 8, 22, 25}},
     {&Edit2,                "Edit2",                &Panel2,      {8, 40, 41, 21},         Align::None,    2, true,  "100"},
     {&Label6,               "Label6",               &Panel2,      {49, 44, 14, 13},        Align::None,   -1, true,  "%",                                 TextStyle::NavyBold},
     {&sbsm,                 "sbsm",                 &Panel2,      {64, 40, 20, 20}},
@@ -106,6 +117,9 @@ void TfmQvFramix::Layout() {
   sbsm.SetGlyph([](int dpi) { return ui::ZoomGlyph(ui::ZoomSign::Minus, dpi); });
   sbsp.Flat = true;
   sbsp.SetGlyph([](int dpi) { return ui::ZoomGlyph(ui::ZoomSign::Plus, dpi); });
+  for (ui::SpeedButton* b : {&sbPrev, &sbNext}) b->SetShowHint(true);
+  sbPrev.SetGlyph([](int dpi) { return ui::ArrowGlyph(ui::ArrowWay::Left, dpi); });
+  sbNext.SetGlyph([](int dpi) { return ui::ArrowGlyph(ui::ArrowWay::Right, dpi); });
   TrackBar1.SetRange(0, view::kZoomSliderMax);
   TrackBar1.SetPosition(30);
   TrackBar1.Frequency = 100;
@@ -144,10 +158,12 @@ void TfmQvFramix::Layout() {
   SpeedButton3.SetHint("Сохранить изменения");
   btnFeedback.WordWrap = true;
 
-  StatusBar1.SetPanels({{70, ""}, {100, ""}});
+  // The photo's size, the readout of the frame, the place in the series.
+  StatusBar1.SetPanels({{70, ""}, {ui::kSpringPanel, ""}, {150, ""}});
   OpenDialog1.Name = "OpenDialog1";
   OpenDialog1.Filter = "JPEG (*.jpg;*.jpeg;*.jpe;*.jfif)|*.jpg;*.jpeg;*.jpe;*.jfif";
   SaveDialog1.Name = "SaveDialog1";
+  SaveDialog1.Filter = OpenDialog1.Filter;
 }
 
 void TfmQvFramix::WireEvents() {
@@ -161,6 +177,8 @@ void TfmQvFramix::WireEvents() {
   OnShortCut = [this](uint16_t& key, ui::ShiftState shift) { FormShortCut(key, shift); };
 
   btnOpen.OnClick = [this] { btnOpenClick(); };
+  sbPrev.OnClick = [this] { StepSeries(SeriesStep::Previous); };
+  sbNext.OnClick = [this] { StepSeries(SeriesStep::Next); };
   Edit2.OnExit = [this] { View.ApplyTypedZoom(); };
   Edit2.OnKeyDown = [this](uint16_t& key, ui::ShiftState shift) { Edit2KeyDown(key, shift); };
   sbsm.OnClick = [this] { View.StepZoom(view::ZoomDirection::Out); };
@@ -199,9 +217,19 @@ void TfmQvFramix::WireEvents() {
   ScrollBar2.OnChange = [this] { View.Scrolled(view::ScrollAxis::Vertical); };
 
   View.OnPhotoChanged = [this] {
-    Crop.Clear();
-    View.SetFrame(std::nullopt);
+    // A frame goes on from the photo before only to the photo a step opened.
+    if (travel_ && View.PhotoLoaded && View.PhotoPath == travel_->toPath) {
+      const geometry::PixelRect placed =
+          TravelledFrame(travel_->frame, travel_->photo, View.PhotoSize(), CurrentProportion(),
+                         chbWithoutScaling.Checked());
+      Crop.Begin(placed.InPhoto(), View.Transform, View.PhotoSize());
+    } else {
+      Crop.Clear();
+    }
+    travel_.reset();
+    View.SetFrame(FrameOverlayNow());
     ShowFrameReadout();
+    ShowSeriesPlace();
   };
   View.OnPhotoComplete = [this] { ShowFrameReadout(); };
   View.OnLoadFailed = [this](const std::string& path, const image::JpegError& error) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/photo_series.h"
 #include "app/shell_integration.h"
 #include "crop/frame_editor.h"
 #include "crop/output_size.h"
@@ -64,6 +66,8 @@ class TfmQvFramix : public ui::Form {
   ui::Panel Panel1;
   ui::Panel Panel2;
   ui::Button btnOpen;
+  ui::SpeedButton sbPrev;
+  ui::SpeedButton sbNext;
   ui::Edit Edit2;
   ui::Label Label6;
   ui::SpeedButton sbsm;
@@ -113,6 +117,11 @@ class TfmQvFramix : public ui::Form {
   view::PhotoView View;
   FrameEditor Crop;
   TMyProxy MyProxy;
+  // The photos of the open photo's folder, one after another.
+  PhotoSeries Series;
+  // Whether the frame goes on to the next photo of a series (the photo's shortcut menu
+  // turns it off and on; kept in the settings file).
+  bool FrameTravels = true;
   // "Framix.ini" beside the executable, opened at creation.
   settings::SettingsFile Settings;
   TInfoSettings InfoSettings;
@@ -134,6 +143,7 @@ class TfmQvFramix : public ui::Form {
   void FormShortCut(uint16_t& Key, ui::ShiftState Shift);
   void WMDropFiles(const std::vector<std::string>& names);
   void btnOpenClick();
+  void PaintBox2ContextMenu(int X, int Y);
   void Edit2KeyDown(uint16_t& Key, ui::ShiftState Shift);
   void chbSaveProporsionClick();
   void chbWithoutScalingClick();
@@ -198,6 +208,50 @@ class TfmQvFramix : public ui::Form {
   RequestedProportion lastReadable_;
   // The size field a draw or resize step found without a number; told once, at the release.
   const ui::Label* fieldEmptyInDrag_ = nullptr;
+  // The right button went down alone: its release opens the shortcut menu.
+  bool menuPress_ = false;
+
+  // The series of photos, the save and its questions (main_window_series.cpp and
+  // main_window_save.cpp).
+ public:
+  // Opens a photo as the open button, a drop and the command line do: the frame goes, and
+  // the series is the photo's folder's. Whether the photo was opened.
+  bool OpenPhoto(const std::string& path);
+  // A step through the series: the photo it leads to is opened, with the frame as it was
+  // on the last (FrameTravels). At an end the status bar says so.
+  void StepSeries(SeriesStep step);
+  // Saves the crop as the save button does; with a path (Save as) there, else under the
+  // suffix beside the photo or in the folder Save as chose. Whether it was written.
+  bool SaveCrop(std::optional<std::string> path = std::nullopt);
+  // Ctrl+Enter: the crop saved, then the next photo.
+  void SaveAndNext();
+  // Ctrl+Shift+S: the system's save dialog names the file; its folder takes the series'
+  // crops from then on, until a photo of another folder is opened.
+  void SaveAs();
+  // Ctrl+Z, Ctrl+Y: the frame's history on this photo.
+  void UndoFrame();
+  void RedoFrame();
+
+ private:
+  // Before a save over an existing file: asks, unless this run wrote it from this photo.
+  // Whether to save; the path becomes a numbered copy's when the user keeps both.
+  bool KeepOrReplace(std::string& path);
+  // The status bar's place in the series (and a note of where a step stopped).
+  void ShowSeriesPlace(std::optional<SeriesStep> stoppedAt = std::nullopt);
+  // Whether the key the user pressed belongs to the focused box (its own Home, Ctrl+Z …).
+  bool ActiveControlTakesKeys() const;
+  // The frame that goes on to the next photo: where it was on the photo before.
+  struct Travel {
+    std::string toPath;
+    geometry::PixelRect frame;
+    geometry::PixelSize photo;
+  };
+  std::optional<Travel> travel_;
+  // The folder Save as chose, and the source folder whose photos it takes.
+  std::string saveFolder_, saveFolderFor_;
+  // The files this run wrote, and the photo each was cut from: a save over one of them from
+  // the same photo asks nothing.
+  std::map<std::string, std::string> written_;
 
   // Settings file, templates and languages (main_window_templates.cpp).
   void LoadSettings();

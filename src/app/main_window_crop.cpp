@@ -55,12 +55,16 @@ void TfmQvFramix::UpdateSizeFieldsVisibility() {
 }
 
 output::SaveOptions TfmQvFramix::CurrentSaveOptions() const {
-  return {CurrentOutputSize(), seCompressionQuality.Number(), eSufix.Text()};
+  return {CurrentOutputSize(), seCompressionQuality.Number(), eSufix.Text(), {}};
 }
 
 output::SavePlan TfmQvFramix::CurrentSavePlan() const {
+  output::SaveOptions options = CurrentSaveOptions();
+  // Save as chose a folder for the photos of this one.
+  if (!saveFolder_.empty() && FolderPart(View.PhotoPath) == saveFolderFor_)
+    options.folder = saveFolder_;
   return output::PlanSave(Crop.Frame, View.PhotoLoaded ? View.PhotoSize() : geometry::PixelSize{},
-                          View.PhotoPath, CurrentSaveOptions());
+                          View.PhotoPath, options);
 }
 
 const ui::Label* TfmQvFramix::BoxLabel(output::EmptyBox box) const {
@@ -154,7 +158,9 @@ void TfmQvFramix::ShowFrameReadout() {
   StatusBar1.SetPanelText(1, text);
 }
 
-void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton, ui::ShiftState Shift, int X, int Y) {
+void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton Button, ui::ShiftState Shift, int X, int Y) {
+  // The right button alone, released again, opens the photo's shortcut menu.
+  menuPress_ = Button == ui::MouseButton::Right && !(Shift & ui::ssLeft) && !Crop.Dragging();
   // Which button went down does not matter; the left one must be among those held.
   if (!View.PhotoLoaded || !(Shift & ui::ssLeft)) return;
   // A press alone changes nothing: the frame changes once the pointer moves away.
@@ -172,10 +178,12 @@ void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int X, int Y) {
   if (Crop.Move(X, Y, proportion)) ShowFrame();
 }
 
-void TfmQvFramix::PaintBox2MouseUp(ui::MouseButton, ui::ShiftState, int, int) {
+void TfmQvFramix::PaintBox2MouseUp(ui::MouseButton Button, ui::ShiftState, int X, int Y) {
+  const bool menu = std::exchange(menuPress_, false) && Button == ui::MouseButton::Right;
   Crop.Release();
   if (const ui::Label* field = std::exchange(fieldEmptyInDrag_, nullptr))
     TellFieldNeedsNumber(*field);
+  if (menu) PaintBox2ContextMenu(X, Y);
 }
 
 void TfmQvFramix::PaintBox2MouseWheel(ui::WheelAxis Axis, ui::ShiftState Shift, int Delta, int X,

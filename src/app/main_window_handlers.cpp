@@ -37,10 +37,7 @@ void TfmQvFramix::FormShow() {
     if (const auto folder = update::AfterUpdateFolder(args, os_.files.TempFolder())) {
       update::RemoveUpdateFolderLater(os_, *folder);
     }
-    if (const auto photo = CommandLinePhoto(args, os_.files)) {
-      OpenDialog1.FileName = *photo;
-      View.LoadPhoto(*photo);
-    }
+    if (const auto photo = CommandLinePhoto(args, os_.files)) OpenPhoto(*photo);
   } catch (...) {
     StartUpdateCheck();
     throw;
@@ -61,30 +58,61 @@ void TfmQvFramix::FormDpiChanged() {
 void TfmQvFramix::FormShortCut(uint16_t& Key, ui::ShiftState Shift) {
   namespace keys = ui::keys;
   // Ctrl with Alt is AltGr on many keyboards, which types characters into the edit boxes.
-  if (!(Shift & ui::ssCtrl) || (Shift & ui::ssAlt)) return;
+  if (Shift & ui::ssAlt) return;
+  const bool ctrl = Shift & ui::ssCtrl, shift = Shift & ui::ssShift;
+  // The focused box keeps the keys it has a use for itself (Home, PgDn, its own Ctrl+Z).
+  const bool boxKeys = ActiveControlTakesKeys();
   std::function<void()> action;
   switch (Key) {
     case keys::O:
-      action = [this] { btnOpenClick(); };
+      if (ctrl) action = [this] { btnOpenClick(); };
       break;
     case keys::S:
-      action = [this] { btnSaveClick(); };
+      if (ctrl && shift) {
+        action = [this] { SaveAs(); };
+      } else if (ctrl) {
+        action = [this] { btnSaveClick(); };
+      }
+      break;
+    case keys::Return:
+      if (ctrl) action = [this] { SaveAndNext(); };
       break;
     case keys::OemPlus:
     case keys::Add:
-      action = [this] { View.ZoomToNextLevel(view::ZoomDirection::In); };
+      if (ctrl) action = [this] { View.ZoomToNextLevel(view::ZoomDirection::In); };
       break;
     case keys::OemMinus:
     case keys::Subtract:
-      action = [this] { View.ZoomToNextLevel(view::ZoomDirection::Out); };
+      if (ctrl) action = [this] { View.ZoomToNextLevel(view::ZoomDirection::Out); };
       break;
     case keys::Digit0:
     case keys::Numpad0:
-      action = [this] { View.ZoomToFit(); };
+      if (ctrl) action = [this] { View.ZoomToFit(); };
+      break;
+    case keys::Z:
+      if (ctrl && !boxKeys)
+        action = shift ? std::function<void()>([this] { RedoFrame(); })
+                       : std::function<void()>([this] { UndoFrame(); });
+      break;
+    case keys::Y:
+      if (ctrl && !boxKeys) action = [this] { RedoFrame(); };
+      break;
+    case keys::Next:
+    case keys::Prior:
+    case keys::Home:
+    case keys::End:
+      if (!ctrl && !shift && !boxKeys) {
+        const SeriesStep step = Key == keys::Next    ? SeriesStep::Next
+                                : Key == keys::Prior ? SeriesStep::Previous
+                                : Key == keys::Home  ? SeriesStep::First
+                                                     : SeriesStep::Last;
+        action = [this, step] { StepSeries(step); };
+      }
       break;
     default:
-      return;
+      break;
   }
+  if (!action) return;
   Key = 0;
   // A frame being dragged keeps the photo and the view it started on.
   if (!Crop.Dragging()) action();
@@ -93,12 +121,11 @@ void TfmQvFramix::FormShortCut(uint16_t& Key, ui::ShiftState Shift) {
 void TfmQvFramix::WMDropFiles(const std::vector<std::string>& names) {
   // Only the first file counts, even when a later one is a photo.
   if (names.empty() || !HasPhotoExtension(names.front())) return;
-  OpenDialog1.FileName = names.front();
-  View.LoadPhoto(names.front());
+  OpenPhoto(names.front());
 }
 
 void TfmQvFramix::btnOpenClick() {
-  if (OpenDialog1.Execute()) View.LoadPhoto(OpenDialog1.FileName);
+  if (OpenDialog1.Execute()) OpenPhoto(OpenDialog1.FileName);
 }
 
 void TfmQvFramix::Edit2KeyDown(uint16_t& Key, ui::ShiftState) {

@@ -4,8 +4,10 @@
 
 #include "app/file_path.h"
 #include "app/main_window.h"
+#include "format/fill_text.h"
 #include "output/output_path.h"
 #include "output/save_photo.h"
+#include "platform/folder.h"
 #include "ui/application.h"
 
 // Saving the framed region as a new JPEG beside the source.
@@ -13,6 +15,10 @@
 namespace framix {
 
 void TfmQvFramix::btnSaveClick() {
+  SaveCrop();
+}
+
+bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
   // The save cuts from the full photo: one pressed while it decodes waits for it, and then
   // writes what it would have written had the photo been whole all along. A decode that
   // fails meanwhile clears the view, and its error goes to the error box.
@@ -22,31 +28,36 @@ void TfmQvFramix::btnSaveClick() {
   }
   const image::Bitmap& photo = View.PhotoBitmap;
   if (!View.PhotoLoaded || photo.Empty() || View.ViewBitmap.Empty() || View.PhotoPath.empty())
-    return;
+    return false;
 
-  const output::SavePlan plan = CurrentSavePlan();
+  output::SavePlan plan = CurrentSavePlan();
   switch (plan.refusal) {
     case output::SavePlan::Refusal::None:
       break;
     case output::SavePlan::Refusal::NoFrame:
       // Only a frame drawn on this photo counts; a new photo clears the frame.
       App().ShowMessageBox(LangTexts.NoFrameText, App().Title, ui::mb::Ok | ui::mb::IconWarning);
-      return;
+      return false;
     case output::SavePlan::Refusal::EmptyBox:
       // An empty quality box would otherwise save at its minimum.
       TellFieldNeedsNumber(*BoxLabel(plan.emptyBox));
-      return;
+      return false;
     case output::SavePlan::Refusal::SizeNotSavable:
       App().ShowMessageBox(LangTexts.SizeTooLargeText, App().Title,
                            ui::mb::Ok | ui::mb::IconWarning);
-      return;
+      return false;
     case output::SavePlan::Refusal::SuffixNotAllowed:
       // "\\" or "/" would write the file into another folder, the rest fails anyway.
       App().ShowMessageBox(LangTexts.SuffixNotAllowedText, App().Title,
                            ui::mb::Ok | ui::mb::IconWarning);
-      return;
+      return false;
   }
 
+  if (chosenPath) {
+    plan.path = *chosenPath;  // the save dialog has asked before a file is replaced
+  } else if (!KeepOrReplace(plan.path)) {
+    return false;
+  }
   const std::string& path = plan.path;
   const output::CropMetadata metadata{View.PhotoMetadata.exif, View.PhotoMetadata.iccProfile,
                                       plan.dotsPerInch};
@@ -57,8 +68,10 @@ void TfmQvFramix::btnSaveClick() {
   } catch (const std::exception&) {
     // Out of memory, the encoder or the file: the target is as it was, nothing else is left.
     App().ShowMessageBox(LangTexts.ErrorSavingText, App().Title, ui::mb::Ok | ui::mb::IconError);
-    return;
+    return false;
   }
+  written_[path] = View.PhotoPath;
+  ShowSeriesPlace();
   App().ShowMessageBox(LangTexts.SavedWithNameText + " - " + FileNamePart(path), App().Title,
                        ui::mb::Ok);
 
@@ -69,6 +82,31 @@ void TfmQvFramix::btnSaveClick() {
     // The photo is saved; only the count is lost.
     App().ShowMessageBox(LangTexts.CounterNotKeptText, App().Title,
                          ui::mb::Ok | ui::mb::IconWarning);
+  }
+  return true;
+}
+
+bool TfmQvFramix::KeepOrReplace(std::string& path) {
+  if (!platform::IsFile(path)) return true;
+  // The crop this run made of this photo is replaced as it is re-framed; anything else
+  // there (yesterday's crop, another photo's file of that name) only when the user says so.
+  if (const auto made = written_.find(path);
+      made != written_.end() && made->second == View.PhotoPath)
+    return true;
+  std::string copy;
+  for (int n = 2; copy.empty() || platform::IsFile(copy); ++n)
+    copy = output::NumberedCopyPath(path, n);
+  const std::string question =
+      format::FillText(LangTexts.Series.ReplaceQuestion,
+                       {{"file", FileNamePart(path)}, {"copy", FileNamePart(copy)}});
+  switch (App().ShowMessageBox(question, App().Title, ui::mb::YesNoCancel | ui::mb::IconQuestion)) {
+    case ui::mb::IdYes:
+      return true;
+    case ui::mb::IdNo:
+      path = copy;
+      return true;
+    default:
+      return false;
   }
 }
 

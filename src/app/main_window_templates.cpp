@@ -24,6 +24,7 @@ void TfmQvFramix::LoadSettings() {
   InfoSettings.ShowUpdateDialog = Settings.ReadBool(kInfo, "ShowUpdateDialog", true);
   InfoSettings.SSID = Settings.ReadString(kInfo, "SSID", "");
   UiLanguage = Settings.ReadString(kInfo, "Lang", "ru");
+  FrameTravels = Settings.ReadBool(kInfo, "FrameTravels", true);
 
   const int32_t count =
       std::min(Settings.ReadInteger(kSizes, "SizesCount", 0), static_cast<int32_t>(kMaxTemplates));
@@ -86,7 +87,9 @@ void TfmQvFramix::ApplyLanguage() {
     {&SpeedButton3,         nullptr,                   &T::SpeedButton3Hint},
     {&lbCompressionQuality, &T::lbCompressionQuality},
     {&lSuffix,              &T::lSuffix,               &T::lSuffixHint},
-    {&btnSave,              &T::btnSave},
+    {&btnSave,              &T::btnSave,               &T::btnSaveHint},
+    {&sbPrev,               nullptr,                   &T::sbPrevHint},
+    {&sbNext,               nullptr,                   &T::sbNextHint},
     {&gbAbout,              &T::gbAbout},
     {&lAboutNameL,          &T::lAboutNameL},
     {&lAboutNameR,          &T::lAboutNameR},
@@ -120,6 +123,10 @@ void TfmQvFramix::ApplyLanguage() {
                     t.FileCoding,      t.FileHeightAfterData, t.FileSideTooLong,
                     t.FileComponents,  t.FileTooManyScans,    t.FileTooManyPixels,
                     t.FileOutOfMemory, t.FileTooLarge,        t.PhotoIncomplete};
+  LangTexts.Series = {t.SeriesPlace,      t.SeriesCropped,  t.SeriesNoPrevious, t.SeriesNoNext,
+                      t.MenuPrevious,     t.MenuNext,       t.MenuFirst,        t.MenuLast,
+                      t.MenuSaveAndNext,  t.MenuSaveAs,     t.MenuUndo,         t.MenuRedo,
+                      t.MenuFrameTravels, t.ReplaceQuestion};
 }
 
 void TfmQvFramix::FillTemplateBox(int index) {

@@ -53,7 +53,11 @@ bool FrameEditor::Move(int32_t X, int32_t Y, const RequestedProportion& proporti
 }
 
 void FrameEditor::Release() {
+  if (!Dragging()) return;
+  const bool changed =
+      drag_.Started && (Frame.Exists != atPress_.Exists || Frame.PhotoRect != atPress_.PhotoRect);
   drag_.End();
+  if (changed) Remember();
 }
 
 bool FrameEditor::CancelDrag() {
@@ -79,7 +83,7 @@ bool FrameEditor::Nudge(int dx, int dy, const geometry::ViewTransform& view,
   const int64_t mx = Reach(dx, r.Left, r.Right, photo.Width - 1);
   const int64_t my = Reach(dy, r.Top, r.Bottom, photo.Height - 1);
   r.Left += mx, r.Right += mx, r.Top += my, r.Bottom += my;
-  return Place(r.InPhoto(), view, photo);
+  return PlaceAndRemember(r.InPhoto(), view, photo);
 }
 
 bool FrameEditor::MoveEdge(FrameEdge edge, int delta, const RequestedProportion& proportion,
@@ -111,16 +115,16 @@ bool FrameEditor::MoveEdge(FrameEdge edge, int delta, const RequestedProportion&
     r.Bottom = r.Top + lead - 1;
     r.Right = r.Left + follow - 1;
   }
-  return Place(r.InPhoto(), view, photo);
+  return PlaceAndRemember(r.InPhoto(), view, photo);
 }
 
 bool FrameEditor::FrameWholePhoto(const RequestedProportion& proportion,
                                   const geometry::ViewTransform& view, geometry::PixelSize photo) {
   if (Dragging() || !PhotoUsable(photo)) return false;
   const PixelRect whole{0, 0, photo.Width - 1, photo.Height - 1};
-  if (!proportion.Holds()) return Place(whole.InPhoto(), view, photo);
-  return Place(Centred(whole, LargestWithin(photo.Width, photo.Height, proportion)).InPhoto(), view,
-               photo);
+  if (!proportion.Holds()) return PlaceAndRemember(whole.InPhoto(), view, photo);
+  return PlaceAndRemember(
+      Centred(whole, LargestWithin(photo.Width, photo.Height, proportion)).InPhoto(), view, photo);
 }
 
 bool FrameEditor::FitToProportion(const RequestedProportion& proportion,
@@ -138,7 +142,59 @@ bool FrameEditor::FitToProportion(const RequestedProportion& proportion,
   if (Frame.PhotoRect == fitted_->Made) return false;
   Frame.PhotoRect = fitted_->Made;
   Frame.ViewRect = geometry::FrameRectToView(Frame.PhotoRect, view, photo);
+  Remember();
   return true;
+}
+
+void FrameEditor::Clear() {
+  Frame.Exists = false;
+  fitted_.reset();
+  history_.assign(1, Step{});
+  at_ = 0;
+}
+
+void FrameEditor::Begin(const geometry::PhotoRectangle& placed, const geometry::ViewTransform& view,
+                        geometry::PixelSize photo) {
+  Clear();
+  Place(placed, view, photo);
+  history_.assign(1, Step{true, Frame.PhotoRect});
+}
+
+bool FrameEditor::PlaceAndRemember(const geometry::PhotoRectangle& placed,
+                                   const geometry::ViewTransform& view, geometry::PixelSize photo) {
+  if (!Place(placed, view, photo)) return false;
+  Remember();
+  return true;
+}
+
+void FrameEditor::Remember() {
+  history_.resize(at_ + 1);
+  history_.push_back({Frame.Exists, Frame.PhotoRect});
+  if (history_.size() > kHistorySteps + 1) history_.erase(history_.begin());
+  at_ = history_.size() - 1;
+}
+
+bool FrameEditor::Restore(size_t step, const geometry::ViewTransform& view,
+                          geometry::PixelSize photo) {
+  at_ = step;
+  fitted_.reset();  // the frame restored is the one the next fit starts from
+  const Step& s = history_[step];
+  if (!s.exists) {
+    const bool had = Frame.Exists;
+    Frame.Exists = false;
+    return had;
+  }
+  return Place(s.rect, view, photo);
+}
+
+bool FrameEditor::Undo(const geometry::ViewTransform& view, geometry::PixelSize photo) {
+  if (Dragging() || at_ == 0) return false;
+  return Restore(at_ - 1, view, photo);
+}
+
+bool FrameEditor::Redo(const geometry::ViewTransform& view, geometry::PixelSize photo) {
+  if (Dragging() || at_ + 1 >= history_.size()) return false;
+  return Restore(at_ + 1, view, photo);
 }
 
 void FrameEditor::FollowView(const geometry::ViewTransform& view, geometry::PixelSize photo) {

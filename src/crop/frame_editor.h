@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "crop/crop_drag.h"
 #include "crop/crop_frame.h"
@@ -72,16 +74,32 @@ class FrameEditor {
 
   // The view has been placed anew: the frame keeps its photo pixels and moves with them.
   void FollowView(const geometry::ViewTransform& view, geometry::PixelSize photo);
-  // A new photo, or none: the frame belongs to the photo it was drawn on.
-  void Clear() {
-    Frame.Exists = false;
-    fitted_.reset();
-  }
+  // A new photo, or none: the frame belongs to the photo it was drawn on, and the photo's
+  // history of frames starts empty.
+  void Clear();
+  // A new photo with a frame from the start (one that travelled from the photo before):
+  // its history starts with it.
+  void Begin(const geometry::PhotoRectangle& placed, const geometry::ViewTransform& view,
+             geometry::PixelSize photo);
+
+  // The frame as it was before its last completed change on this photo (a drag, a key,
+  // Ctrl+A, a fit to a proportion), as far back as the photo's history reaches
+  // (kHistorySteps changes); Redo goes forward again until a new change. Never while a drag
+  // runs. Whether the frame changed.
+  bool Undo(const geometry::ViewTransform& view, geometry::PixelSize photo);
+  bool Redo(const geometry::ViewTransform& view, geometry::PixelSize photo);
+  static constexpr size_t kHistorySteps = 1000;
 
  private:
   // Puts the frame on these photo pixels; whether it moved.
   bool Place(const geometry::PhotoRectangle& placed, const geometry::ViewTransform& view,
              geometry::PixelSize photo);
+  // Keeps the frame as it is now as the latest step of the history (a completed change).
+  void Remember();
+  bool PlaceAndRemember(const geometry::PhotoRectangle& placed, const geometry::ViewTransform& view,
+                        geometry::PixelSize photo);
+  // Puts the frame back to a step of the history.
+  bool Restore(size_t step, const geometry::ViewTransform& view, geometry::PixelSize photo);
 
   CropDrag drag_;
   CropFrame atPress_;  // the frame as the drag's first press found it
@@ -91,6 +109,13 @@ class FrameEditor {
     geometry::PhotoRectangle From, Made;
   };
   std::optional<Fit> fitted_;
+  // The frames this photo has had, the first as it came; at_ is the one shown.
+  struct Step {
+    bool exists = false;
+    geometry::PhotoRectangle rect;
+  };
+  std::vector<Step> history_{Step{}};
+  size_t at_ = 0;
 };
 
 }  // namespace framix

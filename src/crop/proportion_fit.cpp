@@ -98,4 +98,30 @@ geometry::PixelRect FitCornerToProportion(int64_t anchorX, int64_t anchorY, int6
           std::max(anchorY, farY)};
 }
 
+geometry::PixelRect TravelledFrame(const geometry::PixelRect& from, geometry::PixelSize fromPhoto,
+                                   geometry::PixelSize toPhoto, const RequestedProportion& p,
+                                   bool samePixelSize) {
+  const double sx = static_cast<double>(toPhoto.Width) / fromPhoto.Width;
+  const double sy = static_cast<double>(toPhoto.Height) / fromPhoto.Height;
+  int64_t width = from.Width(), height = from.Height();
+  if (!samePixelSize) {
+    width = format::Round(static_cast<double>(width) * sx);
+    height = format::Round(static_cast<double>(height) * sy);
+  }
+  width = std::clamp<int64_t>(width, 1, toPhoto.Width);
+  height = std::clamp<int64_t>(height, 1, toPhoto.Height);
+  if (p.Holds() && !HasProportion({width, height}, p)) {
+    const FrameSides sides = LargestWithin(width, height, p);
+    width = sides.Width, height = sides.Height;
+  }
+  // The centre, between pixels, on the new photo's scale.
+  const double centreX = static_cast<double>(from.Left + from.Right + 1) / 2 * sx;
+  const double centreY = static_cast<double>(from.Top + from.Bottom + 1) / 2 * sy;
+  const int64_t left = std::clamp<int64_t>(format::Round(centreX - static_cast<double>(width) / 2),
+                                           0, toPhoto.Width - width);
+  const int64_t top = std::clamp<int64_t>(format::Round(centreY - static_cast<double>(height) / 2),
+                                          0, toPhoto.Height - height);
+  return {left, top, left + width - 1, top + height - 1};
+}
+
 }  // namespace framix

@@ -52,4 +52,13 @@ geometry::PixelRect FitCornerToProportion(int64_t anchorX, int64_t anchorY, int6
                                           int64_t pointerY, const RequestedProportion& p,
                                           geometry::PixelSize photo);
 
+// The frame placed on the next photo of a series as it was on the last: about the same
+// centre and of the same size relative to the photo; held to the proportion (the largest
+// frame of it within that relative size) when it holds; with samePixelSize (a save without
+// scaling) of the same pixel size instead, as far as the new photo has room. Always on the
+// new photo.
+geometry::PixelRect TravelledFrame(const geometry::PixelRect& from, geometry::PixelSize fromPhoto,
+                                   geometry::PixelSize toPhoto, const RequestedProportion& p,
+                                   bool samePixelSize);
+
 }  // namespace framix

@@ -37,6 +37,9 @@ const InterfaceTexts kEnglishTexts = {
     .btnFeedback = "Feedback",
     .HideFeedback = true,
     .lNewVer = "New version is available. Update.",
+    .sbPrevHint = "The photo before in the folder (PgUp)",
+    .sbNextHint = "The next photo in the folder (PgDn)",
+    .btnSaveHint = "Ctrl+S; Ctrl+Enter saves and opens the next photo in the folder",
 
     .lDialogText = "Found new version. Download and update now?",
     .DialogCaption = "Updating",
@@ -73,6 +76,23 @@ const InterfaceTexts kEnglishTexts = {
     .FileOutOfMemory = "there is not enough memory for its {w} × {h} pixels.",
     .FileTooLarge = "the file is larger than any photo can be (1 GiB).",
     .PhotoIncomplete = "The file ends early: the rest of the photo is grey.",
+
+    .SeriesPlace = "{index} / {count}",
+    .SeriesCropped = "{place}, cropped",
+    .SeriesNoPrevious = "{place}, none before",
+    .SeriesNoNext = "{place}, none after",
+    .MenuPrevious = "Photo before\tPgUp",
+    .MenuNext = "Next photo\tPgDn",
+    .MenuFirst = "First photo\tHome",
+    .MenuLast = "Last photo\tEnd",
+    .MenuSaveAndNext = "Save and next\tCtrl+Enter",
+    .MenuSaveAs = "Save as...\tCtrl+Shift+S",
+    .MenuUndo = "Undo frame\tCtrl+Z",
+    .MenuRedo = "Redo frame\tCtrl+Y",
+    .MenuFrameTravels = "The frame goes on to the next photo",
+    .ReplaceQuestion =
+        "\"{file}\" is there already.\n\nYes: replace it.\nNo: keep both; the new crop "
+        "is saved as \"{copy}\".\nCancel: save nothing.",
 
     .UpdateDownloadFailed = "The update could not be downloaded. Please try again later.",
     .UpdateNotVerified =

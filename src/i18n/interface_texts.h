@@ -42,6 +42,9 @@ struct InterfaceTexts {
   const char* btnFeedback;
   bool HideFeedback;
   const char* lNewVer;
+  const char* sbPrevHint;
+  const char* sbNextHint;
+  const char* btnSaveHint;
 
   // Update dialog, in its creation order.
   const char* lDialogText;
@@ -77,6 +80,26 @@ struct InterfaceTexts {
   const char* FileTooLarge;
   // The status bar, for a photo whose file ended before its picture did.
   const char* PhotoIncomplete;
+
+  // The series of photos in a folder: the status bar's place ({index} / {count}), and
+  // what is said after it ({place}: that text).
+  const char* SeriesPlace;
+  const char* SeriesCropped;     // the photo's crop is there under the current suffix
+  const char* SeriesNoPrevious;  // a step back found no photo before
+  const char* SeriesNoNext;      // a step on found no photo after
+  // The photo's shortcut menu; "\t" puts the keys at the right.
+  const char* MenuPrevious;
+  const char* MenuNext;
+  const char* MenuFirst;
+  const char* MenuLast;
+  const char* MenuSaveAndNext;
+  const char* MenuSaveAs;
+  const char* MenuUndo;
+  const char* MenuRedo;
+  const char* MenuFrameTravels;
+  // A save would replace a file this run did not write from this photo: {file} its name,
+  // {copy} the name a copy kept beside it gets.
+  const char* ReplaceQuestion;
 
   // What the user is told when an update fails, by the download or by the hand-off.
   const char* UpdateDownloadFailed;

@@ -22,6 +22,15 @@ struct OpenTexts {
   std::string Incomplete;  // the status bar's note for a photo whose file ended early
 };
 
+// The series of photos in a folder: the status bar's place and notes, the photo's shortcut
+// menu, and the question before a save replaces a file (i18n::InterfaceTexts names them).
+struct SeriesTexts {
+  std::string Place, Cropped, NoPrevious, NoNext;
+  std::string MenuPrevious, MenuNext, MenuFirst, MenuLast, MenuSaveAndNext, MenuSaveAs, MenuUndo,
+      MenuRedo, MenuFrameTravels;
+  std::string ReplaceQuestion;
+};
+
 // The language-dependent texts that no control shows, set by ApplyLanguage.
 struct TLangTexts {
   std::string ErrorSavingText;          // saving the cropped photo failed
@@ -36,6 +45,7 @@ struct TLangTexts {
   std::string TooManyTemplatesText;     // "+" with the list full
   ReadoutTexts Readout;                 // the frame readout's pieces
   OpenTexts Open;                       // why a photo was not opened
+  SeriesTexts Series;                   // the series of photos in a folder
 };
 
 }  // namespace framix

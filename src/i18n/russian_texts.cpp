@@ -37,6 +37,9 @@ const InterfaceTexts kRussianTexts = {
     .btnFeedback = "Обратная связь",
     .HideFeedback = false,
     .lNewVer = "Доступна новая версия. Обновить.",
+    .sbPrevHint = "Предыдущая фотография папки (PgUp)",
+    .sbNextHint = "Следующая фотография папки (PgDn)",
+    .btnSaveHint = "Ctrl+S; Ctrl+Enter — сохранить и открыть следующую фотографию папки",
 
     .lDialogText = "Найдено обновление. Скачать и обновить сейчас?",
     .DialogCaption = "Обновление",
@@ -74,6 +77,23 @@ const InterfaceTexts kRussianTexts = {
     .FileOutOfMemory = "не хватает памяти для его {w} × {h} пикселей.",
     .FileTooLarge = "файл больше, чем может быть любая фотография (1 ГиБ).",
     .PhotoIncomplete = "Файл обрывается: остаток фотографии серый.",
+
+    .SeriesPlace = "{index} / {count}",
+    .SeriesCropped = "{place}, обрезана",
+    .SeriesNoPrevious = "{place}, раньше нет",
+    .SeriesNoNext = "{place}, дальше нет",
+    .MenuPrevious = "Предыдущая фотография\tPgUp",
+    .MenuNext = "Следующая фотография\tPgDn",
+    .MenuFirst = "Первая фотография\tHome",
+    .MenuLast = "Последняя фотография\tEnd",
+    .MenuSaveAndNext = "Сохранить и дальше\tCtrl+Enter",
+    .MenuSaveAs = "Сохранить как...\tCtrl+Shift+S",
+    .MenuUndo = "Отменить рамку\tCtrl+Z",
+    .MenuRedo = "Вернуть рамку\tCtrl+Y",
+    .MenuFrameTravels = "Рамка переходит на следующую фотографию",
+    .ReplaceQuestion =
+        "«{file}» уже есть.\n\nДа — заменить его.\nНет — оставить оба, новая обрезка "
+        "сохранится как «{copy}».\nОтмена — ничего не сохранять.",
 
     .UpdateDownloadFailed = "Не удалось скачать обновление. Попробуйте позже.",
     .UpdateNotVerified =

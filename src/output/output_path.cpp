@@ -15,12 +15,26 @@ bool SuffixFitsFileName(std::string_view suffix) {
   return true;
 }
 
+namespace {
+
+// Where the extension of the path's last component starts: its last dot, or the end.
+size_t ExtensionStart(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path.size()
+                                                                                 : dot;
+}
+
+}  // namespace
+
 std::string OutputPathFor(const std::string& photoPath, const std::string& suffix) {
-  const size_t slash = photoPath.find_last_of("\\/");
-  size_t dot = photoPath.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    dot = photoPath.size();
+  const size_t dot = ExtensionStart(photoPath);
   return photoPath.substr(0, dot) + suffix + photoPath.substr(dot);
+}
+
+std::string NumberedCopyPath(const std::string& path, int n) {
+  const size_t dot = ExtensionStart(path);
+  return path.substr(0, dot) + " (" + std::to_string(n) + ")" + path.substr(dot);
 }
 
 }  // namespace framix::output

@@ -18,4 +18,8 @@ bool SuffixFitsFileName(std::string_view suffix);
 // stay as they are. Both separators, "\" and "/", end a folder name.
 std::string OutputPathFor(const std::string& photoPath, const std::string& suffix);
 
+// The n-th copy of a file kept beside one of the same name, as Explorer numbers copies:
+// "IMG_0001_croped (2).JPG".
+std::string NumberedCopyPath(const std::string& path, int n);
+
 }  // namespace framix::output

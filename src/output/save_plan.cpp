@@ -62,6 +62,11 @@ SavePlan PlanSave(const CropFrame& frame, geometry::PixelSize photo, const std::
   plan.quality = options.quality.value_or(0);
   const std::string suffix = SuffixOrDefault(options.suffix);
   plan.path = OutputPathFor(photoPath, suffix);
+  if (!options.folder.empty()) {
+    const size_t nameStart = plan.path.find_last_of("\\/:");
+    plan.path = options.folder +
+                (nameStart == std::string::npos ? plan.path : plan.path.substr(nameStart + 1));
+  }
 
   // Refused for the first reason a user would mend first: no frame, a box, the size, the
   // suffix.

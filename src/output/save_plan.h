@@ -16,6 +16,8 @@ struct SaveOptions {
   OutputSize size;
   std::optional<int> quality;  // none: the box holds no number
   std::string suffix;          // as typed; empty gives the default
+  // The folder the crop goes to, with its separator; empty: beside the photo.
+  std::string folder;
 };
 
 // A box a save needs that holds no number.

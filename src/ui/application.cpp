@@ -46,7 +46,20 @@ int Application::ShowMessageBox(const std::string& text, const std::string& capt
       if (f->Visible() && f->Enabled()) owner = f;
     return backend_->ShowMessageBox(owner, text, caption, flags);
   }
-  return (flags & 0xF) == mb::YesNo ? mb::IdYes : mb::IdOk;
+  const unsigned buttons = flags & 0xF;
+  return buttons == mb::YesNo || buttons == mb::YesNoCancel ? mb::IdYes : mb::IdOk;
+}
+
+void Application::PopupMenu(Control& at, int x, int y, const Menu& menu) {
+  int picked = -1;
+  if (OnPopupMenu) {
+    picked = OnPopupMenu(menu);
+  } else if (backend_) {
+    picked = backend_->PopupMenu(at, x, y, menu);
+  }
+  if (picked < 0 || picked >= static_cast<int>(menu.size())) return;
+  const MenuItem& item = menu[static_cast<size_t>(picked)];
+  if (item.Enabled && item.OnClick) Dispatch(item.OnClick);
 }
 
 void Application::ShowException(const std::exception& error) {

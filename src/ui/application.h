@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/form.h"
+#include "ui/menu.h"
 #include "ui/types.h"
 
 namespace framix::ui {
@@ -15,8 +16,9 @@ class Backend;
 
 // Message-box flags and results, the numbers Windows uses.
 namespace mb {
-inline constexpr unsigned Ok = 0x0, OkCancel = 0x1, YesNo = 0x4, IconError = 0x10,
-                          IconQuestion = 0x20, IconWarning = 0x30, IconInformation = 0x40;
+inline constexpr unsigned Ok = 0x0, OkCancel = 0x1, YesNoCancel = 0x3, YesNo = 0x4,
+                          IconError = 0x10, IconQuestion = 0x20, IconWarning = 0x30,
+                          IconInformation = 0x40;
 inline constexpr int IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7;
 }  // namespace mb
 
@@ -40,6 +42,9 @@ class Application {
   std::function<void(const std::exception& error)> OnException;
   // Headless only: plays the user's part while a window is shown modally.
   std::function<void(Form& form)> OnModal;
+  // Replaces the shortcut menu: the index of the item the user picks, or -1 (tests play
+  // the user here; headless without it, nothing is picked).
+  std::function<int(const Menu& menu)> OnPopupMenu;
 
   void SetBackend(Backend* backend) { backend_ = backend; }
   Backend* GetBackend() const { return backend_; }
@@ -54,6 +59,8 @@ class Application {
   const std::vector<Form*>& Forms() const { return forms_; }
 
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+  // Shows a shortcut menu at a point of a control and runs the item picked, if any.
+  void PopupMenu(Control& at, int x, int y, const Menu& menu);
   void ShowException(const std::exception& error);
 
   // Runs f; an error it lets through goes to the error box instead of further up.

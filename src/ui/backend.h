@@ -6,6 +6,7 @@
 
 #include "ui/control.h"
 #include "ui/form.h"
+#include "ui/menu.h"
 
 namespace framix::ui {
 
@@ -17,6 +18,9 @@ class Backend {
   virtual std::unique_ptr<Peer> CreatePeer(Control& control) = 0;
   virtual int ShowMessageBox(Form* owner, const std::string& text, const std::string& caption,
                              unsigned flags) = 0;
+  // Shows a shortcut menu at a point of a control (its client pixels) until the user picks
+  // an item or leaves it: the item's index, or -1.
+  virtual int PopupMenu(Control& at, int x, int y, const Menu& menu) = 0;
   // Handles window messages until done() holds or the application quits.
   virtual void RunLoop(const std::function<bool()>& done) = 0;
   virtual void ProcessMessages() = 0;

@@ -107,6 +107,17 @@ image::Bitmap CloseGlyph(int dpi) {
   return std::move(g.bmp);
 }
 
+image::Bitmap ArrowGlyph(ArrowWay way, int dpi) {
+  Canvas g(10, 13, dpi);
+  const Bgr ink{0x40, 0x40, 0x40};
+  // A solid triangle, its point at the middle of one side, its base along the other.
+  g.Fill(ink, [way](double u, double v) {
+    const double along = way == ArrowWay::Left ? 8.0 - u : u - 1.0;  // 0 at the base
+    return along >= 0 && along <= 7.0 && std::abs(v - 6.0) <= 6.0 * (1.0 - along / 7.0);
+  });
+  return std::move(g.bmp);
+}
+
 bool GlyphPixelSet(const image::Bitmap& glyph, int x, int y) {
   return !std::equal(kGlyphTransparent, kGlyphTransparent + 3, glyph.Row(y) + 3 * x);
 }

@@ -8,12 +8,16 @@
 namespace framix::ui {
 
 struct StatusPanel {
-  int width = 50;  // at 96 DPI; the real bar scales it to its window's DPI
+  // At 96 DPI; the real bar scales it to its window's DPI. kSpringPanel: the room the other
+  // panels leave.
+  int width = 50;
   std::string text;
 };
+inline constexpr int kSpringPanel = -1;
 
 // A bar of text panels along the bottom of a window; the last panel reaches to the
-// window's right edge.
+// window's right edge, and a spring panel takes what room the others leave, so the panels
+// after it stay at the right.
 class StatusBar : public Control {
  public:
   StatusBar() : Control(ControlKind::StatusBar) {}

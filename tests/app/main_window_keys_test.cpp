@@ -233,7 +233,7 @@ TEST_F(FrameKeys, AClickGivesThePhotoTheFocusAKeyShowsIt) {
   ASSERT_NE(composed(), mark);
   EXPECT_EQ(shown(), composed());
 
-  Key(keys::Home);  // no key of the photo's, but the keyboard is in use
+  Key('Q');  // no key of the photo's, but the keyboard is in use
   EXPECT_TRUE(main.PaintBox2.ShowsFocus());
   EXPECT_EQ(shown(), mark) << "dotted black and white along the edge";
 

@@ -61,9 +61,11 @@ TEST(MainWindowLayout, InitialValues) {
   EXPECT_TRUE(f.ScrollBar2.Vertical());
   EXPECT_EQ(f.ComboBox1.Items(), std::vector<std::string>{"Custom"});
   EXPECT_EQ(f.ComboBox1.ItemIndex(), 0);
-  EXPECT_EQ(f.StatusBar1.Panels().size(), 2u);
+  // The photo's size, the readout taking the room left, the place in the series.
+  EXPECT_EQ(f.StatusBar1.Panels().size(), 3u);
   EXPECT_EQ(f.StatusBar1.Panels()[0].width, 70);
-  EXPECT_EQ(f.StatusBar1.Panels()[1].width, 100);
+  EXPECT_EQ(f.StatusBar1.Panels()[1].width, ui::kSpringPanel);
+  EXPECT_EQ(f.StatusBar1.Panels()[2].width, 150);
   EXPECT_EQ(f.OpenDialog1.Filter, "JPEG (*.jpg;*.jpeg;*.jpe;*.jfif)|*.jpg;*.jpeg;*.jpe;*.jfif");
   EXPECT_EQ(f.ClassName, "TfmQvFramix");
   EXPECT_EQ(f.ClientWidth(), 985);
@@ -88,7 +90,9 @@ TEST(MainWindowLayout, TextsBoundsAndParents) {
       {"ScrollBar2", "Panel3", {672, 1, 17, 462}, ""},
       {"Panel1", "fmQvFramix", {777, 0, 208, 601}, ""},
       {"Panel2", "Panel1", {1, 1, 206, 599}, ""},
-      {"btnOpen", "Panel2", {8, 8, 193, 25}, "Открыть фотографию"},
+      {"btnOpen", "Panel2", {8, 8, 145, 25}, "Открыть фотографию"},
+      {"sbPrev", "Panel2", {156, 8, 22, 25}, ""},
+      {"sbNext", "Panel2", {179, 8, 22, 25}, ""},
       // The bold "%" of Tahoma, the system's dialog face, is 14 pixels wide.
       {"Edit2", "Panel2", {8, 40, 41, 21}, "100"},
       {"Label6", "Panel2", {49, 44, 14, 13}, "%"},
@@ -165,7 +169,9 @@ TEST(MainWindowLayout, HiddenControlsAndLooks) {
   EXPECT_EQ(f.SpeedButton2.Hint(), "Добавить в шаблоны");
   EXPECT_TRUE(f.SpeedButton1.ShowHint());
   EXPECT_EQ(f.SpeedButton3.Hint(), "Сохранить изменения");
-  EXPECT_FALSE(f.btnSave.ShowHint());
+  EXPECT_EQ(f.btnSave.Hint(),
+            "Ctrl+S; Ctrl+Enter — сохранить и открыть следующую фотографию папки");
+  EXPECT_EQ(f.sbNext.Hint(), "Следующая фотография папки (PgDn)");
   EXPECT_EQ(f.Panel2.BevelOuter(), ui::Bevel::None);
   EXPECT_EQ(f.Panel1.BevelOuter(), ui::Bevel::Raised);
 }

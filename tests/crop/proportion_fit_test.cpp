@@ -63,5 +63,41 @@ TEST(ProportionFit, TheLargestFrameWithinABoxHasTheLongerSideAsAsked) {
   }
 }
 
+TEST(ProportionFit, AFrameTravelsToTheNextPhotoAtTheSamePlace) {
+  const RequestedProportion free{}, wide{16, 9, true};
+  // 1600 x 900 at (1000, 500) on a 4000 x 3000 photo: centred at (1800, 950).
+  const geometry::PixelRect from{1000, 500, 2599, 1399};
+  struct Case {
+    const char* name;
+    geometry::PixelSize to;
+    RequestedProportion p;
+    bool samePixelSize;
+    geometry::PixelRect frame;
+  } const cases[] = {
+      {"the same photo size", {4000, 3000}, wide, false, from},
+      {"half the size: half the frame", {2000, 1500}, wide, false, {500, 250, 1299, 699}},
+      {"free on another shape: stretched with it",
+       {3000, 4000},
+       free,
+       false,
+       {750, 667, 1949, 1866}},
+      // 1200 x 1200 relative room holds 1200 x 675 of 16 : 9, about (1350, 1267).
+      {"locked on a portrait: the proportion within the relative size",
+       {3000, 4000},
+       wide,
+       false,
+       {750, 929, 1949, 1603}},
+      {"without scaling: the same pixels", {2000, 1500}, wide, true, {100, 25, 1699, 924}},
+      {"without scaling, too large: the most that fits",
+       {1000, 500},
+       wide,
+       true,
+       {6, 0, 894, 499}},  // 889 x 500 about (450, 250)
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TravelledFrame(from, {4000, 3000}, c.to, c.p, c.samePixelSize), c.frame) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace framix

@@ -160,7 +160,15 @@ class FakeFileDialogs final : public FileDialogs {
     initialNames.push_back(initialFileName);
     return answer;
   }
-  std::optional<std::string> answer;  // nothing: the user cancels
+  std::optional<std::string> RunSaveDialog(const std::string& filter,
+                                           const std::string& initialFileName) override {
+    filters.push_back(filter);
+    saveInitialNames.push_back(initialFileName);
+    return saveAnswer;
+  }
+  std::optional<std::string> answer;      // nothing: the user cancels
+  std::optional<std::string> saveAnswer;  // the save dialog's, likewise
+  std::vector<std::string> saveInitialNames;
   std::vector<std::string> filters;
   std::vector<std::string> initialNames;
 };

@@ -23,6 +23,16 @@ class FileDialogsImpl final : public FileDialogs {
  public:
   std::optional<std::string> RunOpenDialog(const std::string& filter,
                                            const std::string& initialFileName) override {
+    return Run(filter, initialFileName, false);
+  }
+  std::optional<std::string> RunSaveDialog(const std::string& filter,
+                                           const std::string& initialFileName) override {
+    return Run(filter, initialFileName, true);
+  }
+
+ private:
+  static std::optional<std::string> Run(const std::string& filter,
+                                        const std::string& initialFileName, bool save) {
     const std::wstring filterPairs = FilterPairs(filter);
     // Room for long paths; the dialog reports a too-small buffer as a failure.
     std::wstring file(32768, L'\0');
@@ -37,7 +47,13 @@ class FileDialogsImpl final : public FileDialogs {
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.Flags = OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+    if (save) {
+      ofn.Flags |= OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
+      ofn.lpstrDefExt = L"jpg";
+      if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+    } else if (!GetOpenFileNameW(&ofn)) {
+      return std::nullopt;
+    }
     return Narrow(file.c_str());
   }
 };

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/wide.h"
@@ -103,18 +104,27 @@ class StatusBarPeer : public WindowPeer {
   }
 
   void Sync(Prop what) override {
-    if ((what == Prop::Panels || what == Prop::Dpi) && hwnd_) SyncPanels();
-    if (what == Prop::Panels) return;
+    if (what == Prop::Panels) {
+      if (hwnd_) SyncPanels();
+      return;
+    }
     WindowPeer::Sync(what);
+    // A spring panel's room follows the bar's width.
+    if ((what == Prop::Dpi || what == Prop::Bounds) && hwnd_) SyncPanels();
   }
 
  private:
   void SyncPanels() {
     const auto& panels = bar_.Panels();
     if (panels.empty()) return;
+    int fixed = 0;
+    for (const StatusPanel& p : panels)
+      if (p.width != kSpringPanel) fixed += Scaled(p.width);
+    const int spring = std::max(0, bar_.Width() - fixed);
     std::vector<int> edges;
     int right = 0;
-    for (const StatusPanel& p : panels) edges.push_back(right += Scaled(p.width));
+    for (const StatusPanel& p : panels)
+      edges.push_back(right += p.width == kSpringPanel ? spring : Scaled(p.width));
     edges.back() = -1;  // the last panel reaches the window's edge
     SendMessageW(hwnd_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     for (size_t i = 0; i < panels.size(); ++i)

@@ -109,6 +109,29 @@ int Win32Backend::ShowMessageBox(Form* owner, const std::string& text, const std
                      platform::Widen(caption).c_str(), flags);
 }
 
+int Win32Backend::PopupMenu(Control& at, int x, int y, const Menu& menu) {
+  HWND window = WindowOf(at);
+  if (!window) return -1;
+  HMENU popup = CreatePopupMenu();
+  if (!popup) return -1;
+  for (size_t i = 0; i < menu.size(); ++i) {
+    const MenuItem& item = menu[i];
+    if (item.Text.empty()) {
+      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    const UINT flags = MF_STRING | (item.Checked ? MF_CHECKED : 0) | (item.Enabled ? 0 : MF_GRAYED);
+    // Item ids start at 1: TrackPopupMenuEx answers 0 for a menu left without a choice.
+    AppendMenuW(popup, flags, i + 1, platform::Widen(item.Text).c_str());
+  }
+  POINT where{x, y};
+  ClientToScreen(window, &where);
+  const int chosen = TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                      where.x, where.y, GetAncestor(window, GA_ROOT), nullptr);
+  DestroyMenu(popup);
+  return chosen - 1;
+}
+
 bool Win32Backend::Preprocess(MSG& msg) {
   if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
   HWND root = GetAncestor(msg.hwnd, GA_ROOT);

@@ -16,6 +16,7 @@ class Win32Backend : public Backend {
   std::unique_ptr<Peer> CreatePeer(Control& control) override;
   int ShowMessageBox(Form* owner, const std::string& text, const std::string& caption,
                      unsigned flags) override;
+  int PopupMenu(Control& at, int x, int y, const Menu& menu) override;
   void RunLoop(const std::function<bool()>& done) override;
   void ProcessMessages() override;
   void PostQuit() override;
