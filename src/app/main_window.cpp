@@ -231,7 +231,14 @@ void TfmQvFramix::WireEvents() {
     ShowFrameReadout();
     ShowSeriesPlace();
   };
-  View.OnPhotoComplete = [this] { ShowFrameReadout(); };
+  View.OnPhotoComplete = [this] {
+    ShowFrameReadout();
+    // While this photo is framed, the next one the way the series goes decodes ahead.
+    if (View.PhotoPath == Series.Current()) {
+      if (const auto next = Series.Target(travelForward_ ? SeriesStep::Next : SeriesStep::Previous))
+        View.Prefetch(*next);
+    }
+  };
   View.OnLoadFailed = [this](const std::string& path, const image::JpegError& error) {
     TellOpenFailed(path, error);
   };

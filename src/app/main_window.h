@@ -247,6 +247,8 @@ class TfmQvFramix : public ui::Form {
     geometry::PixelSize photo;
   };
   std::optional<Travel> travel_;
+  // The way the series was last stepped: the photo that way is decoded ahead.
+  bool travelForward_ = true;
   // The folder Save as chose, and the source folder whose photos it takes.
   std::string saveFolder_, saveFolderFor_;
   // The files this run wrote, and the photo each was cut from: a save over one of them from

@@ -28,6 +28,7 @@ void TfmQvFramix::StepSeries(SeriesStep step) {
     return;
   }
   travel_.reset();
+  travelForward_ = step == SeriesStep::Next || step == SeriesStep::First;
   if (FrameTravels && View.PhotoLoaded && Crop.Frame.Exists) {
     const geometry::PixelSize photo = View.PhotoSize();
     travel_ = Travel{*target, FramePixels(Crop.Frame.PhotoRect, photo), photo};

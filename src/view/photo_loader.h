@@ -9,7 +9,9 @@
 
 #include "geometry/rectangles.h"
 #include "image/bitmap.h"
+#include "image/jpeg_decoder.h"
 #include "image/jpeg_metadata.h"
+#include "image/orientation.h"
 #include "image/photo_load.h"
 #include "platform/threads.h"
 
@@ -69,6 +71,14 @@ class PhotoLoader {
   void Start(const std::string& path, const FitFor& fit, image::Bitmap& photo, image::Bitmap& view);
   // Gives the load under way up; its photo buffer comes back in photo.
   void Abandon(image::Bitmap& photo);
+  // Starts to decode the photo at path beside the load under way, into buffers of its own,
+  // so that a Start of the same path takes it over as it stands (whole, when it has ended)
+  // instead of reading the file again. A later Prefetch of another path, or a Start of
+  // another, gives it up. A file the header refuses is left to the Start to tell of.
+  void Prefetch(const std::string& path, const FitFor& fit);
+  // The path being decoded ahead, if any, and whether its decode has ended.
+  const std::string& PrefetchPath() const;
+  bool PrefetchEnded() const;
   // Whether a photo is still decoding.
   bool Loading() const { return load_ != nullptr; }
   // Waits for the load under way, if any, and tells what came of it.
@@ -77,12 +87,33 @@ class PhotoLoader {
  private:
   // Tells the news the load's workers have posted.
   void TakeNews();
+  // A decoder with the file read and its header checked, or the refusal thrown.
+  struct Opened {
+    std::unique_ptr<image::JpegDecoder> decoder;
+    Incoming incoming;
+    image::Orientation orientation;
+    std::optional<image::ByteRange> thumbnail;
+  };
+  static Opened Open(const std::string& path);
+  // Starts a load of the file opened, into these buffers; the news it posts is told while
+  // it is load_.
+  std::shared_ptr<image::PhotoLoad> Launch(Opened& opened, const Fit& fit, bool pictureFirst,
+                                           image::Bitmap& photo, image::Bitmap& view);
+  void GiveUpAhead();
 
   platform::Threads& threads_;
   Dispatch dispatch_;
   std::shared_ptr<image::PhotoLoad> load_;
   std::string path_;                  // the file load_ decodes
   std::optional<Incoming> incoming_;  // until its first picture is told
+  // The photo decoded ahead, and the buffers it decodes into when none runs.
+  struct Ahead {
+    std::string path;
+    std::shared_ptr<image::PhotoLoad> load;
+    Incoming incoming;
+  };
+  std::optional<Ahead> ahead_;
+  image::Bitmap sparePhoto_, spareView_;
 };
 
 }  // namespace framix::view

@@ -92,6 +92,12 @@ bool PhotoView::LoadPhoto(const std::string& path) {
   return true;
 }
 
+void PhotoView::Prefetch(const std::string& path) {
+  Loader.Prefetch(path, [this](geometry::PixelSize upright, bool streamable) {
+    return FitAfterLoad(upright, streamable);
+  });
+}
+
 void PhotoView::TellLoadFailed(const std::string& path, const image::JpegError& error) {
   if (!OnLoadFailed) throw error;
   OnLoadFailed(path, error);

@@ -108,6 +108,9 @@ class PhotoView {
   bool LoadPhoto(const std::string& path);
   // Whether a photo is still decoding.
   bool Loading() const { return Loader.Loading(); }
+  // Decodes the photo at path ahead, beside the one shown, fitted to the box as it is now,
+  // so that a LoadPhoto of it shows it whole at once.
+  void Prefetch(const std::string& path);
   // Waits for the photo being decoded, if any, and shows it; a decode that failed clears
   // the view and goes to OnLoadFailed.
   void FinishLoad();

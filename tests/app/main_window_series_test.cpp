@@ -3,9 +3,11 @@
 // photos are real files in a folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main_window.h"
@@ -133,6 +135,37 @@ TEST_F(SeriesWindow, StepsThroughTheFolderInExplorersOrderPastABrokenPhotoToTheE
   EXPECT_EQ(Shown(), dir / "IMG_10.jpeg");
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(errors.empty());
+}
+
+// The next photo the way the series goes decodes while this one is framed: the step shows it
+// whole at once. Any other open gives it up.
+TEST_F(SeriesWindow, TheNextPhotoIsDecodedAheadAndShownWholeAtTheStep) {
+  Open("IMG_3.JPG");
+  EXPECT_EQ(main->View.Loader.PrefetchPath(), dir / "IMG_10.jpeg");
+  for (int i = 0; i < 2000 && !main->View.Loader.PrefetchEnded(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(main->View.Loader.PrefetchEnded());
+  main->PaintBox2.UserFocus();
+  uint16_t next = keys::Next;
+  main->PaintBox2.UserKeyDown(next, ui::ssNone);  // no message loop played
+  EXPECT_EQ(Shown(), dir / "IMG_10.jpeg");
+  EXPECT_FALSE(main->View.Loading());
+  EXPECT_EQ(main->View.PhotoBitmap.Width(), 800) << "the whole photo";
+  EXPECT_EQ(main->View.PhotoBitmap.Row(300)[3 * 400], 200);
+
+  // Back the other way, the photo before would be decoded ahead: a broken one is left to
+  // its open, which says why.
+  Key(keys::Prior);
+  EXPECT_EQ(main->View.Loader.PrefetchPath(), "");
+  EXPECT_TRUE(boxes.empty());
+
+  // Another open gives up what was decoded ahead.
+  Key(keys::Next);
+  ASSERT_EQ(main->View.Loader.PrefetchPath(), "") << "nothing after the last";
+  Open("IMG_3.JPG");
+  ASSERT_EQ(main->View.Loader.PrefetchPath(), dir / "IMG_10.jpeg");
+  Open("IMG_1.jpg");
+  EXPECT_EQ(main->View.Loader.PrefetchPath(), "");
 }
 
 TEST_F(SeriesWindow, TheKeysOfAFocusedBoxStayTheBoxs) {
