@@ -8,7 +8,10 @@
 //   framix_bench --decode FILE                 load FILE once
 //   framix_bench --crop-job FILE               open, frame and save FILE once, print the peak
 //   memory
-// The photo jobs read their files from FRAMIX_BENCH_JPEGS (paths separated by ':').
+//   framix_bench --peak-series FOLDER          step from FOLDER/a.jpg to b.jpg and c.jpg,
+//                                              each decoded ahead, print the peak memory
+// The photo jobs read their files from FRAMIX_BENCH_JPEGS (paths separated by ':'), the
+// series jobs their folders (of a.jpg, b.jpg, c.jpg) from FRAMIX_BENCH_SERIES.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -323,6 +326,8 @@ int main(int argc, char** argv) {
     return framix::bench::PeakLoad(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--decode") == 0) return DecodeOnce(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--crop-job") == 0) return framix::bench::CropJob(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--peak-series") == 0)
+    return framix::bench::PeakSeries(argv[2]);
   if (const char* list = std::getenv("FRAMIX_BENCH_JPEGS")) {
     std::stringstream paths(list);
     std::string path;
@@ -333,6 +338,12 @@ int main(int argc, char** argv) {
       framix::bench::RegisterLoadPhoto(path);
       framix::bench::RegisterSaveStep(path);
     }
+  }
+  if (const char* list = std::getenv("FRAMIX_BENCH_SERIES")) {
+    std::stringstream folders(list);
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+      if (!folder.empty()) framix::bench::RegisterSeriesStep(folder);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -70,15 +70,15 @@ class RoundTimes {
  public:
   void Start() { start_ = std::chrono::steady_clock::now(); }
   void Stop() {
-    ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                            start_).count());
+    ms_.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+            .count());
   }
   void Report(benchmark::State& state) {
     if (ms_.empty()) return;
     std::sort(ms_.begin(), ms_.end());
     const size_t half = ms_.size() / 2;
-    state.counters["median_ms"] =
-        ms_.size() % 2 ? ms_[half] : (ms_[half - 1] + ms_[half]) / 2;
+    state.counters["median_ms"] = ms_.size() % 2 ? ms_[half] : (ms_[half - 1] + ms_[half]) / 2;
   }
 
  private:
@@ -98,6 +98,14 @@ int PrintPeakMemory(const HeadlessWindow& window, const char* path);
 
 // Loads the photo once through the window and prints the process' peak memory.
 int PeakLoad(const char* path);
+
+// BM_StepPrefetched/<folder>, BM_StepCold/<folder>: PgDn from a.jpg to b.jpg of the folder,
+// decoded ahead, and from b.jpg back to a.jpg, not decoded ahead, until the whole photo is
+// on screen.
+void RegisterSeriesStep(const std::string& folder);
+// Steps from a.jpg through b.jpg to c.jpg of the folder, each decoded ahead, and prints the
+// process' peak memory.
+int PeakSeries(const char* folder);
 
 // BM_SaveStep/<path>: the save button on the loaded photo, again and again.
 void RegisterSaveStep(const std::string& path);
