@@ -6,6 +6,9 @@ if(FRAMIX_UPDATE_KEY)
   get_filename_component(_update_key "${FRAMIX_UPDATE_KEY}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
   set(FRAMIX_UPDATE_KEY_BYTES "${CMAKE_BINARY_DIR}/generated/update_key.inc")
   framix_public_key_initialisers("${_update_key}" "${FRAMIX_UPDATE_KEY_BYTES}")
+  # The bytes are taken from the file when the build is configured: a new key written over
+  # the same file configures it again, so no build keeps the key it replaced.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_update_key}")
 else()
   message(STATUS "FRAMIX_UPDATE_KEY is not set: this build offers and installs no update")
 endif()

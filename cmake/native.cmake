@@ -34,3 +34,7 @@ find_package(benchmark QUIET)
 if(benchmark_FOUND AND (NOT FRAMIX_MODULES OR "image" IN_LIST FRAMIX_MODULES))
   add_subdirectory(bench)
 endif()
+
+# The build's own scripts, run as a user runs them.
+add_test(NAME update_key_reconfigures
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/scripts/update_key_reconfigures.sh ${PROJECT_SOURCE_DIR})
