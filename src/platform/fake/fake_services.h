@@ -172,10 +172,9 @@ class FakeProfile final : public Profile {
  public:
   std::string ReadString(const std::string& path, const std::string& section,
                          const std::string& key, const std::string& fallback) override;
-  bool WriteString(const std::string& path, const std::string& section, const std::string& key,
-                   const std::string& value) override;
-  bool WriteSection(const std::string& path, const std::string& section,
-                    const Lines& lines) override;
+  Lines ReadSection(const std::string& path, const std::string& section) override;
+  // All edits or, when one is refused (a read-only file, a section over the limit), none.
+  bool Write(const std::string& path, const std::vector<Edit>& edits) override;
 
   // For tests: put a value in as a person editing the file would, and look at the file.
   void Set(const std::string& path, const std::string& section, const std::string& key,
@@ -186,6 +185,7 @@ class FakeProfile final : public Profile {
   bool FileExists(const std::string& path) const;
   // Writes to these paths are refused, as in a read-only folder.
   void SetReadOnly(const std::string& path, bool readOnly);
+  int writes = 0;  // calls of Write, refused ones included
 
  private:
   struct IniSection {
