@@ -205,6 +205,10 @@ class TfmQvFramix : public ui::Form {
   // The template the option controls describe, or nothing (and a message saying why)
   // when a size or pixels-per-inch box holds no number.
   std::optional<TMyItem> TemplateFromOptions(const std::string& unitWhenNone);
+  // The template lines beyond those a start reads (kMaxTemplates), as the file has them:
+  // SaveSettings writes them back after the list, so that none is lost.
+  std::vector<std::string> unreadTemplateLines_;
+  bool unreadTemplatesTold_ = false;
 
   // Update check and web links (main_window_update.cpp).
  public:

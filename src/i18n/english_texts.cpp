@@ -74,6 +74,10 @@ const InterfaceTexts kEnglishTexts = {
     .ReadoutOutput = "→ saved {w} × {h} px, {scale}%",
     .ReadoutPpi = "{ppi} ppi",
     .ReadoutEnlarged = "(!) enlarged: the frame has fewer pixels",
+
+    .TemplatesBeyondListKept =
+        "The settings file holds more templates than the 10000 in the list. The others are "
+        "kept in the file as they are.",
 };
 
 }  // namespace framix::i18n

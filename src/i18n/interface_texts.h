@@ -73,6 +73,10 @@ struct InterfaceTexts {
   const char* ReadoutOutput;    // {w}, {h}: the saved size in pixels; {scale}: saved ÷ framed, %
   const char* ReadoutPpi;       // {ppi}: the frame's pixels per inch of the requested size
   const char* ReadoutEnlarged;  // the save has to make up pixels the frame does not have
+
+  // Said at the first change of the template list when the settings file holds more
+  // templates than a start reads: the others stay in the file.
+  const char* TemplatesBeyondListKept;
 };
 
 extern const InterfaceTexts kRussianTexts;

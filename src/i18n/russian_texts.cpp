@@ -73,6 +73,10 @@ const InterfaceTexts kRussianTexts = {
     .ReadoutOutput = "→ сохранится {w} × {h} пикс., {scale} %",
     .ReadoutPpi = "{ppi} пикс./дюйм",
     .ReadoutEnlarged = "(!) увеличение: в рамке меньше пикселей",
+
+    .TemplatesBeyondListKept =
+        "В файле настроек больше шаблонов, чем 10000 в списке. Остальные сохраняются в файле "
+        "без изменений.",
 };
 
 }  // namespace framix::i18n
