@@ -4,7 +4,7 @@ include(cmake/common.cmake)
 add_link_options(-static -static-libgcc -static-libstdc++)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 
-set(FRAMIX_WIN32_LIBS comctl32 comdlg32 gdi32 msimg32 shell32 ole32 oleaut32 uuid urlmon
+set(FRAMIX_WIN32_LIBS comctl32 comdlg32 gdi32 msimg32 shell32 ole32 oleaut32 uuid
     ws2_32 advapi32 user32 kernel32 uxtheme bcrypt)
 
 framix_core_library(framix_core ${FRAMIX_SOURCES_PORTABLE} ${FRAMIX_SOURCES_WIN32})

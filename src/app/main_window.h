@@ -104,6 +104,8 @@ class TfmQvFramix : public ui::Form {
   ui::Label lAboutLink;
   ui::Label lNewVer;
   ui::Button btnFeedback;
+  // Shown in a build without the maker's update key, which looks for no update.
+  ui::Label lUpdatesOff;
   ui::StatusBar StatusBar1;
   ui::FileDialog OpenDialog1;
   ui::FileDialog SaveDialog1;
@@ -225,7 +227,8 @@ class TfmQvFramix : public ui::Form {
   // Workers reach this window only through calls that check the token on the GUI thread;
   // it goes when the window does.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  update::DownloadBusyFlag downloadBusy_ = std::make_shared<std::atomic<bool>>(false);
+  // The update downloads this window starts; told when the window goes.
+  std::shared_ptr<update::UpdateDownloads> downloads_ = std::make_shared<update::UpdateDownloads>();
 
   platform::Services& os_;
 };

@@ -131,6 +131,7 @@ void TfmQvFramix::ApplyLanguage() {
     {&lAboutLink,           &T::lAboutLink},
     {&btnFeedback,          &T::btnFeedback},
     {&lNewVer,              &T::lNewVer},
+    {&lUpdatesOff,          &T::lUpdatesOff},
   };
   // clang-format on
   for (const ControlText& c : texts) {

@@ -78,6 +78,7 @@ const InterfaceTexts kEnglishTexts = {
     .TemplatesBeyondListKept =
         "The settings file holds more templates than the 10000 in the list. The others are "
         "kept in the file as they are.",
+    .lUpdatesOff = "Updates are off in this build",
 };
 
 }  // namespace framix::i18n

@@ -77,6 +77,8 @@ struct InterfaceTexts {
   // Said at the first change of the template list when the settings file holds more
   // templates than a start reads: the others stay in the file.
   const char* TemplatesBeyondListKept;
+  // The About group's line in a build without the maker's update key.
+  const char* lUpdatesOff;
 };
 
 extern const InterfaceTexts kRussianTexts;

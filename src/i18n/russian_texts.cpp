@@ -77,6 +77,7 @@ const InterfaceTexts kRussianTexts = {
     .TemplatesBeyondListKept =
         "В файле настроек больше шаблонов, чем 10000 в списке. Остальные сохраняются в файле "
         "без изменений.",
+    .lUpdatesOff = "Эта сборка не обновляется",
 };
 
 }  // namespace framix::i18n

@@ -146,12 +146,6 @@ bool FakeThreads::WaitAndRunPosted(std::chrono::milliseconds timeout) {
   return RunPosted() > 0;
 }
 
-bool FakeDownloads::DownloadToFile(const std::string& url, const std::string& path) {
-  requests.emplace_back(url, path);
-  const auto it = content.find(url);
-  return it != content.end() && files_.WriteFile(path, it->second);
-}
-
 bool FakeProcess::PostQuitToWindowOf(uint32_t processId, const std::string& className) {
   if (!windows.count({processId, className})) return false;
   quitPostedTo.emplace_back(processId, className);

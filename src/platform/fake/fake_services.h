@@ -139,19 +139,6 @@ class FakeThreads final : public Threads {
   std::deque<std::function<void()>> posted_;
 };
 
-// Serves the addresses the test put in by writing their bytes through the files it is
-// given; any other address fails, as an unreachable server does.
-class FakeDownloads final : public Downloads {
- public:
-  explicit FakeDownloads(Files& files) : files_(files) {}
-  bool DownloadToFile(const std::string& url, const std::string& path) override;
-  std::map<std::string, std::string> content;
-  std::vector<std::pair<std::string, std::string>> requests;  // url, path
-
- private:
-  Files& files_;
-};
-
 class FakeFileDialogs final : public FileDialogs {
  public:
   std::optional<std::string> RunOpenDialog(const std::string& filter,
@@ -210,8 +197,7 @@ struct FakeServices {
   FakeFileDialogs dialogs;
   FakeProfile profile;
   FakeThreads threads;
-  FakeDownloads downloads{files};
-  Services services{registry, files, process, shell, dialogs, profile, threads, downloads};
+  Services services{registry, files, process, shell, dialogs, profile, threads};
 };
 
 }  // namespace framix::platform

@@ -18,16 +18,19 @@
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_services.h"
 #include "ui/application.h"
+#include "update/test_update_key.h"
 
 namespace framix {
 namespace {
 
 struct SettingsWin32 : ::testing::Test {
+  // A build with a key, whose first showing starts the update check.
+  update::testing::UpdateKeyForTest key{update::PublicKey{}};
   ui::Application app;
   platform::FakeServices fakes;
-  platform::Services services{fakes.registry, fakes.files,    fakes.process,
-                              fakes.shell,    fakes.dialogs,  platform::Win32Services().profile,
-                              fakes.threads,  fakes.downloads};
+  platform::Services services{fakes.registry, fakes.files,   fakes.process,
+                              fakes.shell,    fakes.dialogs, platform::Win32Services().profile,
+                              fakes.threads};
   std::unique_ptr<TfmQvFramix> main;
   std::vector<std::string> boxes;
   std::string folder;
@@ -154,9 +157,9 @@ TEST_F(SettingsWin32, AWriteOverTheFileSizeLimitLeavesTheSettingsFileWhole) {
   // UTF-16 after its byte-order mark, ending 40 bytes under the limit.
   const size_t characters = (static_cast<size_t>(*limit.Bytes()) - 40 - 2) / 2;
   for (int n = 1; text.size() < characters; ++n) {
-    const std::wstring key = L"P" + std::to_wstring(n) + L"=";
-    const size_t left = characters - text.size() - key.size() - 2;
-    text += key + std::wstring(std::min<size_t>(left, 2000), L'x') + L"\r\n";
+    const std::wstring name = L"P" + std::to_wstring(n) + L"=";
+    const size_t left = characters - text.size() - name.size() - 2;
+    text += name + std::wstring(std::min<size_t>(left, 2000), L'x') + L"\r\n";
   }
   ASSERT_EQ(text.size(), characters);
   std::string bytes = "\xFF\xFE";
