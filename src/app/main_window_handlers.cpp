@@ -36,8 +36,9 @@ void TfmQvFramix::FormShow() {
   try {
     const auto args = SplitCommandLine(os_.process.CommandLine());
     // Started by the hand-off of an update: the folder the new program came in goes.
-    if (const auto folder = update::AfterUpdateFolder(args, os_.files.TempFolder())) {
-      update::RemoveUpdateFolderLater(os_, *folder);
+    if (const auto removal = update::ReadUpdateFolderRemoval(args, update::kAfterUpdateOption,
+                                                             os_.files.TempFolder())) {
+      update::RemoveUpdateFolderLater(os_, *removal);
     }
     if (const auto photo = CommandLinePhoto(args, os_.files)) {
       OpenDialog1.FileName = *photo;

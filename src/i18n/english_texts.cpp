@@ -79,6 +79,9 @@ const InterfaceTexts kEnglishTexts = {
         "The settings file holds more templates than the 10000 in the list. The others are "
         "kept in the file as they are.",
     .lUpdatesOff = "Updates are off in this build",
+    .UpdateNotReplacedInUse =
+        "The update could not be completed: another Framix started from the same folder holds "
+        "the program. Close it and try the update again.",
 };
 
 }  // namespace framix::i18n

@@ -79,6 +79,8 @@ struct InterfaceTexts {
   const char* TemplatesBeyondListKept;
   // The About group's line in a build without the maker's update key.
   const char* lUpdatesOff;
+  // The hand-off could not replace the program another running instance of it holds.
+  const char* UpdateNotReplacedInUse;
 };
 
 extern const InterfaceTexts kRussianTexts;
