@@ -10,7 +10,11 @@ if(FRAMIX_UPDATE_KEY)
   # the same file configures it again, so no build keeps the key it replaced.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_update_key}")
 else()
-  message(STATUS "FRAMIX_UPDATE_KEY is not set: this build offers and installs no update")
+  message(STATUS "FRAMIX_UPDATE_KEY is not set: this build looks for no update and installs none")
+endif()
+
+if(FRAMIX_RELEASE_NUMBER AND NOT FRAMIX_RELEASE_NUMBER MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "FRAMIX_RELEASE_NUMBER must be a number from 1 up: ${FRAMIX_RELEASE_NUMBER}")
 endif()
 
 # The core library: the portable modules plus the platform glue of this build.
@@ -19,6 +23,9 @@ function(framix_core_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${FRAMIX_WARNINGS})
   target_compile_definitions(${name} PUBLIC FRAMIX_WEB_HOST="${FRAMIX_WEB_HOST}")
+  if(FRAMIX_RELEASE_NUMBER)
+    target_compile_definitions(${name} PUBLIC FRAMIX_RELEASE_NUMBER=${FRAMIX_RELEASE_NUMBER})
+  endif()
   if(FRAMIX_UPDATE_KEY_BYTES)
     target_compile_definitions(${name} PRIVATE FRAMIX_UPDATE_KEY_BYTES="${FRAMIX_UPDATE_KEY_BYTES}")
   endif()

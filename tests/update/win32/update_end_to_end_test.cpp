@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -493,6 +494,34 @@ TEST_F(Update, QuittingDuringADownloadLeavesNothing) {
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(ExitCodeWithin(old.hProcess, 10000), 0u) << "the program did not end at once";
   EXPECT_EQ(Below(temp), std::vector<std::string>{}) << "something of the download is left";
+}
+
+// Run by the test windows_release once scripts/release has made release 7 with this tree's
+// key and the loopback host: the program of release 6 installs it from the reply line the
+// script printed, and the program that then starts is release 7.
+TEST_F(Update, AReleaseMadeByTheReleaseScriptIsInstalled) {
+  if (!std::getenv("FRAMIX_RELEASE_TEST")) GTEST_SKIP() << "run by the test windows_release";
+  const std::wstring made = TestsFolder() + L"release-test\\";
+  const std::string archive = ReadAll(made + L"of.zip");
+  const std::string signature = ReadAll(made + L"of.zip.sig");
+  const std::string program = ReadAll(made + L"Framix.exe");
+  std::string reply = ReadAll(made + L"update-reply.txt");
+  ASSERT_FALSE(archive.empty() || signature.empty() || program.empty() || reply.empty());
+  reply = reply.substr(0, reply.find_first_of("\r\n"));
+  ASSERT_TRUE(reply.ends_with(";7;<SSID>")) << reply;
+  reply.replace(reply.size() - 6, 6, "s1");
+
+  MakerServer server({reply}, archive, signature);
+  ASSERT_TRUE(server.Listening());
+  ASSERT_NO_FATAL_FAILURE(StartAndAccept());
+  EXPECT_EQ(WaitForSingleObject(old.hProcess, 30000), WAIT_OBJECT_0) << "no hand-off";
+  for (int i = 0; i < 200 && ReadAll(installed) != program; ++i) Sleep(50);
+  EXPECT_TRUE(ReadAll(installed) == program) << "the release was not installed";
+  ASSERT_TRUE(server.WaitForRequests(5, 30000));
+  EXPECT_EQ(server.RequestLines()[2], "GET /release/of.zip HTTP/1.1");
+  EXPECT_EQ(server.RequestLines()[4],
+            "GET /_tools/updater2.php?sid=86387&r=7&ssid=s1&l=ru HTTP/1.1")
+      << "the program that started is not release 7 of this host";
 }
 
 }  // namespace
