@@ -6,8 +6,15 @@ if(FRAMIX_UPDATE_KEY)
   get_filename_component(_update_key "${FRAMIX_UPDATE_KEY}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
   set(FRAMIX_UPDATE_KEY_BYTES "${CMAKE_BINARY_DIR}/generated/update_key.inc")
   framix_public_key_initialisers("${_update_key}" "${FRAMIX_UPDATE_KEY_BYTES}")
+  # The bytes are taken from the file when the build is configured: a new key written over
+  # the same file configures it again, so no build keeps the key it replaced.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_update_key}")
 else()
-  message(STATUS "FRAMIX_UPDATE_KEY is not set: this build offers and installs no update")
+  message(STATUS "FRAMIX_UPDATE_KEY is not set: this build looks for no update and installs none")
+endif()
+
+if(FRAMIX_RELEASE_NUMBER AND NOT FRAMIX_RELEASE_NUMBER MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "FRAMIX_RELEASE_NUMBER must be a number from 1 up: ${FRAMIX_RELEASE_NUMBER}")
 endif()
 
 # The core library: the portable modules plus the platform glue of this build.
@@ -16,6 +23,9 @@ function(framix_core_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${FRAMIX_WARNINGS})
   target_compile_definitions(${name} PUBLIC FRAMIX_WEB_HOST="${FRAMIX_WEB_HOST}")
+  if(FRAMIX_RELEASE_NUMBER)
+    target_compile_definitions(${name} PUBLIC FRAMIX_RELEASE_NUMBER=${FRAMIX_RELEASE_NUMBER})
+  endif()
   if(FRAMIX_UPDATE_KEY_BYTES)
     target_compile_definitions(${name} PRIVATE FRAMIX_UPDATE_KEY_BYTES="${FRAMIX_UPDATE_KEY_BYTES}")
   endif()

@@ -23,6 +23,10 @@ add_executable(framix_sign_update tools/sign_update.cpp)
 target_compile_options(framix_sign_update PRIVATE ${FRAMIX_WARNINGS})
 target_link_libraries(framix_sign_update PRIVATE framix_core)
 
+if(NOT FRAMIX_TESTS)
+  return()
+endif()
+
 framix_add_gtest_sources()
 add_executable(framix_tests ${FRAMIX_TESTS_PORTABLE} ${FRAMIX_TESTS_POSIX})
 target_include_directories(framix_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -34,3 +38,7 @@ find_package(benchmark QUIET)
 if(benchmark_FOUND AND (NOT FRAMIX_MODULES OR "image" IN_LIST FRAMIX_MODULES))
   add_subdirectory(bench)
 endif()
+
+# The build's own scripts, run as a user runs them.
+add_test(NAME update_key_reconfigures
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/scripts/update_key_reconfigures.sh ${PROJECT_SOURCE_DIR})

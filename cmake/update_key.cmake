@@ -46,8 +46,9 @@ function(framix_public_key_initialisers pem file)
   _framix_write_initialisers("${key}" "${file}")
 endfunction()
 
-# A key pair for the tests, made once per build tree in `folder` (private.pem) and kept
-# there: public.inc holds the public key's 64 bytes, private.inc the private scalar's 32.
+# A key pair for the tests, made once per build tree in `folder` (private.pem, public.pem)
+# and kept there: public.inc holds the public key's 64 bytes, private.inc the private
+# scalar's 32.
 function(framix_test_key_pair folder)
   file(MAKE_DIRECTORY "${folder}")
   if(NOT EXISTS "${folder}/private.pem")
@@ -68,4 +69,7 @@ function(framix_test_key_pair folder)
   endif()
   _framix_write_initialisers("${CMAKE_MATCH_2}" "${folder}/public.inc")
   _framix_write_initialisers("${CMAKE_MATCH_1}" "${folder}/private.inc")
+  if(NOT EXISTS "${folder}/public.pem")
+    _framix_openssl(pkey -in "${folder}/private.pem" -pubout -out "${folder}/public.pem")
+  endif()
 endfunction()

@@ -4,7 +4,7 @@ include(cmake/common.cmake)
 add_link_options(-static -static-libgcc -static-libstdc++)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 
-set(FRAMIX_WIN32_LIBS comctl32 comdlg32 gdi32 msimg32 shell32 ole32 oleaut32 uuid urlmon
+set(FRAMIX_WIN32_LIBS comctl32 comdlg32 gdi32 msimg32 shell32 ole32 oleaut32 uuid
     ws2_32 advapi32 user32 kernel32 uxtheme bcrypt shlwapi)
 
 framix_core_library(framix_core ${FRAMIX_SOURCES_PORTABLE} ${FRAMIX_SOURCES_WIN32})
@@ -19,6 +19,11 @@ if(FRAMIX_BUILD_EXE)
   target_compile_options(Framix PRIVATE ${FRAMIX_WARNINGS})
   target_link_options(Framix PRIVATE -municode)
   target_link_libraries(Framix PRIVATE framix_core)
+endif()
+
+# A release tree (scripts/release) builds the program alone.
+if(NOT FRAMIX_TESTS)
+  return()
 endif()
 
 # The same program with its web host on a loopback port of this build tree and the update
@@ -73,3 +78,16 @@ add_test(NAME windows_file_size_limit
                  --gtest_brief=1 --gtest_filter=*FileSizeLimit*
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(windows_file_size_limit PROPERTIES ENVIRONMENT "FRAMIX_FILE_SIZE_LIMIT=8388608")
+# scripts/release from end to end: it builds release 7 with this tree's test key and the
+# loopback host in a release tree of its own, and the test installs what it made through the
+# program of release 6 (FramixLoopback.exe), which must take it as the maker's.
+if(FRAMIX_BUILD_EXE)
+  add_test(NAME windows_release
+           COMMAND bash -c "rm -rf \"$1\" && FRAMIX_RELEASE_OUT=\"$1\" FRAMIX_RELEASE_TREE=\"$2\" \"$3\" 7 \"$4/private.pem\" \"$4/public.pem\" && exec \"$5\" \"$6\" --gtest_brief=1 --gtest_filter=*ReleaseScript*"
+                   framix-release ${CMAKE_BINARY_DIR}/release-test ${CMAKE_BINARY_DIR}/release-tree
+                   ${PROJECT_SOURCE_DIR}/scripts/release ${FRAMIX_TEST_KEY_FOLDER}
+                   ${PROJECT_SOURCE_DIR}/scripts/wine-exec $<TARGET_FILE:framix_win_tests>
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(windows_release PROPERTIES ENVIRONMENT
+                       "FRAMIX_WEB_HOST=127.0.0.1:${FRAMIX_LOOPBACK_PORT};FRAMIX_RELEASE_URL=http://127.0.0.1:${FRAMIX_LOOPBACK_PORT}/release/of.zip;FRAMIX_RELEASE_TEST=1")
+endif()

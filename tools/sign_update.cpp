@@ -1,12 +1,15 @@
-// The maker's signing tool (run through scripts/sign-update):
+// The maker's signing tool (run through scripts/sign-update and scripts/release):
 //
 //   framix_sign_update keygen PRIVATE.pem PUBLIC.pem
+//   framix_sign_update pack PROGRAM ARCHIVE
 //   framix_sign_update sign PRIVATE.pem RELEASE ARCHIVE [SIGNATURE]
 //   framix_sign_update verify PUBLIC.pem RELEASE ARCHIVE [SIGNATURE]
 //
-// keygen makes a P-256 key pair (it refuses to overwrite a file); sign writes the signature
-// file (update/update_signature.h) that makes ARCHIVE the update of RELEASE, by default as
-// ARCHIVE.sig; verify checks one as the program would, and that it is for RELEASE.
+// keygen makes a P-256 key pair; pack writes the update archive that holds PROGRAM as the
+// updater takes it; sign writes the signature file (update/update_signature.h) that makes
+// ARCHIVE the update of RELEASE, by default as ARCHIVE.sig; verify checks them as the
+// program would (the signature, that it is for RELEASE, and the one program in the
+// archive). No command overwrites a file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +24,8 @@
 #include <string>
 
 #include "update/posix/ecdsa_p256_signer.h"
+#include "update/posix/update_archive_packer.h"
+#include "update/update_download.h"
 #include "update/update_signature.h"
 
 namespace {
@@ -30,6 +35,7 @@ using namespace framix::update;
 int Usage() {
   std::fputs(
       "usage: framix_sign_update keygen PRIVATE.pem PUBLIC.pem\n"
+      "       framix_sign_update pack PROGRAM ARCHIVE\n"
       "       framix_sign_update sign PRIVATE.pem RELEASE ARCHIVE [SIGNATURE]\n"
       "       framix_sign_update verify PUBLIC.pem RELEASE ARCHIVE [SIGNATURE]\n",
       stderr);
@@ -68,6 +74,10 @@ int Run(int argc, char** argv) {
     WriteNew(argv[3], key.PublicPem(), 0644);
     return 0;
   }
+  if (command == "pack" && argc == 4) {
+    WriteNew(argv[3], PackUpdateArchive(ReadAll(argv[2])), 0644);
+    return 0;
+  }
   if ((command == "sign" || command == "verify") && (argc == 5 || argc == 6)) {
     const uint32_t release = ParseRelease(argv[3]);
     const std::string archivePath = argv[4];
@@ -97,6 +107,10 @@ int Run(int argc, char** argv) {
     if (VerifyUpdate(*key, bytes(archive), bytes(signature), release - 1) !=
         UpdateVerdict::Genuine) {
       std::puts("not signed by this key");
+      return 1;
+    }
+    if (!ProgramFromArchive(archive)) {
+      std::puts("signed, but holds no program the updater takes");
       return 1;
     }
     std::puts("genuine");

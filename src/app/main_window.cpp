@@ -36,6 +36,9 @@ TfmQvFramix::TfmQvFramix(ui::Application& app, platform::Services& os)
 }
 
 TfmQvFramix::~TfmQvFramix() {
+  // The process ends right after the window; a download must not be cut off half way
+  // through writing the new program.
+  downloads_->Close();
   DoDestroy();
 }
 
@@ -100,6 +103,7 @@ void TfmQvFramix::Layout() {
     {&lAboutLink,           "lAboutLink",           &gbAbout,     {14, 89, 174, 13},       Align::None,   -1, true,  "Перейти на страничку программы",    TextStyle::BlueLink},
     {&lNewVer,              "lNewVer",              &gbAbout,     {14, 107, 179, 13},      Align::None,   -1, false, "Доступна новая версия. Обновить.",  TextStyle::RedLink},
     {&btnFeedback,          "btnFeedback",          &gbAbout,     {17, 128, 169, 25},      Align::None,    0, false, "Обратная связь",                    TextStyle::RedText},
+    {&lUpdatesOff,          "lUpdatesOff",          &gbAbout,     {8, 54, 190, 13},        Align::None,   -1, false, "Эта сборка не обновляется"},
     {&StatusBar1,           "StatusBar1",           this,         {0, 601, 985, 19},       Align::Bottom},
   });
   // clang-format on

@@ -109,6 +109,8 @@ class TfmQvFramix : public ui::Form {
   ui::Label lAboutLink;
   ui::Label lNewVer;
   ui::Button btnFeedback;
+  // Shown in a build without the maker's update key, which looks for no update.
+  ui::Label lUpdatesOff;
   ui::StatusBar StatusBar1;
   ui::FileDialog OpenDialog1;
   ui::FileDialog SaveDialog1;
@@ -264,6 +266,10 @@ class TfmQvFramix : public ui::Form {
   // The template the option controls describe, or nothing (and a message saying why)
   // when a size or pixels-per-inch box holds no number.
   std::optional<TMyItem> TemplateFromOptions(const std::string& unitWhenNone);
+  // The template lines beyond those a start reads (kMaxTemplates), as the file has them:
+  // SaveSettings writes them back after the list, so that none is lost.
+  std::vector<std::string> unreadTemplateLines_;
+  bool unreadTemplatesTold_ = false;
 
   // Update check and web links (main_window_update.cpp).
  public:
@@ -280,7 +286,8 @@ class TfmQvFramix : public ui::Form {
   // Workers reach this window only through calls that check the token on the GUI thread;
   // it goes when the window does.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  update::DownloadBusyFlag downloadBusy_ = std::make_shared<std::atomic<bool>>(false);
+  // The update downloads this window starts; told when the window goes.
+  std::shared_ptr<update::UpdateDownloads> downloads_ = std::make_shared<update::UpdateDownloads>();
 
   platform::Services& os_;
 };

@@ -7,6 +7,7 @@
 #include "app/shell_integration.h"
 #include "crop/frame_hit_test.h"
 #include "update/hand_off.h"
+#include "update/update_key.h"
 
 // The main window's own events (creation, showing, shortcuts, dropped files), the open
 // button and the zoom box's keys. WireEvents (main_window.cpp) attaches them to their
@@ -22,6 +23,7 @@ void TfmQvFramix::FormCreate() {
   TemplateList.clear();
   LoadSettings();
   ApplyLanguage();
+  lUpdatesOff.SetVisible(!update::UpdatePublicKey());
   RegisterOpenWithVerb(os_.registry, executable, LangTexts.OpenWithVerbText);
   // The photo, view and composed bitmaps start empty with the view itself.
   Crop.Frame.ViewRect = {20, 20, 300, 100};
@@ -34,8 +36,9 @@ void TfmQvFramix::FormShow() {
   try {
     const auto args = SplitCommandLine(os_.process.CommandLine());
     // Started by the hand-off of an update: the folder the new program came in goes.
-    if (const auto folder = update::AfterUpdateFolder(args, os_.files.TempFolder())) {
-      update::RemoveUpdateFolderLater(os_, *folder);
+    if (const auto removal = update::ReadUpdateFolderRemoval(args, update::kAfterUpdateOption,
+                                                             os_.files.TempFolder())) {
+      update::RemoveUpdateFolderLater(os_, *removal);
     }
     if (const auto photo = CommandLinePhoto(args, os_.files)) OpenPhoto(*photo);
   } catch (...) {

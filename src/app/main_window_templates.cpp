@@ -1,7 +1,11 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
 
+#include "format/ascii_case.h"
 #include "format/utf16_length.h"
 #include "i18n/interface_texts.h"
 #include "output/output_path.h"
@@ -16,6 +20,18 @@ namespace {
 
 constexpr const char* kInfo = "Info";
 constexpr const char* kSizes = "Sizes";
+constexpr std::string_view kSizeKey = "Size";
+
+// N of a key "Size<N>" as the list's keys are written (any letter case, no leading zero).
+std::optional<int32_t> TemplateKeyNumber(std::string_view key) {
+  if (key.size() <= kSizeKey.size() ||
+      !format::SameTextAscii(key.substr(0, kSizeKey.size()), kSizeKey))
+    return std::nullopt;
+  const std::string_view digits = key.substr(kSizeKey.size());
+  if (digits.front() == '0' || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  return settings::ParseInteger(digits);
+}
 
 }  // namespace
 
@@ -26,14 +42,26 @@ void TfmQvFramix::LoadSettings() {
   UiLanguage = Settings.ReadString(kInfo, "Lang", "ru");
   FrameTravels = Settings.ReadBool(kInfo, "FrameTravels", true);
 
-  const int32_t count =
-      std::min(Settings.ReadInteger(kSizes, "SizesCount", 0), static_cast<int32_t>(kMaxTemplates));
+  const int32_t count = Settings.ReadInteger(kSizes, "SizesCount", 0);
+  const int32_t read = std::min(count, static_cast<int32_t>(kMaxTemplates));
   TemplateList.clear();
-  for (int32_t n = 1; n <= count; ++n) {
+  for (int32_t n = 1; n <= read; ++n) {
     const std::string line = Settings.ReadString(kSizes, "Size" + std::to_string(n), "");
     if (line.empty()) continue;
     // A line that does not convert is dropped; the next save leaves it out.
     if (auto item = settings::ParseTemplateLine(line)) TemplateList.push_back(std::move(*item));
+  }
+  // The lines beyond come from one reading of the section, so that a count edited to
+  // billions costs no more than the lines that are there.
+  unreadTemplateLines_.clear();
+  if (count > read) {
+    std::map<int32_t, std::string> beyond;
+    for (auto& [key, value] : Settings.ReadSection(kSizes)) {
+      const std::optional<int32_t> n = TemplateKeyNumber(key);
+      // The first line of a number counts, as for the profile functions' reading.
+      if (n && *n > read && *n <= count && !value.empty()) beyond.emplace(*n, std::move(value));
+    }
+    for (auto& [n, line] : beyond) unreadTemplateLines_.push_back(std::move(line));
   }
   FillTemplateBox(0);
 }
@@ -42,14 +70,22 @@ void TfmQvFramix::SaveSettings() {
   // The whole section is built first and replaced in one write, so a refused write
   // leaves the old templates in the file.
   platform::Profile::Lines lines;
-  lines.reserve(TemplateList.size() + 1);
-  lines.emplace_back("SizesCount", std::to_string(TemplateList.size()));
-  for (size_t i = 0; i < TemplateList.size(); ++i) {
-    lines.emplace_back("Size" + std::to_string(i + 1),
-                       settings::FormatTemplateLine(TemplateList[i]));
+  const size_t count = TemplateList.size() + unreadTemplateLines_.size();
+  lines.reserve(count + 1);
+  lines.emplace_back("SizesCount", std::to_string(count));
+  for (const TMyItem& item : TemplateList) {
+    lines.emplace_back("Size" + std::to_string(lines.size()), settings::FormatTemplateLine(item));
+  }
+  for (const std::string& line : unreadTemplateLines_) {
+    lines.emplace_back("Size" + std::to_string(lines.size()), line);
   }
   Settings.WriteSection(kSizes, lines);
   Settings.WriteString(kInfo, "Lang", UiLanguage);
+  if (!unreadTemplateLines_.empty() && !unreadTemplatesTold_) {
+    unreadTemplatesTold_ = true;
+    App().ShowMessageBox(LangTexts.TemplatesKeptText, App().Title,
+                         ui::mb::Ok | ui::mb::IconInformation);
+  }
 }
 
 void TfmQvFramix::ApplyLanguage() {
@@ -98,6 +134,7 @@ void TfmQvFramix::ApplyLanguage() {
     {&lAboutLink,           &T::lAboutLink},
     {&btnFeedback,          &T::btnFeedback},
     {&lNewVer,              &T::lNewVer},
+    {&lUpdatesOff,          &T::lUpdatesOff},
   };
   // clang-format on
   for (const ControlText& c : texts) {
@@ -117,6 +154,7 @@ void TfmQvFramix::ApplyLanguage() {
   LangTexts.SuffixNotAllowedText = t.SuffixNotAllowed;
   LangTexts.TemplateTextTooLongText = t.TemplateTextTooLong;
   LangTexts.TooManyTemplatesText = t.TooManyTemplates;
+  LangTexts.TemplatesKeptText = t.TemplatesBeyondListKept;
   LangTexts.Readout = {t.ReadoutFrame, t.ReadoutOutput, t.ReadoutPpi, t.ReadoutEnlarged};
   LangTexts.Open = {t.OpenFailed,      t.FileCannotBeRead,    t.FileNotJpeg,
                     t.FileEmpty,       t.FileDamaged,         t.FileSampleBits,

@@ -12,6 +12,10 @@
 namespace framix {
 
 void TfmQvFramix::StartUpdateCheck() {
+  // A build without the maker's key can install no update, so it asks no one: the check
+  // would only tell the maker's host of every start and store what it answers. The About
+  // group says that updates are off (ApplyLanguage).
+  if (!update::UpdatePublicKey()) return;
   update::UpdateCheckJob job;
   job.host = std::string(MakerHost());
   job.useProxy = MyProxy.UseProxy;
@@ -24,14 +28,11 @@ void TfmQvFramix::StartUpdateCheck() {
   job.storeSsid = [file = Settings](const std::string& ssid) mutable {
     file.WriteString("Info", "SSID", ssid);
   };
-  // A build without the maker's key could install no update, so it offers none.
-  if (update::UpdatePublicKey()) {
-    job.showUpdateOffer = [this, alive = std::weak_ptr<bool>(alive_)](const std::string& url) {
-      if (alive.expired()) return;  // the window closed while the check ran
-      UpdateOffer.DownloadUrl = url;
-      ShowUpdateOffer();
-    };
-  }
+  job.showUpdateOffer = [this, alive = std::weak_ptr<bool>(alive_)](const std::string& url) {
+    if (alive.expired()) return;  // the window closed while the check ran
+    UpdateOffer.DownloadUrl = url;
+    ShowUpdateOffer();
+  };
   update::TMyThread::Start(os_.threads, std::move(job));
 }
 
@@ -67,12 +68,15 @@ void TfmQvFramix::lNewVerClick() {
   job.processId = os_.process.Id();
   job.uiLanguage = UiLanguage;
   job.publicKey = update::UpdatePublicKey();
+  job.useProxy = MyProxy.UseProxy;
+  job.proxyHost = MyProxy.ProxyHost;
+  job.proxyPort = MyProxy.ProxyPort;
   job.reportFailure = [this, alive = std::weak_ptr<bool>(alive_)](update::UpdateFailure failure) {
     if (alive.expired()) return;
     ShowUpdateFailure(failure);
   };
   using Result = update::TMyThread2::StartResult;
-  if (update::TMyThread2::Start(os_, std::move(job), downloadBusy_) == Result::NoThread) {
+  if (update::TMyThread2::Start(os_, std::move(job), downloads_) == Result::NoThread) {
     ShowUpdateFailure(update::UpdateFailure::DownloadFailed);
   }
 }

@@ -23,37 +23,58 @@ std::string WithSeparator(std::string folder) {
 
 }  // namespace
 
-std::optional<update::HandOffRequest> ReadHandOffRequest(std::string_view executablePath,
+std::optional<update::HandOffRequest> ReadHandOffRequest(platform::Process& process,
+                                                         std::string_view executablePath,
                                                          std::string_view tempFolder,
                                                          const std::vector<std::string>& args) {
   if (update::IsInUpdateFolder(executablePath, tempFolder)) {
     return update::ParseHandOffArguments(args);
   }
-  return update::ParseEarlierHandOff(executablePath, tempFolder, args);
+  auto request = update::ParseEarlierHandOff(executablePath, tempFolder, args);
+  if (!request) return std::nullopt;
+  // The earlier updater starts this copy while the program it came from still runs; any
+  // other argument (a photo, a folder dropped on the copy) names no running installation.
+  const std::optional<uint32_t> installed = process.FindWindowOfProgram(
+      TfmQvFramix::kClassName, WithSeparator(request->installFolder) + request->installedName);
+  if (!installed) return std::nullopt;
+  request->oldProcessId = *installed;
+  return request;
 }
 
-std::optional<std::string> RunUpdateHandOff(platform::Services& os,
-                                            const update::HandOffRequest& request) {
+std::optional<HandOffFailure> RunUpdateHandOff(platform::Services& os,
+                                               const update::HandOffRequest& request) {
   const std::string target = WithSeparator(request.installFolder) + request.installedName;
-  // An earlier release's updater names neither: its window and its settings tell them.
+  // An earlier release's updater names no language: its settings tell it.
   const std::string language =
       !request.uiLanguage.empty()
           ? request.uiLanguage
           : settings::SettingsFile(os.profile, WithSeparator(request.installFolder) + "Framix.ini")
                 .ReadString("Info", "Lang", "ru");
-  const std::optional<uint32_t> oldProcess =
-      request.oldProcessId != 0 ? std::optional(request.oldProcessId)
-                                : os.process.FindWindowOfProgram(TfmQvFramix::kClassName, target);
   const i18n::InterfaceTexts& texts = i18n::TextsFor(language);
-  if (oldProcess) {
-    os.process.PostQuitToWindowOf(*oldProcess, TfmQvFramix::kClassName);
-    if (!os.process.WaitForEnd(*oldProcess, kOldInstanceTimeoutMs)) {
-      return texts.UpdateOldStillRunning;
+  const std::string executable = os.process.ExecutablePath();
+  // Empty for an earlier release's copy, which lies where that release's updater keeps it.
+  const update::UpdateFolderRemoval removal{
+      update::UpdateFolderOf(executable, os.files.TempFolder()), os.process.Id()};
+  // This copy cannot remove itself: the installed program does, once this process has ended.
+  auto startInstalled = [&](std::string_view option) {
+    if (!removal.folder.empty()) {
+      os.shell.Start(target, update::FormatUpdateFolderRemoval(option, removal));
+    } else if (option == update::kAfterUpdateOption) {
+      os.shell.Open(target);
+    }
+  };
+  auto failure = [&](const char* text) { return HandOffFailure{text, texts.ApplicationTitle}; };
+
+  if (request.oldProcessId != 0) {
+    os.process.PostQuitToWindowOf(request.oldProcessId, TfmQvFramix::kClassName);
+    if (!os.process.WaitForEnd(request.oldProcessId, kOldInstanceTimeoutMs)) {
+      startInstalled(update::kRemoveUpdateOption);
+      return failure(texts.UpdateOldStillRunning);
     }
   }
 
   const std::optional<std::string> program =
-      os.files.ReadFile(os.process.ExecutablePath(), update::kMaxProgramBytes);
+      os.files.ReadFile(executable, update::kMaxProgramBytes);
   bool replaced = false;
   if (program && os.files.DirectoryExists(request.installFolder)) {
     for (int attempt = 0; attempt < kReplaceAttempts && !replaced; ++attempt) {
@@ -61,20 +82,18 @@ std::optional<std::string> RunUpdateHandOff(platform::Services& os,
       replaced = os.files.WriteFile(target, *program);
     }
   }
-  // The new program, or the earlier one where it could not be replaced: either way the
-  // user is not left without Framix.
   if (!replaced) {
-    os.shell.Open(target);
-    return texts.UpdateNotReplaced;
+    // Another instance of the installation holds the file: it is the Framix the user has,
+    // and no second one is started beside it.
+    if (os.process.FindWindowOfProgram(TfmQvFramix::kClassName, target)) {
+      startInstalled(update::kRemoveUpdateOption);
+      return failure(texts.UpdateNotReplacedInUse);
+    }
+    // The earlier program, so that the user is not left without Framix.
+    startInstalled(update::kAfterUpdateOption);
+    return failure(texts.UpdateNotReplaced);
   }
-  // Told where it came from, the installed program clears the update folder away.
-  const std::string updateFolder =
-      update::UpdateFolderOf(os.process.ExecutablePath(), os.files.TempFolder());
-  if (updateFolder.empty()) {
-    os.shell.Open(target);
-  } else {
-    os.shell.Start(target, "\"" + std::string(update::kAfterUpdateOption) + updateFolder + "\"");
-  }
+  startInstalled(update::kAfterUpdateOption);
   os.shell.Open(MakerUrl("/of.html?of=upd"));
   return std::nullopt;
 }

@@ -112,6 +112,14 @@ const InterfaceTexts kEnglishTexts = {
     .ReadoutOutput = "→ saved {w} × {h} px, {scale}%",
     .ReadoutPpi = "{ppi} ppi",
     .ReadoutEnlarged = "(!) enlarged: the frame has fewer pixels",
+
+    .TemplatesBeyondListKept =
+        "The settings file holds more templates than the 10000 in the list. The others are "
+        "kept in the file as they are.",
+    .lUpdatesOff = "Updates are off in this build",
+    .UpdateNotReplacedInUse =
+        "The update could not be completed: another Framix started from the same folder holds "
+        "the program. Close it and try the update again.",
 };
 
 }  // namespace framix::i18n

@@ -115,6 +115,14 @@ struct InterfaceTexts {
   const char* ReadoutOutput;    // {w}, {h}: the saved size in pixels; {scale}: saved ÷ framed, %
   const char* ReadoutPpi;       // {ppi}: the frame's pixels per inch of the requested size
   const char* ReadoutEnlarged;  // the save has to make up pixels the frame does not have
+
+  // Said at the first change of the template list when the settings file holds more
+  // templates than a start reads: the others stay in the file.
+  const char* TemplatesBeyondListKept;
+  // The About group's line in a build without the maker's update key.
+  const char* lUpdatesOff;
+  // The hand-off could not replace the program another running instance of it holds.
+  const char* UpdateNotReplacedInUse;
 };
 
 extern const InterfaceTexts kRussianTexts;

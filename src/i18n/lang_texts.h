@@ -43,6 +43,7 @@ struct TLangTexts {
   std::string SuffixNotAllowedText;     // the suffix holds a character no file name may hold
   std::string TemplateTextTooLongText;  // a template's name or suffix would not reload whole
   std::string TooManyTemplatesText;     // "+" with the list full
+  std::string TemplatesKeptText;        // the file holds templates beyond those listed
   ReadoutTexts Readout;                 // the frame readout's pieces
   OpenTexts Open;                       // why a photo was not opened
   SeriesTexts Series;                   // the series of photos in a folder

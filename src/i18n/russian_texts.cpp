@@ -112,6 +112,14 @@ const InterfaceTexts kRussianTexts = {
     .ReadoutOutput = "→ сохранится {w} × {h} пикс., {scale} %",
     .ReadoutPpi = "{ppi} пикс./дюйм",
     .ReadoutEnlarged = "(!) увеличение: в рамке меньше пикселей",
+
+    .TemplatesBeyondListKept =
+        "В файле настроек больше шаблонов, чем 10000 в списке. Остальные сохраняются в файле "
+        "без изменений.",
+    .lUpdatesOff = "Эта сборка не обновляется",
+    .UpdateNotReplacedInUse =
+        "Обновление не завершено: программу занимает другой Фрамикс, запущенный из той же "
+        "папки. Закройте его и повторите обновление.",
 };
 
 }  // namespace framix::i18n

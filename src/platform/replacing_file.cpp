@@ -1,13 +1,25 @@
 #include "platform/replacing_file.h"
 
-#include "format/utf16_length.h"
+#include <algorithm>
+#include <random>
+
 #include "platform/error_text.h"
 
 namespace framix::platform {
 namespace {
 
-// Leftovers of earlier crashes are skipped; far fewer than this are ever found.
-constexpr int kTemporaryNames = 100;
+// A name drawn at random is taken only by chance (or, beside a short name on Windows,
+// where few digits fit, by one of few others): this many draws find a free one.
+constexpr int kTemporaryNameDraws = 100;
+constexpr size_t kMostDigits = 16;
+constexpr std::string_view kTemporaryExtension = ".tmp";
+// ".tmp" only where at least this many digits fit beside it.
+constexpr size_t kLeastDigitsWithExtension = 8;
+
+uint64_t RandomBits() {
+  std::random_device random;
+  return (uint64_t{random()} << 32) ^ random();
+}
 
 std::string StepText(FileError::Step step, const std::string& path) {
   switch (step) {
@@ -28,12 +40,15 @@ FileError::FileError(Step step, const std::string& path, std::string systemText)
       step_(step),
       systemText_(std::move(systemText)) {}
 
-std::string TemporaryName(std::string_view targetName, int n) {
-  const size_t room = format::Utf16Length(targetName);
-  const std::string number = std::to_string(n);
-  if (("~" + number + ".tmp").size() <= room) return "~" + number + ".tmp";
-  if (("~" + number).size() <= room) return "~" + number;
-  return n == 1 ? "~" : "";
+std::string TemporaryName(uint64_t random, size_t room) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const bool extension = room >= 1 + kLeastDigitsWithExtension + kTemporaryExtension.size();
+  const size_t fit = room > 0 ? room - 1 - (extension ? kTemporaryExtension.size() : 0) : 0;
+  const size_t digits = std::min(fit, kMostDigits);
+  std::string name = "~";
+  for (size_t i = 0; i < digits; ++i, random >>= 4) name += kHex[random & 0xF];
+  if (extension) name += kTemporaryExtension;
+  return name;
 }
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
@@ -46,10 +61,9 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
     throw FileError(FileError::Step::Replace, target_, SystemErrorText(error));
   }
   int error = 0;
-  for (int n = 1; n <= kTemporaryNames; ++n) {
-    const std::string temporaryName = TemporaryName(name, n);
-    if (temporaryName.empty()) break;
-    std::string path = folder_ + temporaryName;
+  const size_t room = TemporaryNameRoom(name);
+  for (int draw = 0; draw < kTemporaryNameDraws; ++draw) {
+    std::string path = folder_ + TemporaryName(RandomBits(), room);
     error = CreateExclusive(path);
     if (error == 0) {
       temporary_ = std::move(path);
@@ -64,8 +78,14 @@ ReplacingFile::~ReplacingFile() {
   if (!committed_) CloseAndRemove();
 }
 
+const std::string& ReplacingFile::CloseForEditing() {
+  if (handle_ != -1 && writeError_ == 0) writeError_ = FlushAndClose();
+  return temporary_;
+}
+
 void ReplacingFile::Commit() {
   if (committed_) return;
+  if (writeError_ == 0 && handle_ == -1) writeError_ = Reopen();
   if (writeError_ != 0) {
     throw FileError(FileError::Step::Write, temporary_, SystemErrorText(writeError_));
   }

@@ -34,6 +34,13 @@ class FileError : public std::runtime_error {
 // (and natively the rename itself after it), so after a power failure the target is the
 // earlier file or the new one, never an empty one.
 //
+// The temporary's name is drawn at random and the file is made only where no file of that
+// name is, so names that others put in the folder beforehand (leftovers of a crash, or
+// ones laid out to block a save) are passed over, and no one can have opened the new file
+// in advance. Natively it is made with the target's permission bits (a new target's:
+// those of any new file), so a private file's new content is never readable by more
+// people while it is written.
+//
 // A read-only target is refused, as Windows refuses it: when the file is created and again
 // just before the rename. Natively read-only means no owner's write bit, whoever runs the
 // program (root may write anything). The new file keeps the target's permission bits
@@ -51,6 +58,10 @@ class ReplacingFile {
 
   // False once a write has failed; Commit then throws.
   bool Write(const uint8_t* data, size_t size);
+  // Closes the temporary and gives its path, for work that can only name a file (the
+  // system's profile functions change a copy of the settings file this way). Write may not
+  // be called afterwards; Commit opens the file again.
+  const std::string& CloseForEditing();
   // Flushes and closes the temporary and moves it over the target. Throws FileError
   // (Write, Replace); the target is then as it was.
   void Commit();
@@ -59,7 +70,10 @@ class ReplacingFile {
   // Platform parts (posix/ and win32/). An int result is 0 or the system's error number.
   static bool IsPathSeparator(char c);
   static bool IsNameTaken(int error);
+  // The most UTF-16 units a temporary's name may take beside a target of this name.
+  static size_t TemporaryNameRoom(std::string_view targetName);
   int CreateExclusive(const std::string& path);
+  int Reopen();
   int RefuseReadOnlyTarget() const;
   // Refuses a read-only target and gives the temporary the target's mode or attributes.
   int MatchTarget();
@@ -75,12 +89,10 @@ class ReplacingFile {
   bool committed_ = false;
 };
 
-// The n-th name (n from 1) tried for the temporary beside a target named targetName:
-// "~<n>.tmp"; "~<n>" where the target's own name is shorter than that; "~" (n = 1 only) for
-// a name of one character. Empty when there is no n-th name. So the temporary's path is
-// never longer than the target's and fits wherever the target fits (255 characters a name,
-// MAX_PATH without the long-path prefix). Lengths are counted in UTF-16 units, Windows'
-// measure, which never exceeds the UTF-8 bytes the native systems count.
-std::string TemporaryName(std::string_view targetName, int n);
+// The temporary's name made of `random`: "~", hex digits of it, ".tmp" — sixteen digits
+// where the room allows. With less room (`room` UTF-16 units, the target's own name's
+// length on Windows, so that the temporary fits wherever the target fits) fewer digits,
+// and below thirteen units no ".tmp"; a room of one gives "~" alone.
+std::string TemporaryName(uint64_t random, size_t room);
 
 }  // namespace framix::platform

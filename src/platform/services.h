@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/dialogs.h"
-#include "platform/download.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -21,7 +20,6 @@ struct Services {
   FileDialogs& dialogs;
   Profile& profile;
   Threads& threads;
-  Downloads& downloads;
 };
 
 }  // namespace framix::platform

@@ -48,11 +48,15 @@ void SettingsFile::WriteSection(const std::string& section, const platform::Prof
     if (length > Profile::kMaxSectionLength) break;
     first.push_back(lines[taken]);
   }
-  if (!profile_->WriteSection(path_, section, first)) ThrowUnableToWrite();
+  std::vector<Profile::Edit> edits{Profile::Edit::Section(section, std::move(first))};
   for (; taken < lines.size(); ++taken) {
-    if (!profile_->WriteString(path_, section, lines[taken].first, lines[taken].second))
-      ThrowUnableToWrite();
+    edits.push_back(Profile::Edit::Key(section, lines[taken].first, lines[taken].second));
   }
+  if (!profile_->Write(path_, edits)) ThrowUnableToWrite();
+}
+
+platform::Profile::Lines SettingsFile::ReadSection(const std::string& section) const {
+  return profile_->ReadSection(path_, section);
 }
 
 void SettingsFile::RefuseLineBreaks(const std::string& text) const {

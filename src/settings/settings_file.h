@@ -18,7 +18,8 @@ class SettingsError : public std::runtime_error {
 
 // Access to the settings file through the profile functions. Nothing is cached: every
 // read and write is one call that goes to the file, so a second SettingsFile on the same
-// path (the update check's, on its own thread) sees and keeps the same values.
+// path (the update check's, on its own thread) sees and keeps the same values. A write
+// that fails leaves the file as it was (platform::Profile::Write).
 //
 // Integers are written in decimal and read also in hexadecimal (0x, 0X or $); booleans
 // are written as 1 or 0 and read as integers. A missing key, or a value of the wrong
@@ -40,13 +41,15 @@ class SettingsFile {
                          const std::string& fallback) const;
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t fallback) const;
   bool ReadBool(const std::string& section, const std::string& key, bool fallback) const;
+  // Every key line of the section, values whole and as written.
+  platform::Profile::Lines ReadSection(const std::string& section) const;
 
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
-  // Replaces the section's lines. Lines that fit the profile functions' limit for one section
-  // go in one write, so a refused write leaves the old ones; lines beyond it follow key by
-  // key, and a failure among those leaves the section cut short.
+  // Replaces the section's lines, all of them or, when the write is refused, none. Lines
+  // beyond what the profile functions take for one section follow key by key, in the same
+  // write.
   void WriteSection(const std::string& section, const platform::Profile::Lines& lines);
 
  private:

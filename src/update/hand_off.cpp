@@ -12,9 +12,12 @@ constexpr std::string_view kNameOption = "--installed-name=";
 constexpr std::string_view kLanguageOption = "--lang=";
 // Far more than a user's temporary folder ever holds of ours.
 constexpr int kFolderNameAttempts = 100;
-// The hand-off that starts the installed program ends within moments.
+constexpr std::string_view kAfterProcessOption = "--after-process=";
+// The hand-off that starts the installed program ends within moments, or once the user has
+// read its message.
 constexpr int kRemoveAttempts = 40;
 constexpr uint32_t kRemoveRetryDelayMs = 500;
+constexpr uint32_t kHandOffEndTimeoutMs = 24 * 60 * 60 * 1000;
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
@@ -145,33 +148,54 @@ std::string UpdateFolderOf(std::string_view executablePath, std::string_view tem
   return std::string(executablePath.substr(0, updateFolder));
 }
 
-std::optional<std::string> AfterUpdateFolder(const std::vector<std::string>& args,
-                                             std::string_view tempFolder) {
-  if (args.empty() || !args[0].starts_with(kAfterUpdateOption)) return std::nullopt;
-  std::string_view folder = std::string_view(args[0]).substr(kAfterUpdateOption.size());
+std::string FormatUpdateFolderRemoval(std::string_view option, const UpdateFolderRemoval& removal) {
+  std::string arguments = "\"" + std::string(option) + removal.folder + "\"";
+  if (removal.afterProcess != 0) {
+    arguments += " " + std::string(kAfterProcessOption) + std::to_string(removal.afterProcess);
+  }
+  return arguments;
+}
+
+std::optional<UpdateFolderRemoval> ReadUpdateFolderRemoval(const std::vector<std::string>& args,
+                                                           std::string_view option,
+                                                           std::string_view tempFolder) {
+  if (args.empty() || !args[0].starts_with(option)) return std::nullopt;
+  std::string_view folder = std::string_view(args[0]).substr(option.size());
   std::string_view rest = folder;
   if (tempFolder.empty() || !SkipPathPrefix(rest, tempFolder) ||
       !SkipPathPrefix(rest, kUpdateFolderPrefix) || rest.empty() ||
       rest.find_first_of("\\/:") != std::string_view::npos || rest == "." || rest == "..") {
     return std::nullopt;
   }
-  return std::string(folder);
+  UpdateFolderRemoval removal{std::string(folder), 0};
+  if (args.size() > 1 && args[1].starts_with(kAfterProcessOption)) {
+    removal.afterProcess =
+        ParseProcessId(std::string_view(args[1]).substr(kAfterProcessOption.size())).value_or(0);
+  }
+  return removal;
 }
 
-void RemoveUpdateFolderLater(platform::Services& os, const std::string& folder) {
+void RemoveUpdateFolder(platform::Services& os, const UpdateFolderRemoval& removal) {
+  const std::string& folder = removal.folder;
   const char separator = folder.find('/') != std::string::npos ? '/' : '\\';
   const std::string programFolder = folder + separator + std::string(kProgramFolderName);
   const std::string program = programFolder + separator + std::string(kProgramFileName);
-  os.threads.StartLowered([&os, folder, programFolder, program] {
-    for (int attempt = 0; attempt < kRemoveAttempts; ++attempt) {
-      if (attempt > 0) os.process.Sleep(kRemoveRetryDelayMs);
-      // The program cannot be removed while the hand-off that runs it has not ended.
-      if (os.files.RemoveFile(program) && os.files.RemoveFolder(programFolder) &&
-          os.files.RemoveFolder(folder)) {
-        return;
-      }
-    }
-  });
+  auto remove = [&] {
+    return os.files.RemoveFile(program) && os.files.RemoveFolder(programFolder) &&
+           os.files.RemoveFolder(folder);
+  };
+  // The program cannot be removed while the hand-off that runs it has not ended; that may
+  // show a message first, which waits for the user.
+  if (remove()) return;
+  if (removal.afterProcess != 0) os.process.WaitForEnd(removal.afterProcess, kHandOffEndTimeoutMs);
+  for (int attempt = 0; attempt < kRemoveAttempts; ++attempt) {
+    if (attempt > 0) os.process.Sleep(kRemoveRetryDelayMs);
+    if (remove()) return;
+  }
+}
+
+void RemoveUpdateFolderLater(platform::Services& os, const UpdateFolderRemoval& removal) {
+  os.threads.StartLowered([&os, removal] { RemoveUpdateFolder(os, removal); });
 }
 
 }  // namespace framix::update

@@ -57,18 +57,35 @@ std::optional<HandOffRequest> ParseEarlierHandOff(std::string_view executablePat
                                                   std::string_view tempFolder,
                                                   const std::vector<std::string>& args);
 
-// The installed program a hand-off starts is told the update folder it came from, so that
-// it clears it away once the hand-off has ended: "--after-update=<update folder>".
+// A hand-off ends by asking the installed program it starts to clear away the update folder
+// it ran from, once the hand-off's own process (which holds the program there) has ended:
+//
+//   "--after-update=<update folder>" --after-process=<id>    a normal start that clears it
+//   "--remove-update=<update folder>" --after-process=<id>   clears it and ends, no window
+//
+// the second where no window should come (the earlier program still runs, or another
+// instance of it does). The folder is "<tempFolder>FramixUpdate-<name>", no trailing
+// separator; the process may be left out.
 inline constexpr std::string_view kAfterUpdateOption = "--after-update=";
+inline constexpr std::string_view kRemoveUpdateOption = "--remove-update=";
+struct UpdateFolderRemoval {
+  std::string folder;
+  uint32_t afterProcess = 0;  // 0: none named
+};
+std::string FormatUpdateFolderRemoval(std::string_view option, const UpdateFolderRemoval& removal);
+// The removal the first argument asks for by `option`, when it names a folder directly below
+// tempFolder that an update makes; nothing for any other start. The command line is anyone's
+// to write, so nothing else is ever removed.
+std::optional<UpdateFolderRemoval> ReadUpdateFolderRemoval(const std::vector<std::string>& args,
+                                                           std::string_view option,
+                                                           std::string_view tempFolder);
 // "<tempFolder>FramixUpdate-<name>" (no trailing separator) for a program that runs in
 // that folder's program folder (IsInUpdateFolder); empty otherwise.
 std::string UpdateFolderOf(std::string_view executablePath, std::string_view tempFolder);
-// The update folder the first argument names by kAfterUpdateOption, when it is one directly
-// below tempFolder; nothing for any other start.
-std::optional<std::string> AfterUpdateFolder(const std::vector<std::string>& args,
-                                             std::string_view tempFolder);
-// Removes the program a download left in an update folder, and the folder, on a lowered
-// worker that tries again for a while: the hand-off that started this program still ends.
-void RemoveUpdateFolderLater(platform::Services& os, const std::string& folder);
+// Removes the program a download left in an update folder, and the folder: once the named
+// process has ended, and again for a while after, as a program is held a moment longer.
+void RemoveUpdateFolder(platform::Services& os, const UpdateFolderRemoval& removal);
+// The same on a lowered worker, for a program that goes on meanwhile.
+void RemoveUpdateFolderLater(platform::Services& os, const UpdateFolderRemoval& removal);
 
 }  // namespace framix::update

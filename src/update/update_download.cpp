@@ -1,9 +1,11 @@
 #include "update/update_download.h"
 
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "format/ascii_case.h"
+#include "net/http_client.h"
 #include "update/hand_off.h"
 #include "update/update_reply.h"
 #include "update/update_signature.h"
@@ -71,18 +73,22 @@ const char* UpdateFailureText(const i18n::InterfaceTexts& texts, UpdateFailure f
   return texts.UpdateCannotStart;
 }
 
-TMyThread2::TMyThread2(platform::Services& os, UpdateDownloadJob job)
-    : os_(os), job_(std::move(job)) {}
+void UpdateDownloads::Close() {
+  std::lock_guard lock(diskWork_);
+  closed_ = true;
+}
+
+TMyThread2::TMyThread2(platform::Services& os, UpdateDownloadJob job,
+                       std::shared_ptr<UpdateDownloads> downloads)
+    : os_(os), job_(std::move(job)), downloads_(std::move(downloads)) {}
 
 TMyThread2::StartResult TMyThread2::Start(platform::Services& os, UpdateDownloadJob job,
-                                          const DownloadBusyFlag& busy) {
-  if (busy->exchange(true)) return StartResult::Busy;
-  // Clears the flag when the worker's body goes: after it ran, or unrun when no thread
-  // could be made for it.
-  auto release = std::shared_ptr<void>(nullptr, [busy](void*) { *busy = false; });
-  auto thread = std::make_shared<TMyThread2>(os, std::move(job));
-  const bool started = os.threads.StartLowered([thread, release] { thread->Execute(); });
-  return started ? StartResult::Started : StartResult::NoThread;
+                                          const std::shared_ptr<UpdateDownloads>& downloads) {
+  if (downloads->busy_.exchange(true)) return StartResult::Busy;
+  auto thread = std::make_shared<TMyThread2>(os, std::move(job), downloads);
+  if (os.threads.StartLowered([thread] { thread->Execute(); })) return StartResult::Started;
+  downloads->busy_ = false;  // the body went unrun
+  return StartResult::NoThread;
 }
 
 void TMyThread2::Execute() noexcept {
@@ -92,6 +98,9 @@ void TMyThread2::Execute() noexcept {
   } catch (...) {
     failure = UpdateFailure::CannotUnpack;  // out of memory for the archive, most likely
   }
+  // Done before the user hears of it: the link the report shows again must start the next
+  // try at once, while this worker still waits for the message to be closed.
+  downloads_->busy_ = false;
   if (!failure || !job_.reportFailure) return;
   try {
     os_.threads.Synchronize([&] { job_.reportFailure(*failure); });
@@ -103,34 +112,38 @@ void TMyThread2::Execute() noexcept {
 std::optional<UpdateFailure> TMyThread2::Install() {
   if (!job_.downloadUrl.starts_with(kDownloadScheme)) return UpdateFailure::DownloadFailed;
   if (!job_.publicKey) return UpdateFailure::NotVerified;
-  platform::Files& files = os_.files;
-  const std::string folder = CreateUpdateFolder(files, files.TempFolder());
-  if (folder.empty()) return UpdateFailure::CannotUnpack;
-  const char separator = folder.back();
-  Leftovers leftovers(files);
-  leftovers.Folder(folder);
-
-  const std::string archivePath = folder + std::string(UpdateArchiveName);
-  const std::string signaturePath = archivePath + std::string(kSignatureSuffix);
-  leftovers.File(archivePath);
-  if (!os_.downloads.DownloadToFile(job_.downloadUrl, archivePath)) {
+  // The project's own client rather than the system's URL download: it stops a transfer
+  // that runs past the size or goes quiet (the system's service knows neither bound), and
+  // it fetches into memory, where the signature is checked, so nothing reaches the disk
+  // before that and a download cut off by the program's end leaves nothing behind.
+  net::THttpClient client;
+  if (job_.useProxy) {
+    client.ProxyParams.ProxyServer = job_.proxyHost;
+    client.ProxyParams.ProxyPort = job_.proxyPort;
+  }
+  client.ReadTimeout = job_.idleLimitMs;
+  // Servers hand archives on to a mirror; what arrives is checked by its signature alone.
+  client.HandleRedirects = true;
+  client.MaxBodySize = static_cast<int64_t>(job_.maxArchiveBytes);
+  std::string archive;
+  try {
+    archive = client.Get(job_.downloadUrl);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
     return UpdateFailure::DownloadFailed;
   }
-  // Read once: the signature is checked over these bytes, and the program is taken from
-  // them, never from the file again.
-  const std::optional<std::string> archive = files.ReadFile(archivePath, kMaxUpdateArchiveBytes);
-  if (!archive) return UpdateFailure::DownloadFailed;
-  leftovers.File(signaturePath);
-  if (!os_.downloads.DownloadToFile(job_.downloadUrl + std::string(kSignatureSuffix),
-                                    signaturePath)) {
+  std::string signature;
+  try {
+    client.MaxBodySize = static_cast<int64_t>(kSignatureFileSize);
+    signature = client.Get(job_.downloadUrl + std::string(kSignatureSuffix));
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
     return UpdateFailure::NotVerified;
   }
-  // One byte more than a signature file has tells a longer file from one of the right size.
-  const std::optional<std::string> signature =
-      files.ReadFile(signaturePath, kSignatureFileSize + 1);
-  if (!signature) return UpdateFailure::NotVerified;
 
-  switch (VerifyUpdate(*job_.publicKey, AsBytes(*archive), AsBytes(*signature),
+  switch (VerifyUpdate(*job_.publicKey, AsBytes(archive), AsBytes(signature),
                        static_cast<uint32_t>(ReleaseNumber))) {
     case UpdateVerdict::Genuine:
       break;
@@ -139,15 +152,29 @@ std::optional<UpdateFailure> TMyThread2::Install() {
     case UpdateVerdict::NotNewer:
       return UpdateFailure::NotNewer;
   }
-  const std::optional<std::string> program = ProgramFromArchive(*archive);
+  const std::optional<std::string> program = ProgramFromArchive(archive);
   if (!program) return UpdateFailure::NotVerified;
+  archive.clear();
+  archive.shrink_to_fit();
 
+  std::lock_guard lock(downloads_->diskWork_);
+  if (downloads_->closed_) return std::nullopt;  // no one is left to hand over from
+  return StartProgram(*program);
+}
+
+std::optional<UpdateFailure> TMyThread2::StartProgram(const std::string& program) {
+  platform::Files& files = os_.files;
+  const std::string folder = CreateUpdateFolder(files, files.TempFolder());
+  if (folder.empty()) return UpdateFailure::CannotUnpack;
+  const char separator = folder.back();
+  Leftovers leftovers(files);
+  leftovers.Folder(folder);
   const std::string programFolder = folder + std::string(kProgramFolderName);
   const std::string programPath = programFolder + separator + std::string(kProgramFileName);
   if (!files.CreateFolder(programFolder)) return UpdateFailure::CannotUnpack;
   leftovers.Folder(programFolder);
   leftovers.File(programPath);
-  if (!files.WriteFile(programPath, *program)) return UpdateFailure::CannotUnpack;
+  if (!files.WriteFile(programPath, program)) return UpdateFailure::CannotUnpack;
 
   HandOffRequest request;
   request.installFolder = job_.installFolder;
@@ -157,9 +184,6 @@ std::optional<UpdateFailure> TMyThread2::Install() {
   if (!os_.shell.Start(programPath, FormatHandOffArguments(request))) {
     return UpdateFailure::CannotStart;
   }
-  // The program runs from its folder; the archive and its signature have served.
-  files.RemoveFile(signaturePath);
-  files.RemoveFile(archivePath);
   leftovers.Keep();
   return std::nullopt;
 }

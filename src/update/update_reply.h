@@ -6,8 +6,14 @@
 
 namespace framix::update {
 
-// The release number of this build, sent with every update check.
+// The release number of this build, sent with every update check. A release build is told
+// its number (FRAMIX_RELEASE_NUMBER, scripts/release), so that it is the number its archive
+// is signed for.
+#if defined(FRAMIX_RELEASE_NUMBER)
+inline constexpr int ReleaseNumber = FRAMIX_RELEASE_NUMBER;
+#else
 inline constexpr int ReleaseNumber = 6;
+#endif
 inline constexpr std::string_view kUpdateQueryPrefix = "/_tools/updater2.php?sid=86387&r=";
 // Only plain-HTTP addresses are offered, compared with case.
 inline constexpr std::string_view kDownloadScheme = "http://";

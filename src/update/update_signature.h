@@ -25,6 +25,8 @@ namespace framix::update {
 // the release, so neither a signature made for something else nor an older archive with
 // its own genuine signature passes for a newer release.
 inline constexpr std::string_view kSignatureMagic = "FXUPDSIG";
+// The signature file's address is the archive's with this added.
+inline constexpr std::string_view kSignatureSuffix = ".sig";
 inline constexpr uint8_t kSignatureVersion = 1;
 inline constexpr size_t kSignatureFileSize = 8 + 1 + 4 + 64;
 // The domain-separation text that starts what is signed, its terminating NUL included.

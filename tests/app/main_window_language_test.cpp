@@ -100,6 +100,7 @@ TEST(Languages, EveryControlsTextInBothLanguages) {
       {false, "lAboutLink", "Перейти на страничку программы", "Go to the \"Qvx Framix\" webpage"},
       {false, "btnFeedback", "Обратная связь", "Feedback"},
       {false, "lNewVer", "Доступна новая версия. Обновить.", "New version is available. Update."},
+      {false, "lUpdatesOff", "Эта сборка не обновляется", "Updates are off in this build"},
       // The same in both languages.
       {false, "Label6", "%", "%"},
       {false, "SpeedButton2", "+", "+"},

@@ -128,6 +128,7 @@ TEST(MainWindowLayout, TextsBoundsAndParents) {
       {"lAboutLink", "gbAbout", {14, 89, 174, 13}, "Перейти на страничку программы"},
       {"lNewVer", "gbAbout", {14, 107, 179, 13}, "Доступна новая версия. Обновить."},
       {"btnFeedback", "gbAbout", {17, 128, 169, 25}, "Обратная связь"},
+      {"lUpdatesOff", "gbAbout", {8, 54, 190, 13}, "Эта сборка не обновляется"},
       {"StatusBar1", "fmQvFramix", {0, 601, 985, 19}, ""},
   };
   Windows w;

@@ -9,6 +9,7 @@
 #include "image/jpeg_fixtures.h"
 #include "platform/fake/fake_services.h"
 #include "ui/application.h"
+#include "update/test_update_key.h"
 #include "view/load_pump.h"
 
 namespace framix {
@@ -17,6 +18,8 @@ namespace {
 using platform::RegistryRoot;
 
 struct Lifecycle : ::testing::Test {
+  // A build with a key: every first showing starts the update check.
+  update::testing::UpdateKeyForTest key{update::PublicKey{}};
   ui::Application app;
   platform::FakeServices os;
   std::unique_ptr<TfmQvFramix> main;

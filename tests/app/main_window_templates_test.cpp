@@ -347,6 +347,42 @@ TEST_F(Templates, AddStopsAtTheCountTheNextStartReads) {
   EXPECT_EQ(Start().TemplateList.size(), kMaxTemplates) << "every stored template loads again";
 }
 
+// A file of more templates than a start reads: the ones beyond stay in it, after the list,
+// through every change of the list, and the user hears of them once.
+TEST_F(Templates, TemplatesBeyondWhatAStartReadsAreKept) {
+  auto line = [](int n) { return "1|1|true|85|_a|T" + std::to_string(n) + "|px|300"; };
+  Lines lines{{"SizesCount", "10500"}};
+  for (int n = 1; n <= 10500; ++n) lines.emplace_back("Size" + std::to_string(n), line(n));
+  lines[10400].second = "\"written by hand\"";   // Size10400, kept as it is
+  lines.emplace_back("Size10501", line(10501));  // beyond the count: not a template
+  Sizes(lines);
+  TfmQvFramix& w = Start();
+  ASSERT_EQ(w.TemplateList.size(), kMaxTemplates);
+
+  w.ComboBox1.UserSelect(1);
+  w.Edit1.UserType("First");
+  w.SpeedButton3.UserClick();
+  EXPECT_EQ(boxes, std::vector<std::string>{w.LangTexts.TemplatesKeptText});
+  Lines expected = lines;
+  expected.pop_back();
+  expected[1].second = "1|1|true|85|_a|First|px|300";
+  EXPECT_EQ(os.profile.Section(ini, "Sizes"), expected) << "all 10500, in their order";
+
+  w.ComboBox1.UserSelect(1);
+  w.SpeedButton1.UserClick();
+  EXPECT_EQ(boxes.size(), 1u) << "told once";
+  const Lines section = os.profile.Section(ini, "Sizes");
+  ASSERT_EQ(section.size(), 10500u);
+  EXPECT_EQ(section[0], (Lines::value_type{"SizesCount", "10499"}));
+  EXPECT_EQ(section[1].second, line(2));
+  EXPECT_EQ(section[10399], (Lines::value_type{"Size10399", "\"written by hand\""}));
+  EXPECT_EQ(section.back(), (Lines::value_type{"Size10499", line(10500)}));
+
+  TfmQvFramix& again = Start();
+  EXPECT_EQ(again.TemplateList.size(), kMaxTemplates);
+  EXPECT_EQ(again.TemplateList.back().Name, "T10001") << "the next one moved up into the list";
+}
+
 TEST_F(Templates, ARefusedWriteShowsTheErrorAndKeepsTheOldFile) {
   Sizes({{"SizesCount", "1"}, {"Size1", "1|1|true|85|_a|Kept|px|300"}});
   os.profile.SetReadOnly(ini, true);

@@ -75,6 +75,10 @@ TLoopbackServer::TLoopbackServer(std::vector<TScriptedConnection> script)
 }
 
 TLoopbackServer::~TLoopbackServer() {
+  Stop();
+}
+
+void TLoopbackServer::Stop() {
   if (thread_.joinable()) {
     stopping_ = true;
     // Wakes an accept that waits for a client which never came.

@@ -34,6 +34,9 @@ class TLoopbackServer {
 
   int Port() const { return port_; }
   std::string Url(const std::string& path) const;
+  // Ends the script where it is once the connection it serves (if any) is done, so that a
+  // test whose client stopped early reads what came.
+  void Stop();
   // Waits for the script to end (the client must be done by then), then gives the
   // requests read, in order, and the number of connections accepted.
   const std::vector<std::string>& Requests();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,28 +33,23 @@ bool IsReadOnly(const std::string& path) {
          fs::perms::none;
 }
 
-TEST(TemporaryName, IsNeverLongerThanTheTargetsName) {
+TEST(TemporaryName, TakesAsManyRandomDigitsAsTheRoomAllows) {
   struct Case {
-    const char* target;
-    int n;
+    size_t room;
     const char* name;
   };
   const Case cases[] = {
-      {"IMG_0001_croped.JPG", 1, "~1.tmp"},
-      {"IMG_0001_croped.JPG", 100, "~100.tmp"},
-      {"a.jpg", 1, "~1"},
-      {"a.jpg", 1000, "~1000"},
-      {"a.jpg", 10000, ""},
-      {"фото", 1, "~1"},  // four characters, eight bytes
-      {"фото.jpg", 1, "~1.tmp"},
-      {"\xF0\x9F\x93\xB7", 1, "~1"},  // one character beyond the first plane: two units
-      {"ab", 9, "~9"},
-      {"ab", 10, ""},
-      {"a", 1, "~"},
-      {"a", 2, ""},
+      {SIZE_MAX, "~fedcba9876543210.tmp"},
+      {21, "~fedcba9876543210.tmp"},
+      {20, "~fedcba987654321.tmp"},
+      {13, "~fedcba98.tmp"},  // "IMG_0001.JPG" and longer names keep ".tmp"
+      {12, "~fedcba98765"},
+      {10, "~fedcba987"},  // beside "Framix.ini"
+      {2, "~f"},
+      {1, "~"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TemporaryName(c.target, c.n), c.name) << c.target << " #" << c.n;
+    EXPECT_EQ(TemporaryName(0x0123456789abcdefull, c.room), c.name) << c.room;
   }
 }
 
@@ -77,7 +73,7 @@ TEST(ReplacingFile, WritesTargetsOfEveryLegalNameLength) {
     std::vector<std::string> names{c.name};
     if (c.earlier) ScratchFolder::Write(target, kEarlier);
     if (c.leftover) {
-      const std::string leftover = TemporaryName(c.name, 1);
+      const std::string leftover = "~1.tmp";
       ScratchFolder::Write(dir / leftover, kEarlier);
       names.push_back(leftover);
       std::sort(names.begin(), names.end());
@@ -87,6 +83,65 @@ TEST(ReplacingFile, WritesTargetsOfEveryLegalNameLength) {
     EXPECT_EQ(ScratchFolder::Read(target), bytes) << c.name.size() << " " << c.leftover;
     EXPECT_EQ(dir.Names(), names) << c.name.size() << " " << c.leftover;
   }
+}
+
+// Names laid out beforehand by anyone who may write the folder, in every form a temporary
+// once took, neither stop a save nor are touched by it.
+TEST(ReplacingFile, AFolderFullOfTemporaryNamesDoesNotStopASave) {
+  ScratchFolder dir("framix-replacing");
+  std::vector<std::string> names{"IMG_0001_croped.jpg", "~"};
+  for (int n = 1; n <= 100; ++n) {
+    names.push_back("~" + std::to_string(n) + ".tmp");
+    names.push_back("~" + std::to_string(n));
+  }
+  for (const std::string& name : names) ScratchFolder::Write(dir / name, kEarlier);
+  std::sort(names.begin(), names.end());
+
+  const std::vector<uint8_t> bytes(3000, 0x5A);
+  Replace(dir / "IMG_0001_croped.jpg", bytes);
+  EXPECT_EQ(ScratchFolder::Read(dir / "IMG_0001_croped.jpg"), bytes);
+  EXPECT_EQ(dir.Names(), names);
+  EXPECT_EQ(ScratchFolder::Read(dir / "~1.tmp"), kEarlier);
+}
+
+// Two replacements of one target at once draw names of their own; the later one wins.
+TEST(ReplacingFile, TwoAtOnceTakeTwoNames) {
+  ScratchFolder dir("framix-replacing");
+  const std::string target = dir / "Framix.ini";
+  ReplacingFile first(target);
+  ReplacingFile second(target);
+  const std::vector<std::string> names = dir.Names();
+  ASSERT_EQ(names.size(), 2u);
+  for (const std::string& name : names) EXPECT_EQ(name.front(), '~') << name;
+  const std::vector<uint8_t> one{'1'}, two{'2'};
+  ASSERT_TRUE(first.Write(one.data(), one.size()));
+  ASSERT_TRUE(second.Write(two.data(), two.size()));
+  first.Commit();
+  second.Commit();
+  EXPECT_EQ(ScratchFolder::Read(target), two);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"Framix.ini"});
+}
+
+// Work that can only name a file changes the temporary between the writes and the commit.
+TEST(ReplacingFile, ATemporaryClosedForEditingIsCommittedWithItsEdits) {
+  ScratchFolder dir("framix-replacing");
+  const std::string target = dir / "Framix.ini";
+  ScratchFolder::Write(target, kEarlier);
+  {
+    ReplacingFile file(target);
+    const std::vector<uint8_t> start{'a', 'b'};
+    ASSERT_TRUE(file.Write(start.data(), start.size()));
+    const std::string temporary = file.CloseForEditing();
+    std::ofstream(ScratchFolder::Path(temporary), std::ios::binary | std::ios::app) << "cd";
+    file.Commit();
+  }
+  EXPECT_EQ(ScratchFolder::Read(target), (std::vector<uint8_t>{'a', 'b', 'c', 'd'}));
+  {  // not committed: the edited temporary goes too
+    ReplacingFile file(target);
+    std::ofstream(ScratchFolder::Path(file.CloseForEditing()), std::ios::binary) << "lost";
+  }
+  EXPECT_EQ(ScratchFolder::Read(target), (std::vector<uint8_t>{'a', 'b', 'c', 'd'}));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"Framix.ini"});
 }
 
 TEST(ReplacingFile, AReadOnlyTargetIsRefusedAndStaysAsItWas) {

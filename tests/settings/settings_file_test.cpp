@@ -125,7 +125,7 @@ TEST(SettingsFile, AValueWithALineBreakOrANulIsRefusedWhole) {
 }
 
 // The profile functions take a section of at most 32767 characters in one call; a longer one
-// is written in parts, and every line arrives, in order.
+// is written in parts, in one write, and every line arrives, in order.
 TEST(SettingsFile, ASectionBeyondTheSystemsLimitIsWrittenWhole) {
   platform::FakeProfile profile;  // refuses a section over the limit, as documented
   SettingsFile file(profile, kPath);
@@ -137,6 +137,7 @@ TEST(SettingsFile, ASectionBeyondTheSystemsLimitIsWrittenWhole) {
   ASSERT_GT(platform::Profile::SectionLength(lines), platform::Profile::kMaxSectionLength);
   file.WriteSection("Sizes", lines);
   EXPECT_EQ(profile.Section(kPath, "Sizes"), lines);
+  EXPECT_EQ(profile.writes, 1) << "one write: all of it reaches the file or none";
 
   file.WriteSection("Sizes", {{"SizesCount", "0"}});
   EXPECT_EQ(profile.Section(kPath, "Sizes"), (platform::Profile::Lines{{"SizesCount", "0"}}))

@@ -133,7 +133,7 @@ TEST(HandOffArguments, RefuseAnythingButTheWholeRequest) {
 
 // The installed program a hand-off starts clears the update folder it names away, and only
 // a folder an update makes: the argument comes from the command line anyone can write.
-TEST(AfterUpdate, OnlyAnUpdateFolderIsClearedAway) {
+TEST(UpdateFolderRemoval, OnlyAnUpdateFolderIsClearedAway) {
   const char* kTemp = "C:\\Users\\Tempest\\AppData\\Local\\Temp\\";
   const std::string folder = std::string(kTemp) + "FramixUpdate-0a1b2c3d";
   struct Case {
@@ -149,27 +149,56 @@ TEST(AfterUpdate, OnlyAnUpdateFolderIsClearedAway) {
       {"--after-update=" + std::string(kTemp) + "FramixUpdate-..", false},
       {"--after-update=C:\\Windows", false},
       {"--after-update=" + std::string(kTemp) + "Other", false},
+      {"--after-update=" + std::string(kTemp) + "Framix", false},
       {folder, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AfterUpdateFolder({c.argument}, kTemp).has_value(), c.cleared) << c.argument;
+    EXPECT_EQ(ReadUpdateFolderRemoval({c.argument}, kAfterUpdateOption, kTemp).has_value(),
+              c.cleared)
+        << c.argument;
   }
-  EXPECT_FALSE(AfterUpdateFolder({"C:\\photo.jpg", "--after-update=" + folder}, kTemp))
+  EXPECT_FALSE(ReadUpdateFolderRemoval({"C:\\photo.jpg", "--after-update=" + folder},
+                                       kAfterUpdateOption, kTemp))
       << "only as the first argument, where a hand-off puts it";
+  EXPECT_FALSE(ReadUpdateFolderRemoval({"--after-update=" + folder}, kRemoveUpdateOption, kTemp))
+      << "the one way asked for, not the other";
   EXPECT_EQ(UpdateFolderOf(folder + "\\Framix\\Framix.exe", kTemp), folder);
   EXPECT_EQ(UpdateFolderOf("C:\\Program Files\\Framix\\Framix.exe", kTemp), "");
 
-  // The program in it is held while the hand-off that runs it ends: tried again meanwhile.
-  platform::FakeServices os;
+  // Both ways come back whole through the command line, with the process to wait for.
+  for (const std::string_view option : {kAfterUpdateOption, kRemoveUpdateOption}) {
+    for (const uint32_t process : {0u, 4242u}) {
+      const std::string line =
+          "\"C:\\F\\Framix.exe\" " + FormatUpdateFolderRemoval(option, {folder, process});
+      const auto read = ReadUpdateFolderRemoval(SplitCommandLine(line), option, kTemp);
+      ASSERT_TRUE(read) << line;
+      EXPECT_EQ(read->folder, folder) << line;
+      EXPECT_EQ(read->afterProcess, process) << line;
+    }
+  }
+}
+
+// The program in the folder is held until the hand-off that runs it has ended, which may
+// first wait for the user to read its message: the clearing waits for that process, and
+// tries again a while after.
+TEST(UpdateFolderRemoval, WaitsForTheHandOffAndTriesAgain) {
+  const std::string folder = "C:\\users\\me\\Temp\\FramixUpdate-0a1b2c3d";
   const std::string program = folder + "\\Framix\\Framix.exe";
-  os.files.contents[program] = "program";
-  os.files.directories = {folder, folder + "\\Framix"};
-  os.files.removeFailuresLeft = 3;
-  RemoveUpdateFolderLater(os.services, folder);
-  os.threads.RunPending();
-  EXPECT_EQ(os.process.sleeps.size(), 3u);
-  EXPECT_FALSE(os.files.contents.count(program));
-  EXPECT_TRUE(os.files.directories.empty());
+  for (const uint32_t handOff : {0u, 4243u}) {
+    platform::FakeServices os;
+    os.files.contents[program] = "program";
+    os.files.directories = {folder, folder + "\\Framix"};
+    os.files.removeFailuresLeft = 3;
+    RemoveUpdateFolderLater(os.services, {folder, handOff});
+    os.threads.RunPending();
+    EXPECT_EQ(os.process.waits.size(), handOff ? 1u : 0u) << handOff;
+    if (handOff) {
+      EXPECT_EQ(os.process.waits[0].first, handOff);
+    }
+    EXPECT_EQ(os.process.sleeps.size(), 2u) << handOff;
+    EXPECT_FALSE(os.files.contents.count(program)) << handOff;
+    EXPECT_TRUE(os.files.directories.empty()) << handOff;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "net/loopback_server.h"
 #include "platform/fake/fake_services.h"
 #include "update/gui_thread_stand_in.h"
+#include "update/update_signature.h"
 
 namespace framix::update {
 namespace {
@@ -56,7 +57,11 @@ struct Check {
 };
 
 TEST(UpdateCheck, EveryKindOfReply) {
-  const std::string zip = "http://h.example/of.zip";
+  // The archive's host answers the check's look for the signature file, for every case that
+  // comes so far.
+  TLoopbackServer archiveHost(std::vector<net::testing::TScriptedConnection>(
+      6, {.Replies = {Ok(FormatSignatureFile({7, {}}))}}));
+  const std::string zip = archiveHost.Url("/of.zip");
   struct Case {
     const char* name;
     std::string reply;
@@ -94,6 +99,8 @@ TEST(UpdateCheck, EveryKindOfReply) {
     EXPECT_EQ(check.outcome.offers, c.offers) << c.name;
     EXPECT_EQ(check.threads.started, 1) << c.name;
   }
+  archiveHost.Stop();
+  EXPECT_EQ(archiveHost.Requests().size(), 5u) << "once for each offer";
 }
 
 TEST(UpdateCheck, RefusedConnectionChangesNothing) {
@@ -119,13 +126,60 @@ TEST(UpdateCheck, SendsTheStoredSsidBack) {
 TEST(UpdateCheck, RefusedSsidWriteEndsTheCheckWithoutAnOffer) {
   Check check;
   check.refuseWrites = true;
-  check.Run(Ok("http://h.example/of.zip;7;s1"));
+  check.Run(Ok("http://ZIP/of.zip;7;s1"));
+  EXPECT_TRUE(check.outcome.offers.empty());
+}
+
+// Only an archive whose signature file is published for a newer release is offered; the
+// SSID is kept either way.
+TEST(UpdateCheck, AnOfferNeedsThePublishedSignature) {
+  const std::string genuine = FormatSignatureFile({7, {}});
+  struct Case {
+    const char* name;
+    std::string signatureReply;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"published", Ok(genuine), true},
+      {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", false},
+      {"of another format", Ok("FXUPDSIG\x02" + genuine.substr(9)), false},
+      {"cut short", Ok(genuine.substr(0, 76)), false},
+      {"longer", Ok(genuine + "x"), false},
+      {"for this release", Ok(FormatSignatureFile({6, {}})), false},
+      {"for an older one", Ok(FormatSignatureFile({1, {}})), false},
+  };
+  for (const Case& c : cases) {
+    TLoopbackServer archiveHost({{{c.signatureReply}}});
+    Check check;
+    TLoopbackServer server({{{Ok(archiveHost.Url("/of.zip") + ";7;s1")}}});
+    TMyThread::Start(check.threads,
+                     check.Job("127.0.0.1:" + std::to_string(server.Port()), "old", "ru"));
+    check.threads.RunPending();
+    EXPECT_EQ(check.outcome.offers.size(), c.offered ? 1u : 0u) << c.name;
+    EXPECT_EQ(check.outcome.storedSsids, std::vector<std::string>{"s1&l=ru"}) << c.name;
+    const auto& requests = archiveHost.Requests();
+    ASSERT_EQ(requests.size(), 1u) << c.name;
+    EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")), "GET /of.zip.sig HTTP/1.1");
+  }
+}
+
+// An endpoint that stops sending ends the check after the idle limit, storing nothing.
+TEST(UpdateCheck, AnEndpointThatGoesQuietEndsTheCheck) {
+  Check check;
+  TLoopbackServer server({{.Replies = {"HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\n;;s1"},
+                           .CloseAfterReplies = false}});
+  UpdateCheckJob job = check.Job("127.0.0.1:" + std::to_string(server.Port()), "old", "ru");
+  job.idleLimitMs = 100;  // the rest never comes, so any limit is reached
+  TMyThread::Start(check.threads, std::move(job));
+  check.threads.RunPending();
+  EXPECT_TRUE(check.outcome.storedSsids.empty());
   EXPECT_TRUE(check.outcome.offers.empty());
 }
 
 TEST(UpdateCheck, TheOfferIsMadeOnTheGuiThreadAndTheSsidKeptOnTheWorker) {
   testing::GuiThreadStandIn threads;
-  TLoopbackServer server({{{Ok("http://h.example/of.zip;7;s1")}}});
+  TLoopbackServer archiveHost({{{Ok(FormatSignatureFile({7, {}}))}}});
+  TLoopbackServer server({{{Ok(archiveHost.Url("/of.zip") + ";7;s1")}}});
   std::vector<std::thread::id> offeredOn;
   std::vector<std::thread::id> storedOn;
   UpdateCheckJob job;

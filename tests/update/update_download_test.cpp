@@ -1,6 +1,7 @@
-// The update download: a new folder below the temporary folder, the archive and its
-// signature fetched into it, the program taken from the verified bytes and started with
-// the hand-off arguments; every failure reported, and nothing of it left behind.
+// The update download: the archive and its signature fetched into memory, bounded in size
+// and in time without a byte, the program taken from the verified bytes, written to a new
+// folder below the temporary folder and started with the hand-off arguments; every failure
+// reported, and nothing of it left behind.
 #include "update/update_download.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "net/loopback_server.h"
 #include "platform/fake/fake_services.h"
 #include "update/gui_thread_stand_in.h"
 #include "update/hand_off.h"
@@ -20,8 +22,32 @@ namespace {
 using testing::TestSigner;
 using ziptest::Archive;
 
-constexpr char kUrl[] = "http://h.example/of.zip";
 constexpr char kTemp[] = "C:\\users\\me\\Temp\\";
+
+std::string Ok(const std::string& body) {
+  return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+const std::string kNotFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+
+// The host of the archive: the archive, then its signature, on one connection; nothing (a
+// 404) for either that is not given.
+struct ArchiveHost {
+  net::testing::TLoopbackServer server;
+  std::string url = server.Url("/of.zip");
+
+  ArchiveHost(const std::optional<std::string>& archive,
+              const std::optional<std::string>& signature)
+      : server({{{archive ? Ok(*archive) : kNotFound, signature ? Ok(*signature) : kNotFound}}}) {}
+  explicit ArchiveHost(std::vector<net::testing::TScriptedConnection> script)
+      : server(std::move(script)) {}
+  // The request lines the host read; the client must be done.
+  std::vector<std::string> Requests() {
+    server.Stop();
+    std::vector<std::string> lines;
+    for (const std::string& r : server.Requests()) lines.push_back(r.substr(0, r.find("\r\n")));
+    return lines;
+  }
+};
 
 const TestSigner& Maker() {
   static const TestSigner signer;
@@ -41,8 +67,9 @@ std::string UpdateArchive(const std::string& program = "new program") {
 struct Download : ::testing::Test {
   platform::FakeServices fake;
   std::vector<UpdateFailure> reported;
+  std::shared_ptr<UpdateDownloads> downloads = std::make_shared<UpdateDownloads>();
 
-  UpdateDownloadJob Job(const std::string& url = kUrl) {
+  UpdateDownloadJob Job(const std::string& url) {
     UpdateDownloadJob job;
     job.downloadUrl = url;
     job.installFolder = "C:\\Program Files\\Framix\\";
@@ -53,20 +80,19 @@ struct Download : ::testing::Test {
     job.reportFailure = [this](UpdateFailure failure) { reported.push_back(failure); };
     return job;
   }
-  void Serve(const std::string& archive, std::optional<std::string> signature) {
-    fake.downloads.content[kUrl] = archive;
-    if (signature) fake.downloads.content[std::string(kUrl) + ".sig"] = *signature;
+  void Run(UpdateDownloadJob job) {
+    TMyThread2(fake.services, std::move(job), downloads).Execute();
   }
-  void ServeSigned(const std::string& archive, uint32_t release = 7) {
-    Serve(archive, Maker().SignatureFile(release, archive));
-  }
-  void Run(UpdateDownloadJob job) { TMyThread2(fake.services, std::move(job)).Execute(); }
 };
+
+ArchiveHost SignedHost(const std::string& archive = UpdateArchive()) {
+  return ArchiveHost(archive, Maker().SignatureFile(7, archive));
+}
 
 TEST_F(Download, StartsTheVerifiedProgramFromAFolderOfItsOwn) {
   fake.files.tempFolder = kTemp;
-  ServeSigned(UpdateArchive());
-  Run(Job());
+  ArchiveHost host = SignedHost();
+  Run(Job(host.url));
 
   EXPECT_TRUE(reported.empty());
   ASSERT_EQ(fake.shell.started.size(), 1u);
@@ -77,21 +103,21 @@ TEST_F(Download, StartsTheVerifiedProgramFromAFolderOfItsOwn) {
   EXPECT_EQ(fake.shell.started[0].second,
             "\"C:\\Program Files\\Framix\\\" --hand-off-from=4242 "
             "\"--installed-name=Фото кадр.exe\" --lang=ru");
-  ASSERT_EQ(fake.downloads.requests.size(), 2u);
-  EXPECT_EQ(fake.downloads.requests[0], std::make_pair(std::string(kUrl), folder + "of.zip"));
-  EXPECT_EQ(fake.downloads.requests[1],
-            std::make_pair(std::string(kUrl) + ".sig", folder + "of.zip.sig"));
-  // Only the program is left: the archive and its signature have gone, no other member
-  // was written anywhere.
+  EXPECT_EQ(host.Requests(),
+            (std::vector<std::string>{"GET /of.zip HTTP/1.1", "GET /of.zip.sig HTTP/1.1"}));
+  // The program is all that reaches the disk: neither the archive nor its signature, nor
+  // any other member.
   EXPECT_EQ(fake.files.contents, (std::map<std::string, std::string>{{program, "new program"}}));
-  EXPECT_EQ(fake.files.writes,
-            (std::vector<std::string>{folder + "of.zip", folder + "of.zip.sig", program}));
+  EXPECT_EQ(fake.files.writes, std::vector<std::string>{program});
+  EXPECT_EQ(fake.files.directories,
+            (std::set<std::string>{folder.substr(0, folder.size() - 1), folder + "Framix"}));
 }
 
 TEST_F(Download, TwoDownloadsNeverShareAFolder) {
-  ServeSigned(UpdateArchive());
-  Run(Job());
-  Run(Job());
+  ArchiveHost first = SignedHost();
+  ArchiveHost second = SignedHost();
+  Run(Job(first.url));
+  Run(Job(second.url));
   ASSERT_EQ(fake.shell.started.size(), 2u);
   EXPECT_NE(fake.shell.started[0].first, fake.shell.started[1].first);
   EXPECT_EQ(fake.files.contents.size(), 2u);
@@ -124,6 +150,7 @@ TEST_F(Download, RefusesReportsAndLeavesNothing) {
       {"no signature", archive, std::nullopt, UpdateFailure::NotVerified},
       {"a byte changed in the archive", tampered, genuine, UpdateFailure::NotVerified},
       {"a signature cut short", archive, genuine.substr(0, 40), UpdateFailure::NotVerified},
+      {"a signature file too long", archive, genuine + "x", UpdateFailure::NotVerified},
       {"a signature by another key", archive, TestSigner().SignatureFile(7, archive),
        UpdateFailure::NotVerified},
       {"a genuine archive of this release", archive, Maker().SignatureFile(6, archive),
@@ -139,10 +166,9 @@ TEST_F(Download, RefusesReportsAndLeavesNothing) {
   };
   for (const Case& c : cases) {
     platform::FakeServices os;
-    if (c.archive) os.downloads.content[kUrl] = *c.archive;
-    if (c.signature) os.downloads.content[std::string(kUrl) + ".sig"] = *c.signature;
+    ArchiveHost host(c.archive, c.signature);
     reported.clear();
-    TMyThread2(os.services, Job()).Execute();
+    TMyThread2(os.services, Job(host.url), downloads).Execute();
     EXPECT_EQ(reported, std::vector<UpdateFailure>{c.failure}) << c.name;
     EXPECT_TRUE(os.shell.started.empty()) << c.name;
     EXPECT_TRUE(os.files.contents.empty()) << c.name << ": files left behind";
@@ -157,6 +183,7 @@ TEST_F(Download, ReportsWhatTheSystemRefused) {
     UpdateFailure failure;
     size_t requests;
   };
+  const std::string archive = UpdateArchive();
   const Case cases[] = {
       {"no address yet", [](auto&, UpdateDownloadJob& job) { job.downloadUrl.clear(); },
        UpdateFailure::DownloadFailed, 0},
@@ -167,10 +194,10 @@ TEST_F(Download, ReportsWhatTheSystemRefused) {
        UpdateFailure::NotVerified, 0},
       {"no temporary folder",
        [](platform::FakeServices& os, auto&) { os.files.tempFolder.clear(); },
-       UpdateFailure::CannotUnpack, 0},
+       UpdateFailure::CannotUnpack, 2},
       {"no folder can be made",
        [](platform::FakeServices& os, auto&) { os.files.refuseFolders = true; },
-       UpdateFailure::CannotUnpack, 0},
+       UpdateFailure::CannotUnpack, 2},
       {"the program cannot be written",
        [](platform::FakeServices& os, auto&) {
          os.files.writeRefused = [](const std::string& path) { return path.ends_with(".exe"); };
@@ -180,17 +207,15 @@ TEST_F(Download, ReportsWhatTheSystemRefused) {
        [](platform::FakeServices& os, auto&) { os.shell.startSucceeds = false; },
        UpdateFailure::CannotStart, 2},
   };
-  const std::string archive = UpdateArchive();
   for (const Case& c : cases) {
     platform::FakeServices os;
-    os.downloads.content[kUrl] = archive;
-    os.downloads.content[std::string(kUrl) + ".sig"] = Maker().SignatureFile(7, archive);
-    UpdateDownloadJob job = Job();
+    ArchiveHost host = SignedHost(archive);
+    UpdateDownloadJob job = Job(host.url);
     c.arrange(os, job);
     reported.clear();
-    TMyThread2(os.services, std::move(job)).Execute();
+    TMyThread2(os.services, std::move(job), downloads).Execute();
     EXPECT_EQ(reported, std::vector<UpdateFailure>{c.failure}) << c.name;
-    EXPECT_EQ(os.downloads.requests.size(), c.requests) << c.name;
+    EXPECT_EQ(host.Requests().size(), c.requests) << c.name;
     EXPECT_TRUE(os.files.contents.empty()) << c.name << ": files left behind";
     EXPECT_TRUE(os.files.directories.empty()) << c.name << ": folders left behind";
   }
@@ -199,33 +224,110 @@ TEST_F(Download, ReportsWhatTheSystemRefused) {
 TEST_F(Download, TheFailureIsToldOnTheGuiThread) {
   testing::GuiThreadStandIn threads;
   platform::Services os{fake.registry, fake.files,   fake.process, fake.shell,
-                        fake.dialogs,  fake.profile, threads,      fake.downloads};
+                        fake.dialogs,  fake.profile, threads};
   std::vector<std::thread::id> toldOn;
-  UpdateDownloadJob job = Job();
+  UpdateDownloadJob job = Job("http://127.0.0.1:" + std::to_string(net::testing::UnusedPort()));
   job.reportFailure = [&](UpdateFailure) { toldOn.push_back(std::this_thread::get_id()); };
-  DownloadBusyFlag busy = std::make_shared<std::atomic<bool>>(false);
-  ASSERT_EQ(TMyThread2::Start(os, std::move(job), busy), TMyThread2::StartResult::Started);
+  ASSERT_EQ(TMyThread2::Start(os, std::move(job), downloads), TMyThread2::StartResult::Started);
   threads.RunUntilWorkersEnd();
   EXPECT_EQ(toldOn, std::vector<std::thread::id>{std::this_thread::get_id()});
 }
 
 TEST_F(Download, OneDownloadAtATimeAndNoneStuckWithoutAThread) {
-  ServeSigned(UpdateArchive());
-  DownloadBusyFlag busy = std::make_shared<std::atomic<bool>>(false);
+  ArchiveHost first = SignedHost();
+  ArchiveHost second = SignedHost();
   using Result = TMyThread2::StartResult;
-  EXPECT_EQ(TMyThread2::Start(fake.services, Job(), busy), Result::Started);
-  EXPECT_EQ(TMyThread2::Start(fake.services, Job(), busy), Result::Busy)
+  EXPECT_EQ(TMyThread2::Start(fake.services, Job(first.url), downloads), Result::Started);
+  EXPECT_EQ(TMyThread2::Start(fake.services, Job(first.url), downloads), Result::Busy)
       << "a second click while it runs";
   fake.threads.RunPending();
   EXPECT_EQ(fake.shell.started.size(), 1u);
 
   fake.threads.refuseThreads = true;
-  EXPECT_EQ(TMyThread2::Start(fake.services, Job(), busy), Result::NoThread);
-  EXPECT_FALSE(*busy) << "a worker that never ran leaves no download running";
+  EXPECT_EQ(TMyThread2::Start(fake.services, Job(second.url), downloads), Result::NoThread);
   fake.threads.refuseThreads = false;
-  EXPECT_EQ(TMyThread2::Start(fake.services, Job(), busy), Result::Started);
+  EXPECT_EQ(TMyThread2::Start(fake.services, Job(second.url), downloads), Result::Started)
+      << "a worker that never ran leaves no download running";
   fake.threads.RunPending();
   EXPECT_EQ(fake.shell.started.size(), 2u);
+}
+
+// A forged offer may stream without end or stop sending: the transfer ends at the size cap
+// or after the idle limit without a byte, nothing is left, and the next try runs.
+TEST_F(Download, ATransferEndsAtTheCapOrWhenItGoesQuiet) {
+  using net::testing::TScriptedConnection;
+  const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+  const std::string archive = UpdateArchive();
+  const std::string signature = Maker().SignatureFile(7, archive);
+  const std::string halfSignature =
+      "HTTP/1.1 200 OK\r\nContent-Length: 77\r\n\r\n" + signature.substr(0, 40);
+  struct Case {
+    const char* name;
+    std::vector<TScriptedConnection> script;
+    UpdateFailure failure;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"an endless archive",
+                   {{.Replies = {head}, .Endless = true}},
+                   UpdateFailure::DownloadFailed});
+  cases.push_back({"an archive announced beyond the cap",
+                   {{.Replies = {"HTTP/1.1 200 OK\r\nContent-Length: 1048577\r\n\r\n"}}},
+                   UpdateFailure::DownloadFailed});
+  cases.push_back({"an archive that stops coming",
+                   {{.Replies = {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nPK"},
+                     .CloseAfterReplies = false}},
+                   UpdateFailure::DownloadFailed});
+  cases.push_back({"a head that stops coming",
+                   {{.Replies = {"HTTP/1.1 200 OK\r\n"}, .CloseAfterReplies = false}},
+                   UpdateFailure::DownloadFailed});
+  cases.push_back({"a signature that stops coming",
+                   {{.Replies = {Ok(archive), halfSignature}, .CloseAfterReplies = false}},
+                   UpdateFailure::NotVerified});
+  for (Case& c : cases) {
+    platform::FakeServices os;
+    ArchiveHost host(std::move(c.script));
+    UpdateDownloadJob job = Job(host.url);
+    job.maxArchiveBytes = 1 << 20;
+    job.idleLimitMs = 100;  // the server never sends the rest, so any limit is reached
+    reported.clear();
+    ASSERT_EQ(TMyThread2::Start(os.services, std::move(job), downloads),
+              TMyThread2::StartResult::Started)
+        << c.name << ": the last try still runs";
+    os.threads.RunPending();
+    EXPECT_EQ(reported, std::vector<UpdateFailure>{c.failure}) << c.name;
+    EXPECT_TRUE(os.files.writes.empty()) << c.name << ": something was written";
+    EXPECT_TRUE(os.files.directories.empty()) << c.name << ": a folder was made";
+    EXPECT_TRUE(os.shell.started.empty()) << c.name;
+  }
+}
+
+// An archive's host may hand it on to a mirror; the signature is looked for beside the
+// address the offer gave.
+TEST_F(Download, ARedirectedArchiveIsFollowed) {
+  const std::string archive = UpdateArchive();
+  ArchiveHost host({{.Replies = {"HTTP/1.1 302 Found\r\nLocation: /mirror/of.zip\r\n"
+                                 "Content-Length: 0\r\n\r\n",
+                                 Ok(archive), Ok(Maker().SignatureFile(7, archive))}}});
+  Run(Job(host.url));
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(fake.shell.started.size(), 1u);
+  EXPECT_EQ(host.Requests(),
+            (std::vector<std::string>{"GET /of.zip HTTP/1.1", "GET /mirror/of.zip HTTP/1.1",
+                                      "GET /of.zip.sig HTTP/1.1"}));
+}
+
+// A window that closes before the download got to writing: nothing is written after, nothing
+// started, and no one told.
+TEST_F(Download, NothingIsWrittenOnceTheWindowHasClosed) {
+  ArchiveHost host = SignedHost();
+  ASSERT_EQ(TMyThread2::Start(fake.services, Job(host.url), downloads),
+            TMyThread2::StartResult::Started);
+  downloads->Close();
+  fake.threads.RunPending();
+  EXPECT_TRUE(reported.empty());
+  EXPECT_TRUE(fake.files.writes.empty());
+  EXPECT_TRUE(fake.files.directories.empty());
+  EXPECT_TRUE(fake.shell.started.empty());
 }
 
 }  // namespace

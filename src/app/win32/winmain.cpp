@@ -2,13 +2,13 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/dialog_window.h"
 #include "app/feedback_window.h"
 #include "app/main_window.h"
 #include "app/update_handoff.h"
-#include "i18n/interface_texts.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_services.h"
 #include "ui/application.h"
@@ -54,20 +54,26 @@ int ReportFatal(const char* message) {
 }  // namespace
 
 // A copy that an update started from its folder below the temporary folder, with the
-// hand-off arguments, hands over to the installed program; every other start is the usual
-// one. A hand-off that could not complete says so and ends with exit code 1.
+// hand-off arguments, hands over to the installed program; a start asked by a hand-off to
+// clear its update folder away does that alone, with no window; every other start is the
+// usual one. A hand-off that could not complete says so and ends with exit code 1.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
     framix::platform::Services& os = framix::platform::Win32Services();
+    const std::vector<std::string> args = framix::SplitCommandLine(os.process.CommandLine());
+    const std::string tempFolder = os.files.TempFolder();
+    if (const auto removal = framix::update::ReadUpdateFolderRemoval(
+            args, framix::update::kRemoveUpdateOption, tempFolder)) {
+      framix::update::RemoveUpdateFolder(os, *removal);
+      return 0;
+    }
     const auto request =
-        framix::ReadHandOffRequest(os.process.ExecutablePath(), os.files.TempFolder(),
-                                   framix::SplitCommandLine(os.process.CommandLine()));
+        framix::ReadHandOffRequest(os.process, os.process.ExecutablePath(), tempFolder, args);
     if (request) {
       const auto failure = framix::RunUpdateHandOff(os, *request);
       if (!failure) return 0;
-      const std::wstring text = framix::platform::Widen(*failure);
-      const std::wstring caption =
-          framix::platform::Widen(framix::i18n::TextsFor(request->uiLanguage).ApplicationTitle);
+      const std::wstring text = framix::platform::Widen(failure->text);
+      const std::wstring caption = framix::platform::Widen(failure->caption);
       // Above the program the hand-off has just started again, which would hide it.
       MessageBoxW(nullptr, text.c_str(), caption.c_str(),
                   MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);

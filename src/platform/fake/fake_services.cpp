@@ -146,12 +146,6 @@ bool FakeThreads::WaitAndRunPosted(std::chrono::milliseconds timeout) {
   return RunPosted() > 0;
 }
 
-bool FakeDownloads::DownloadToFile(const std::string& url, const std::string& path) {
-  requests.emplace_back(url, path);
-  const auto it = content.find(url);
-  return it != content.end() && files_.WriteFile(path, it->second);
-}
-
 bool FakeProcess::PostQuitToWindowOf(uint32_t processId, const std::string& className) {
   if (!windows.count({processId, className})) return false;
   quitPostedTo.emplace_back(processId, className);
@@ -227,25 +221,30 @@ std::string FakeProfile::ReadString(const std::string& path, const std::string& 
   return value ? CutToMaxLength(*value) : fallback;
 }
 
-bool FakeProfile::WriteString(const std::string& path, const std::string& section,
-                              const std::string& key, const std::string& value) {
-  std::lock_guard lock(mutex_);
-  if (readOnly_.count(path)) return false;
-  Put(files_[path], section, key, value);
-  return true;
+Profile::Lines FakeProfile::ReadSection(const std::string& path, const std::string& section) {
+  return Section(path, section);
 }
 
-bool FakeProfile::WriteSection(const std::string& path, const std::string& section,
-                               const Lines& lines) {
+bool FakeProfile::Write(const std::string& path, const std::vector<Edit>& edits) {
   std::lock_guard lock(mutex_);
-  if (readOnly_.count(path) || SectionLength(lines) > kMaxSectionLength) return false;
-  IniFile& file = files_[path];
-  if (IniSection* s = Find(file, section)) {
-    s->lines.clear();
-  } else {
-    file.push_back(IniSection{section, {}});
+  ++writes;
+  if (readOnly_.count(path)) return false;
+  const auto earlier = files_.find(path);
+  IniFile file = earlier != files_.end() ? earlier->second : IniFile{};
+  for (const Edit& edit : edits) {
+    if (!edit.wholeSection) {
+      Put(file, edit.section, edit.key, edit.value);
+      continue;
+    }
+    if (SectionLength(edit.lines) > kMaxSectionLength) return false;
+    if (IniSection* s = Find(file, edit.section)) {
+      s->lines.clear();
+    } else {
+      file.push_back(IniSection{edit.section, {}});
+    }
+    for (const auto& [k, v] : edit.lines) Put(file, edit.section, k, v);
   }
-  for (const auto& [k, v] : lines) Put(file, section, k, v);
+  files_[path] = std::move(file);
   return true;
 }
 

@@ -139,19 +139,6 @@ class FakeThreads final : public Threads {
   std::deque<std::function<void()>> posted_;
 };
 
-// Serves the addresses the test put in by writing their bytes through the files it is
-// given; any other address fails, as an unreachable server does.
-class FakeDownloads final : public Downloads {
- public:
-  explicit FakeDownloads(Files& files) : files_(files) {}
-  bool DownloadToFile(const std::string& url, const std::string& path) override;
-  std::map<std::string, std::string> content;
-  std::vector<std::pair<std::string, std::string>> requests;  // url, path
-
- private:
-  Files& files_;
-};
-
 class FakeFileDialogs final : public FileDialogs {
  public:
   std::optional<std::string> RunOpenDialog(const std::string& filter,
@@ -180,10 +167,9 @@ class FakeProfile final : public Profile {
  public:
   std::string ReadString(const std::string& path, const std::string& section,
                          const std::string& key, const std::string& fallback) override;
-  bool WriteString(const std::string& path, const std::string& section, const std::string& key,
-                   const std::string& value) override;
-  bool WriteSection(const std::string& path, const std::string& section,
-                    const Lines& lines) override;
+  Lines ReadSection(const std::string& path, const std::string& section) override;
+  // All edits or, when one is refused (a read-only file, a section over the limit), none.
+  bool Write(const std::string& path, const std::vector<Edit>& edits) override;
 
   // For tests: put a value in as a person editing the file would, and look at the file.
   void Set(const std::string& path, const std::string& section, const std::string& key,
@@ -194,6 +180,7 @@ class FakeProfile final : public Profile {
   bool FileExists(const std::string& path) const;
   // Writes to these paths are refused, as in a read-only folder.
   void SetReadOnly(const std::string& path, bool readOnly);
+  int writes = 0;  // calls of Write, refused ones included
 
  private:
   struct IniSection {
@@ -218,8 +205,7 @@ struct FakeServices {
   FakeFileDialogs dialogs;
   FakeProfile profile;
   FakeThreads threads;
-  FakeDownloads downloads{files};
-  Services services{registry, files, process, shell, dialogs, profile, threads, downloads};
+  Services services{registry, files, process, shell, dialogs, profile, threads};
 };
 
 }  // namespace framix::platform

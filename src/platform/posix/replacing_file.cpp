@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 namespace framix::platform {
@@ -26,8 +27,27 @@ bool ReplacingFile::IsNameTaken(int error) {
   return error == EEXIST;
 }
 
+// Names are not limited to the target's length here: a name of the full sixteen digits
+// fits any folder a name of 255 bytes fits, and leaves nothing to guess.
+size_t ReplacingFile::TemporaryNameRoom(std::string_view) {
+  return SIZE_MAX;
+}
+
 int ReplacingFile::CreateExclusive(const std::string& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  // No wider than the target (the umask may narrow it further): its new content is no
+  // more readable than the old while it is written. A new target gets what any new file
+  // gets.
+  struct stat st;
+  const mode_t mode = stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 0777
+                                                                             : 0666;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return errno;
+  handle_ = fd;
+  return 0;
+}
+
+int ReplacingFile::Reopen() {
+  const int fd = open(temporary_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno;
   handle_ = fd;
   return 0;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "format/utf16_length.h"
 #include "platform/win32/long_path.h"
 
 namespace framix::platform {
@@ -29,9 +30,23 @@ bool ReplacingFile::IsNameTaken(int error) {
   return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
 
+// A temporary's name takes no more than the target's own, so it fits wherever the target
+// fits: 255 characters a name, MAX_PATH without the long-path prefix.
+size_t ReplacingFile::TemporaryNameRoom(std::string_view targetName) {
+  return format::Utf16Length(targetName);
+}
+
 int ReplacingFile::CreateExclusive(const std::string& path) {
   const HANDLE h = CreateFileW(LongPathForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+  handle_ = reinterpret_cast<intptr_t>(h);
+  return 0;
+}
+
+int ReplacingFile::Reopen() {
+  const HANDLE h = CreateFileW(LongPathForm(temporary_).c_str(), GENERIC_WRITE, 0, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
   handle_ = reinterpret_cast<intptr_t>(h);
   return 0;

@@ -1,10 +1,14 @@
 #include <windows.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "format/ascii_case.h"
 #include "platform/profile.h"
+#include "platform/profile_text.h"
 #include "platform/replacing_file.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/wide.h"
 
 namespace framix::platform {
@@ -12,7 +16,7 @@ namespace {
 
 constexpr char kUtf16Bom[] = {'\xFF', '\xFE'};
 // A settings file is a few kilobytes; a larger one is left as it is rather than read whole.
-constexpr DWORD kMaxConvertedSize = 16 * 1024 * 1024;
+constexpr DWORD kMaxFileSize = 16 * 1024 * 1024;
 
 class Handle {
  public:
@@ -29,78 +33,84 @@ class Handle {
   HANDLE h_;
 };
 
-// The profile functions write a new file in the ANSI code page, where a name in another
-// script turns into question marks; a file that starts with the UTF-16 byte-order mark
-// they read and write as Unicode. So before a write, a missing file is created with the
-// mark, and a file of an older version (ANSI, or UTF-8 with its mark) is converted to
-// UTF-16 through a temporary file (platform::ReplacingFile), so that a failed conversion
-// leaves it untouched and a hidden one stays hidden.
-void EnsureUnicodeFile(const std::wstring& path) {
-  std::string bytes;
-  {
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
-      if (GetLastError() != ERROR_FILE_NOT_FOUND) return;
-      Handle created(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-      DWORD written = 0;
-      if (created.valid()) WriteFile(created.get(), kUtf16Bom, sizeof kUtf16Bom, &written, nullptr);
-      return;
-    }
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxConvertedSize) return;
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    if (!bytes.empty() &&
-        (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-         read != bytes.size())) {
-      return;
-    }
+// The bytes of a file; empty for one that does not exist, nothing when it cannot be read
+// (held open without sharing, too large).
+std::optional<std::string> ReadBytes(const std::wstring& path) {
+  Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return std::string();
+    return std::nullopt;
   }
-  if (bytes.size() >= 2 &&
-      ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
-    return;  // already Unicode
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxFileSize) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!bytes.empty() &&
+      (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+       read != bytes.size())) {
+    return std::nullopt;
   }
-  UINT codePage = CP_ACP;
-  std::string_view text(bytes);
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-    codePage = CP_UTF8;
-    text.remove_prefix(3);
-  }
-  std::wstring wide;
-  if (!text.empty()) {
-    const int n =
-        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (n <= 0) return;
-    wide.resize(static_cast<size_t>(n));
-    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  }
-  std::string converted(kUtf16Bom, sizeof kUtf16Bom);
-  for (const wchar_t c : wide) {
-    converted += static_cast<char>(c & 0xFF);
-    converted += static_cast<char>((c >> 8) & 0xFF);
-  }
-  try {
-    ReplacingFile file(Narrow(path));
-    if (file.Write(reinterpret_cast<const uint8_t*>(converted.data()), converted.size())) {
-      file.Commit();
-    }
-  } catch (const FileError&) {
-    // Left as it was; the write that follows reports what the system says.
-  }
+  return bytes;
 }
 
-// Whether a write may go to the file, made Unicode first. A read-only file is neither
-// converted nor written: Windows' profile functions refuse it, Wine's, run as root, would
-// write into it.
-bool PrepareForWrite(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    return false;
+// A file's text as the profile functions read it: UTF-16 with its byte-order mark (either
+// order), UTF-8 with its mark, or else the ANSI code page of an older version.
+std::optional<std::wstring> DecodeText(std::string_view bytes) {
+  std::wstring wide;
+  if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
+    const bool bigEndian = bytes[0] == '\xFE';
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      const auto first = static_cast<unsigned char>(bytes[i]);
+      const auto second = static_cast<unsigned char>(bytes[i + 1]);
+      wide += static_cast<wchar_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    return wide;
   }
-  EnsureUnicodeFile(path);
-  return true;
+  UINT codePage = CP_ACP;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    codePage = CP_UTF8;
+    bytes.remove_prefix(3);
+  }
+  if (bytes.empty()) return wide;
+  const int n =
+      MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  if (n <= 0) return std::nullopt;
+  wide.resize(static_cast<size_t>(n));
+  MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
+  return wide;
+}
+
+std::string EncodeUtf16(std::wstring_view text) {
+  std::string bytes(kUtf16Bom, sizeof kUtf16Bom);
+  for (const wchar_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>((c >> 8) & 0xFF);
+  }
+  return bytes;
+}
+
+bool IsReadOnly(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// One edit through the profile functions, on the file at `path`.
+bool WriteThroughProfile(const std::wstring& path, const Profile::Edit& edit) {
+  if (!edit.wholeSection) {
+    return WritePrivateProfileStringW(Widen(edit.section).c_str(), Widen(edit.key).c_str(),
+                                      Widen(edit.value).c_str(), path.c_str()) != 0;
+  }
+  // key=value pairs, each ended by a null, the whole ended by one more.
+  std::wstring block;
+  for (const auto& [key, value] : edit.lines) {
+    block += Widen(key);
+    block += L'=';
+    block += Widen(value);
+    block += L'\0';
+  }
+  block += L'\0';
+  return WritePrivateProfileSectionW(Widen(edit.section).c_str(), block.c_str(), path.c_str()) != 0;
 }
 
 class ProfileImpl final : public Profile {
@@ -114,36 +124,62 @@ class ProfileImpl final : public Profile {
     return Narrow(std::wstring_view(buffer.data(), n));
   }
 
-  bool WriteString(const std::string& path, const std::string& section, const std::string& key,
-                   const std::string& value) override {
-    const std::wstring file = Widen(path);
-    std::lock_guard lock(mutex_);
-    if (!PrepareForWrite(file)) return false;
-    return WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(),
-                                      Widen(value).c_str(), file.c_str()) != 0;
+  // GetPrivateProfileSectionW may give no more than 32,767 characters of a section, so the
+  // file is read here, by the same rules.
+  Lines ReadSection(const std::string& path, const std::string& section) override {
+    const std::optional<std::string> bytes = ReadBytes(LongPathForm(path));
+    const std::optional<std::wstring> text = bytes ? DecodeText(*bytes) : std::nullopt;
+    if (!text) return {};
+    for (ProfileSection& found : ReadProfileText(Narrow(*text))) {
+      if (!found.name.empty() && format::SameTextAscii(found.name, section)) {
+        return std::move(found.lines);
+      }
+    }
+    return {};
   }
 
-  bool WriteSection(const std::string& path, const std::string& section,
-                    const Lines& lines) override {
-    if (SectionLength(lines) > kMaxSectionLength) return false;
-    // key=value pairs, each ended by a null, the whole ended by one more.
-    std::wstring block;
-    for (const auto& [key, value] : lines) {
-      block += Widen(key);
-      block += L'=';
-      block += Widen(value);
-      block += L'\0';
+  // The profile functions rewrite the file in place and report success even when the disk
+  // took only part of it, which would cut the file (and the templates in it) short. So the
+  // edits are made on a copy beside it (platform::ReplacingFile), the copy is read back and
+  // checked to hold everything, and only then put in the file's place. The copy is UTF-16
+  // with its byte-order mark, which the profile functions read and write as Unicode (they
+  // would write a new file in the ANSI code page, where names in other scripts are lost):
+  // so a missing file and one of an older version (ANSI, or UTF-8 with its mark) become
+  // Unicode files at their first write.
+  bool Write(const std::string& path, const std::vector<Edit>& edits) override {
+    for (const Edit& edit : edits) {
+      if (edit.wholeSection && SectionLength(edit.lines) > kMaxSectionLength) return false;
     }
-    block += L'\0';
-    const std::wstring file = Widen(path);
+    const std::wstring file = LongPathForm(path);
     std::lock_guard lock(mutex_);
-    if (!PrepareForWrite(file)) return false;
-    return WritePrivateProfileSectionW(Widen(section).c_str(), block.c_str(), file.c_str()) != 0;
+    // Windows' profile functions refuse a read-only file; Wine's, run as root, would write it.
+    if (IsReadOnly(file)) return false;
+    const std::optional<std::string> bytes = ReadBytes(file);
+    if (!bytes) return false;
+    const std::optional<std::wstring> before = DecodeText(*bytes);
+    if (!before) return false;
+    try {
+      ReplacingFile copy(path);
+      const std::string start = EncodeUtf16(*before);
+      if (!copy.Write(reinterpret_cast<const uint8_t*>(start.data()), start.size())) return false;
+      const std::string& copyPath = copy.CloseForEditing();
+      for (const Edit& edit : edits) {
+        if (!WriteThroughProfile(Widen(copyPath), edit)) return false;
+      }
+      const std::optional<std::string> written = ReadBytes(LongPathForm(copyPath));
+      if (!written || written->substr(0, 2) != std::string_view(kUtf16Bom, 2)) return false;
+      const std::optional<std::wstring> after = DecodeText(*written);
+      if (!after || !ProfileWriteIsWhole(Narrow(*before), Narrow(*after), edits)) return false;
+      copy.Commit();
+      return true;
+    } catch (const FileError&) {
+      return false;
+    }
   }
 
  private:
-  // The GUI thread and the update check may write at once; the conversion and the write
-  // that follows it must not interleave with another write.
+  // The GUI thread and the update check may write at once; one write's copy must not be
+  // made while another's is on its way.
   std::mutex mutex_;
 };
 

@@ -9,11 +9,10 @@ Shell& Win32Shell();
 FileDialogs& Win32FileDialogs();
 Profile& Win32Profile();
 Threads& Win32Threads();
-Downloads& Win32Downloads();
 
 Services& Win32Services() {
   static Services services{Win32Registry(),    Win32Files(),   Win32Process(), Win32Shell(),
-                           Win32FileDialogs(), Win32Profile(), Win32Threads(), Win32Downloads()};
+                           Win32FileDialogs(), Win32Profile(), Win32Threads()};
   return services;
 }
 

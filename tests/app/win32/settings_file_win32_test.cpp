@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,19 +14,23 @@
 #include "app/test_maker_host.h"
 #include "net/loopback_server.h"
 #include "platform/fake/fake_services.h"
+#include "platform/file_size_limit.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_services.h"
 #include "ui/application.h"
+#include "update/test_update_key.h"
 
 namespace framix {
 namespace {
 
 struct SettingsWin32 : ::testing::Test {
+  // A build with a key, whose first showing starts the update check.
+  update::testing::UpdateKeyForTest key{update::PublicKey{}};
   ui::Application app;
   platform::FakeServices fakes;
-  platform::Services services{fakes.registry, fakes.files,    fakes.process,
-                              fakes.shell,    fakes.dialogs,  platform::Win32Services().profile,
-                              fakes.threads,  fakes.downloads};
+  platform::Services services{fakes.registry, fakes.files,   fakes.process,
+                              fakes.shell,    fakes.dialogs, platform::Win32Services().profile,
+                              fakes.threads};
   std::unique_ptr<TfmQvFramix> main;
   std::vector<std::string> boxes;
   std::string folder;
@@ -134,6 +139,46 @@ TEST_F(SettingsWin32, ATemplateSectionBeyondTheSystemsLimitSurvivesARestart) {
   EXPECT_EQ(again.TemplateList[0].Name, "Шаблон №1");
   EXPECT_EQ(again.TemplateList[1498].Name, "Шаблон №1499");
   EXPECT_EQ(again.TemplateList[1499].Name, "Последний");
+}
+
+// Under Wine only in the test run started under a file size limit. The settings file lies
+// just under it, so every write that makes it longer runs into a full disk: the background
+// check's SSID goes silently, "+" says so, and the file stays byte for byte with every
+// template in it.
+TEST_F(SettingsWin32, AWriteOverTheFileSizeLimitLeavesTheSettingsFileWhole) {
+  const platform::testing::FileSizeLimit limit;
+  if (!limit.Bytes()) GTEST_SKIP() << "no file size limit can be set here";
+  std::wstring text = L"[Info]\r\nLang=ru\r\n[Sizes]\r\nSizesCount=399\r\n";
+  for (int i = 1; i <= 399; ++i) {
+    text += L"Size" + std::to_wstring(i) + L"=1920|1080|true|85|_croped|Шаблон №" +
+            std::to_wstring(i) + L"|px|300\r\n";
+  }
+  text += L"[Padding]\r\n";
+  // UTF-16 after its byte-order mark, ending 40 bytes under the limit.
+  const size_t characters = (static_cast<size_t>(*limit.Bytes()) - 40 - 2) / 2;
+  for (int n = 1; text.size() < characters; ++n) {
+    const std::wstring name = L"P" + std::to_wstring(n) + L"=";
+    const size_t left = characters - text.size() - name.size() - 2;
+    text += name + std::wstring(std::min<size_t>(left, 2000), L'x') + L"\r\n";
+  }
+  ASSERT_EQ(text.size(), characters);
+  std::string bytes = "\xFF\xFE";
+  bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+  std::ofstream(ini.c_str(), std::ios::binary) << bytes;
+  ASSERT_TRUE(Bytes() == bytes);
+
+  CheckForUpdate("https://h.example/of.zip;7;" + std::string(3000, 's'));
+  EXPECT_TRUE(boxes.empty()) << "the background write stays silent";
+  EXPECT_TRUE(Bytes() == bytes) << "the SSID cut the file";
+
+  ASSERT_EQ(main->TemplateList.size(), 399u);
+  AddTemplate("На полный диск");
+  EXPECT_EQ(boxes, std::vector<std::string>{"Unable to write to " + folder + "\\Framix.ini"});
+  EXPECT_TRUE(Bytes() == bytes) << "the template list cut the file";
+
+  TfmQvFramix& again = Start();
+  ASSERT_EQ(again.TemplateList.size(), 399u);
+  EXPECT_EQ(again.TemplateList.back().Name, "Шаблон №399");
 }
 
 TEST_F(SettingsWin32, TemplatesInAnyScriptSurviveARestart) {

@@ -58,7 +58,13 @@ TEST(UpdateHandOffExe, AUsersStartOpensTheWindowWhereverTheProgramLies) {
       {TestsFolder() + L"Tempest\\Temp\\", L""},
       // The place an update puts its copy, but started without the hand-off arguments.
       {TestsFolder() + L"handoff scratch\\FramixUpdate-1\\Framix\\", L""},
+      // Where an earlier release's updater puts its copy, given a photo or a folder from
+      // which no Framix runs: nothing is handed over, and nothing written there.
+      {TestsFolder() + L"handoff scratch\\Framix\\", L"\"C:\\photos\\a.jpg\""},
+      {TestsFolder() + L"handoff scratch\\Framix\\",
+       L"\"" + TestsFolder() + L"handoff dropped\\\""},
   };
+  MakeFolders(TestsFolder() + L"handoff dropped\\");
   for (const Case& c : cases) {
     MakeFolders(c.folder);
     const std::wstring exe = c.folder + L"Framix.exe";
@@ -76,6 +82,34 @@ TEST(UpdateHandOffExe, AUsersStartOpensTheWindowWhereverTheProgramLies) {
     DeleteFileW(exe.c_str());
     DeleteFileW((c.folder + L"Framix.ini").c_str());
   }
+  EXPECT_EQ(GetFileAttributesW((TestsFolder() + L"handoff dropped\\Framix.exe").c_str()),
+            INVALID_FILE_ATTRIBUTES)
+      << "the dropped folder received a program";
+}
+
+// Asked by a hand-off to clear its update folder away, the installed program does so once
+// the program there is no longer held, shows no window and ends.
+TEST(UpdateHandOffExe, ARemovalStartDoesOnlyThat) {
+  const std::wstring temp = TestsFolder() + L"removal tmp\\";
+  const std::wstring folder = temp + L"FramixUpdate-00c0ffee";
+  MakeFolders(folder + L"\\Framix\\");
+  ASSERT_TRUE(WriteAll(folder + L"\\Framix\\Framix.exe", "the new program"));
+  ProcessGroup group;
+  // Stands in for the hand-off the folder's program runs as: it holds the program open.
+  HANDLE held = CreateFileW((folder + L"\\Framix\\Framix.exe").c_str(), GENERIC_READ,
+                            FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  PROCESS_INFORMATION pi =
+      StartProgram(group, LoopbackExe(), L"\"--remove-update=" + folder + L"\"", temp);
+  ASSERT_NE(pi.hProcess, nullptr);
+  Sleep(1000);
+  EXPECT_NE(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES)
+      << "cleared while the program was held";
+  CloseHandle(held);
+  EXPECT_TRUE(WaitShowingNoWindow(pi.hProcess, pi.dwProcessId)) << "a window showed";
+  EXPECT_EQ(ExitCodeWithin(pi.hProcess, 0), 0u);
+  EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES) << "the folder stays";
+  CloseHandles(pi);
 }
 
 // The old instance running from the installation folder, and the new copy in its update
@@ -161,6 +195,21 @@ TEST_F(HandOff, TheCopyAnEarlierUpdaterStartedHandsOverToo) {
   DeleteFileW(earlierCopy.c_str());
 }
 
+// Whether the update folder is gone, waited for a while: the program that clears it away
+// tries again until the hand-off has ended.
+bool FolderGoes(const std::wstring& folder) {
+  for (int i = 0; i < 400 && GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES; ++i) {
+    Sleep(50);
+  }
+  return GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring Caption(HWND window) {
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  return text;
+}
+
 TEST_F(HandOff, AReadOnlyTargetLeavesARunningFramixAndAMessage) {
   SetFileAttributesW(installed.c_str(), FILE_ATTRIBUTE_READONLY);
   PROCESS_INFORMATION pi = StartHandOff();
@@ -168,14 +217,40 @@ TEST_F(HandOff, AReadOnlyTargetLeavesARunningFramixAndAMessage) {
   HWND box = WaitForWindow(L"#32770", pi.dwProcessId, 30000);
   ASSERT_NE(box, nullptr) << "no message";
   EXPECT_EQ(MessageBoxText(box), Widen(framix::i18n::kRussianTexts.UpdateNotReplaced));
+  EXPECT_EQ(Caption(box), Widen(framix::i18n::kRussianTexts.ApplicationTitle));
   EXPECT_NE(WaitForWindowNotOf(L"TfmQvFramix", {GetCurrentProcessId(), old.dwProcessId}, 30000),
             nullptr)
       << "no Framix runs";
-  EXPECT_EQ(ReadAll(installed), earlier);
+  EXPECT_TRUE(ReadAll(installed) == earlier);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(ExitCodeWithin(pi.hProcess, 10000), 1u)
       << "a hand-off that failed says so in its exit code too";
+  EXPECT_TRUE(FolderGoes(temp + L"FramixUpdate-0badc0de")) << "the update folder stays";
   CloseHandles(pi);
+}
+
+// A second instance of the installation holds the program: the hand-off says so, starts no
+// further Framix, and the update folder goes once the hand-off has ended.
+TEST_F(HandOff, AnotherRunningInstanceIsToldOfAndNoneIsAdded) {
+  PROCESS_INFORMATION second = StartProgram(group, installed, L"", temp);
+  ASSERT_NE(second.hProcess, nullptr);
+  ASSERT_NE(WaitForWindow(L"TfmQvFramix", second.dwProcessId, 30000), nullptr);
+  PROCESS_INFORMATION pi = StartHandOff();
+  ASSERT_NE(pi.hProcess, nullptr);
+  HWND box = WaitForWindow(L"#32770", pi.dwProcessId, 60000);
+  ASSERT_NE(box, nullptr) << "no message";
+  EXPECT_EQ(MessageBoxText(box), Widen(framix::i18n::kRussianTexts.UpdateNotReplacedInUse));
+  EXPECT_EQ(WaitForSingleObject(old.hProcess, 0), WAIT_OBJECT_0) << "the old instance runs on";
+  EXPECT_TRUE(ReadAll(installed) == earlier);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(ExitCodeWithin(pi.hProcess, 10000), 1u);
+  EXPECT_TRUE(FolderGoes(temp + L"FramixUpdate-0badc0de")) << "the update folder stays";
+  EXPECT_EQ(WaitForWindowNotOf(L"TfmQvFramix",
+                               {GetCurrentProcessId(), old.dwProcessId, second.dwProcessId}, 2000),
+            nullptr)
+      << "another Framix was started";
+  CloseHandles(pi);
+  CloseHandles(second);
 }
 
 }  // namespace

@@ -53,6 +53,27 @@ TEST(ReplacingFilePosix, TheTargetKeepsItsModeAndWithoutTheOwnersWriteBitIsRefus
   }
 }
 
+// While it is written, the new content of a private file is as private as the old, and
+// its name is sixteen random digits, never one of the few a short name would allow.
+TEST(ReplacingFilePosix, TheTemporaryHasTheTargetsModeAndARandomName) {
+  const mode_t umaskNow = umask(022);
+  for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0644}}) {
+    ScratchFolder dir("framix-replacing");
+    const std::string target = dir / "a.jpg";
+    ScratchFolder::Write(target, kEarlier);
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    ReplacingFile file(target);
+    std::vector<std::string> names = dir.Names();
+    ASSERT_EQ(names.size(), 2u);
+    const std::string temporary = names[0] == "a.jpg" ? names[1] : names[0];
+    EXPECT_EQ(ModeOf(dir / temporary), mode & ~mode_t{022}) << std::oct << mode;
+    ASSERT_EQ(temporary.size(), std::string("~0123456789abcdef.tmp").size()) << temporary;
+    EXPECT_EQ(temporary.find_first_not_of("0123456789abcdef", 1), 17u) << temporary;
+    EXPECT_TRUE(temporary.starts_with("~") && temporary.ends_with(".tmp")) << temporary;
+  }
+  umask(umaskNow);
+}
+
 TEST(ReplacingFilePosix, APathJustUnderPathMaxIsWritten) {
   ScratchFolder dir("framix-replacing");
   // Folders of 200 characters, deep enough that a name of at most 255 makes PATH_MAX - 1.

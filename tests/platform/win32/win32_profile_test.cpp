@@ -128,6 +128,26 @@ TEST_F(Win32ProfileTest, ASectionIsReplacedWhole) {
   EXPECT_EQ(profile.ReadString(path, "Info", "Lang", ""), "ru");
 }
 
+// Read whole, far beyond the 32,767 characters one call of the profile functions may give,
+// with values as written: what the template list keeps beyond the lines a start reads.
+TEST_F(Win32ProfileTest, ASectionIsReadWholeAsWritten) {
+  EXPECT_TRUE(profile.ReadSection(path, "Sizes").empty()) << "no file";
+  platform::Profile::Lines lines{{"SizesCount", "2000"}};
+  for (int i = 1; i <= 2000; ++i) {
+    lines.emplace_back("Size" + std::to_string(i), "1|1|true|85|_a|Шаблон " + std::to_string(i));
+  }
+  lines.emplace_back("Size2001", "\"quoted\" = " + std::string(3000, 'x'));
+  std::string text = "[Info]\r\nLang=ru\r\n[Sizes]\r\n";
+  for (const auto& [key, value] : lines) text += key + "=" + value + "\r\n";
+  text += "[sizes]\r\nSize1=a later section of the name\r\n";
+  const std::wstring wide = platform::Widen(text);
+  PutBytes("\xFF\xFE" + std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2));
+  EXPECT_EQ(profile.ReadSection(path, "SIZES"), lines);
+  EXPECT_EQ(profile.ReadString(path, "Sizes", "Size2001", "").size(),
+            platform::Profile::kMaxValueLength)
+      << "a value read alone is cut";
+}
+
 TEST_F(Win32ProfileTest, AWriteIntoAMissingFolderIsRefused) {
   const std::string nowhere = folder + "\\missing\\Framix.ini";
   EXPECT_FALSE(profile.WriteString(nowhere, "Info", "Lang", "ru"));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -89,15 +90,23 @@ void RemoveTree(const std::wstring& folder) {
   RemoveDirectoryW(folder.c_str());
 }
 
+// How the server answers one request for the archive.
+struct ArchiveAnswer {
+  enum Kind { Body, Endless, Stall } kind = Body;
+  std::string bytes;  // the archive, for Body
+};
+
 // The maker's server on the loopback port the test build of the program was made for:
 // the update endpoint answers from a list, an address ending in ".sig" gets the signature
-// (or 404 when there is none), every other one the archive.
+// (or 404 when there is none), every other one the next of the archive answers (the last
+// one again when they run out): the archive, a body without end, or a few bytes and then
+// silence until the client goes.
 class MakerServer {
  public:
-  MakerServer(std::vector<std::string> updateReplies, std::string archive,
+  MakerServer(std::vector<std::string> updateReplies, std::vector<ArchiveAnswer> archives,
               std::optional<std::string> signature)
       : replies_(std::move(updateReplies)),
-        archive_(std::move(archive)),
+        archives_(std::move(archives)),
         signature_(std::move(signature)) {
     WSADATA wsa;
     WSAStartup(MAKEWORD(2, 2), &wsa);
@@ -110,9 +119,14 @@ class MakerServer {
                  listen(listener_, 8) == 0;
     if (listening_) thread_ = std::thread([this] { Serve(); });
   }
+  MakerServer(std::vector<std::string> updateReplies, std::string archive,
+              std::optional<std::string> signature)
+      : MakerServer(std::move(updateReplies), {{ArchiveAnswer::Body, std::move(archive)}},
+                    std::move(signature)) {}
   ~MakerServer() {
     stopping_ = true;
-    closesocket(listener_);  // ends the accept
+    closesocket(listener_);                         // ends the accept
+    closesocket(client_.exchange(INVALID_SOCKET));  // and a stalled or endless answer
     if (thread_.joinable()) thread_.join();
     WSACleanup();
   }
@@ -130,10 +144,20 @@ class MakerServer {
   }
 
  private:
+  static bool SendAll(SOCKET client, const std::string& bytes) {
+    for (size_t sent = 0; sent < bytes.size();) {
+      const int n = send(client, bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
+      if (n <= 0) return false;
+      sent += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
   void Serve() {
     while (!stopping_) {
       SOCKET client = accept(listener_, nullptr, nullptr);
       if (client == INVALID_SOCKET) return;
+      client_ = client;
       std::string head;
       char buffer[4096];
       while (head.find("\r\n\r\n") == std::string::npos) {
@@ -144,6 +168,7 @@ class MakerServer {
       const std::string line = head.substr(0, head.find("\r\n"));
       const std::string target = line.substr(0, line.rfind(' '));
       std::optional<std::string> body;
+      ArchiveAnswer answer;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         lines_.push_back(line);
@@ -152,29 +177,40 @@ class MakerServer {
         } else if (target.ends_with(".sig")) {
           body = signature_;
         } else {
-          body = archive_;
+          answer = archives_[std::min(nextArchive_++, archives_.size() - 1)];
+          body = answer.bytes;
         }
       }
-      const std::string status = body ? "200 OK" : "404 Not Found";
-      const std::string content = body.value_or("");
-      const std::string reply =
-          "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(content.size()) +
-          "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + content;
-      for (size_t sent = 0; sent < reply.size();) {
-        const int n = send(client, reply.data() + sent, static_cast<int>(reply.size() - sent), 0);
-        if (n <= 0) break;
-        sent += static_cast<size_t>(n);
+      if (answer.kind == ArchiveAnswer::Endless) {
+        const std::string chunk(1 << 16, 'x');
+        if (SendAll(client, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) {
+          while (!stopping_ && SendAll(client, chunk)) {
+          }
+        }
+      } else if (answer.kind == ArchiveAnswer::Stall) {
+        // Promises more than it sends, then waits for the client to give up.
+        SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nPK\x03\x04");
+        while (!stopping_ && recv(client, buffer, sizeof buffer, 0) > 0) {
+        }
+      } else {
+        const std::string status = body ? "200 OK" : "404 Not Found";
+        const std::string content = body.value_or("");
+        SendAll(client, "HTTP/1.1 " + status +
+                            "\r\nContent-Length: " + std::to_string(content.size()) +
+                            "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + content);
+        shutdown(client, SD_SEND);
       }
-      shutdown(client, SD_SEND);
-      closesocket(client);
+      closesocket(client_.exchange(INVALID_SOCKET));
     }
   }
 
   std::vector<std::string> replies_;
-  std::string archive_;
+  std::vector<ArchiveAnswer> archives_;
   std::optional<std::string> signature_;
   size_t next_ = 0;
+  size_t nextArchive_ = 0;
   SOCKET listener_ = INVALID_SOCKET;
+  std::atomic<SOCKET> client_{INVALID_SOCKET};
   bool listening_ = false;
   std::atomic<bool> stopping_{false};
   std::mutex mutex_;
@@ -294,18 +330,19 @@ TEST_F(Update, ASignedArchiveOfANewerReleaseInstallsAndTheNewCopyStarts) {
 
   HWND fresh = WaitForWindowNotOf(L"TfmQvFramix", {GetCurrentProcessId(), old.dwProcessId}, 30000);
   EXPECT_NE(fresh, nullptr) << "the installed copy did not start anew";
-  EXPECT_TRUE(server.WaitForRequests(4, 30000));
+  EXPECT_TRUE(server.WaitForRequests(5, 30000));
   EXPECT_TRUE(shell.WaitFor("/of.html?of=upd", 10000)) << shell.Recorded();
 
   const auto lines = server.RequestLines();
-  ASSERT_GE(lines.size(), 4u);
+  ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[0], "GET /_tools/updater2.php?sid=86387&r=6&ssid= HTTP/1.1");
-  EXPECT_EQ(lines[1], "GET " + Path(archiveUrl) + " HTTP/1.1");
-  EXPECT_EQ(lines[2], "GET " + Path(archiveUrl) + ".sig HTTP/1.1");
-  EXPECT_EQ(lines[3], "GET /_tools/updater2.php?sid=86387&r=6&ssid=s1&l=ru HTTP/1.1")
+  EXPECT_EQ(lines[1], "GET " + Path(archiveUrl) + ".sig HTTP/1.1") << "before the offer";
+  EXPECT_EQ(lines[2], "GET " + Path(archiveUrl) + " HTTP/1.1");
+  EXPECT_EQ(lines[3], "GET " + Path(archiveUrl) + ".sig HTTP/1.1");
+  EXPECT_EQ(lines[4], "GET /_tools/updater2.php?sid=86387&r=6&ssid=s1&l=ru HTTP/1.1")
       << "the stored SSID is sent back";
 
-  EXPECT_EQ(ReadAll(installed), newProgram) << "the installed program was replaced";
+  EXPECT_TRUE(ReadAll(installed) == newProgram) << "the installed program was replaced";
   const DWORD attributes = GetFileAttributesW(installed.c_str());
   EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
             0u);
@@ -338,11 +375,8 @@ TEST_F(Update, AnArchiveThatIsNotTheMakersNewerOneIsRefusedAndTold) {
   const Case cases[] = {
       {"a flipped byte", flipped, BuildKey().SignatureFile(7, archive),
        framix::i18n::kRussianTexts.UpdateNotVerified},
-      {"no signature", archive, std::nullopt, framix::i18n::kRussianTexts.UpdateNotVerified},
       {"another key", archive, TestSigner().SignatureFile(7, archive),
        framix::i18n::kRussianTexts.UpdateNotVerified},
-      {"a genuine archive of release 6", archive, BuildKey().SignatureFile(6, archive),
-       framix::i18n::kRussianTexts.UpdateNotNewer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,15 +396,132 @@ TEST_F(Update, AnArchiveThatIsNotTheMakersNewerOneIsRefusedAndTold) {
     EXPECT_TRUE(IsWindowVisible(link)) << "the link did not come back";
 
     EXPECT_EQ(Below(temp), std::vector<std::string>{}) << "something of the download is left";
-    EXPECT_EQ(ReadAll(installed), earlier);
+    EXPECT_TRUE(ReadAll(installed) == earlier);
     EXPECT_EQ(WaitForWindowNotOf(L"TfmQvFramix", {GetCurrentProcessId(), old.dwProcessId}, 0),
               nullptr)
         << "another Framix was started";
     EXPECT_EQ(WaitForSingleObject(old.hProcess, 0), WAIT_TIMEOUT) << "the program ended";
     const auto lines = server.RequestLines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[2], "GET " + Path(archiveUrl) + ".sig HTTP/1.1");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "GET " + Path(archiveUrl) + ".sig HTTP/1.1");
   }
+}
+
+// The check looks for the signature file before it offers anything: without one published
+// for a newer release, the download would refuse the archive after the user said Yes.
+TEST_F(Update, NoSignaturePublishedForANewerReleaseMakesNoOffer) {
+  const std::string archive = framix::ziptest::Archive(
+      {{.name = "Framix/"}, {.name = "Framix/Framix.exe", .data = newProgram}});
+  struct Case {
+    const char* name;
+    std::optional<std::string> signature;
+  };
+  const Case cases[] = {
+      {"no signature", std::nullopt},
+      {"a genuine signature of release 6", BuildKey().SignatureFile(6, archive)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    MakerServer server({archiveUrl + ";7;s1"}, archive, c.signature);
+    ASSERT_TRUE(server.Listening());
+    old = StartProgram(group, installed, L"", temp);
+    ASSERT_NE(old.hProcess, nullptr);
+    HWND main = WaitForWindow(L"TfmQvFramix", old.dwProcessId, 30000);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(server.WaitForRequests(2, 30000));
+    EXPECT_EQ(server.RequestLines()[1], "GET " + Path(archiveUrl) + ".sig HTTP/1.1");
+    // The check ends with the signature's answer; an offer would show within moments.
+    EXPECT_EQ(WaitForWindow(L"TfmDialog", old.dwProcessId, 3000), nullptr) << "an offer";
+    HWND link = WaitForChildWithText(main, L"Доступна новая версия. Обновить.", 0);
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(IsWindowVisible(link));
+    EXPECT_EQ(server.RequestLines().size(), 2u) << "no archive was fetched";
+  }
+}
+
+// A forged offer whose archive streams without end or stops coming: the download ends at
+// the size cap or after the idle limit, says so, leaves nothing in the temporary folder, and
+// the link's next try installs the genuine update.
+TEST_F(Update, ADownloadThatRunsOnOrStallsEndsAndTheNextTryInstalls) {
+  const std::string archive = framix::ziptest::Archive(
+      {{.name = "Framix/"}, {.name = "Framix/Framix.exe", .data = newProgram}});
+  for (const ArchiveAnswer::Kind kind : {ArchiveAnswer::Endless, ArchiveAnswer::Stall}) {
+    SCOPED_TRACE(kind == ArchiveAnswer::Endless ? "endless" : "stalled");
+    TearDown();
+    SetUp();
+    MakerServer server({archiveUrl + ";7;s1"}, {{kind, ""}, {ArchiveAnswer::Body, archive}},
+                       BuildKey().SignatureFile(7, archive));
+    ASSERT_TRUE(server.Listening());
+    ASSERT_NO_FATAL_FAILURE(StartAndAccept());
+    // The idle limit is half a minute.
+    HWND box = WaitForWindow(L"#32770", old.dwProcessId, 90000);
+    ASSERT_NE(box, nullptr) << "the download did not end";
+    EXPECT_EQ(MessageBoxText(box), Widen(framix::i18n::kRussianTexts.UpdateDownloadFailed));
+    EXPECT_EQ(Below(temp), std::vector<std::string>{}) << "something of the download is left";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+
+    HWND main = WaitForWindow(L"TfmQvFramix", old.dwProcessId, 5000);
+    ASSERT_NE(main, nullptr);
+    HWND link = WaitForChildWithText(main, L"Доступна новая версия. Обновить.", 5000);
+    ASSERT_NE(link, nullptr);
+    for (int i = 0; i < 100 && !IsWindowVisible(link); ++i) Sleep(50);
+    ASSERT_TRUE(IsWindowVisible(link)) << "the link did not come back";
+    SendMessageW(GetParent(link), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED),
+                 reinterpret_cast<LPARAM>(link));
+    EXPECT_EQ(WaitForSingleObject(old.hProcess, 30000), WAIT_OBJECT_0)
+        << "the next try did not hand over";
+    for (int i = 0; i < 200 && ReadAll(installed) != newProgram; ++i) Sleep(50);
+    EXPECT_TRUE(ReadAll(installed) == newProgram) << "the next try did not install";
+    HWND fresh =
+        WaitForWindowNotOf(L"TfmQvFramix", {GetCurrentProcessId(), old.dwProcessId}, 30000);
+    ASSERT_NE(fresh, nullptr);
+    PostMessageW(fresh, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 200 && IsWindow(fresh); ++i) Sleep(50);
+  }
+}
+
+// Closing the program while the archive is on its way leaves nothing in the temporary folder.
+TEST_F(Update, QuittingDuringADownloadLeavesNothing) {
+  MakerServer server({archiveUrl + ";7;s1"}, {{ArchiveAnswer::Stall, ""}},
+                     BuildKey().SignatureFile(7, "any"));
+  ASSERT_TRUE(server.Listening());
+  ASSERT_NO_FATAL_FAILURE(StartAndAccept());
+  ASSERT_TRUE(server.WaitForRequests(3, 30000)) << "the download did not start";
+  HWND main = WaitForWindow(L"TfmQvFramix", old.dwProcessId, 5000);
+  ASSERT_NE(main, nullptr);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(ExitCodeWithin(old.hProcess, 10000), 0u) << "the program did not end at once";
+  EXPECT_EQ(Below(temp), std::vector<std::string>{}) << "something of the download is left";
+}
+
+// Run by the test windows_release once scripts/release has made release 7 with this tree's
+// key and the loopback host: the program of release 6 installs it from the reply line the
+// script printed, and the program that then starts is release 7.
+TEST_F(Update, AReleaseMadeByTheReleaseScriptIsInstalled) {
+  if (!std::getenv("FRAMIX_RELEASE_TEST")) GTEST_SKIP() << "run by the test windows_release";
+  const std::wstring made = TestsFolder() + L"release-test\\";
+  const std::string archive = ReadAll(made + L"of.zip");
+  const std::string signature = ReadAll(made + L"of.zip.sig");
+  const std::string program = ReadAll(made + L"Framix.exe");
+  std::string reply = ReadAll(made + L"update-reply.txt");
+  ASSERT_FALSE(archive.empty() || signature.empty() || program.empty() || reply.empty());
+  reply = reply.substr(0, reply.find_first_of("\r\n"));
+  ASSERT_TRUE(reply.ends_with(";7;<SSID>")) << reply;
+  reply.replace(reply.size() - 6, 6, "s1");
+
+  MakerServer server({reply}, archive, signature);
+  ASSERT_TRUE(server.Listening());
+  ASSERT_NO_FATAL_FAILURE(StartAndAccept());
+  EXPECT_EQ(WaitForSingleObject(old.hProcess, 30000), WAIT_OBJECT_0) << "no hand-off";
+  for (int i = 0; i < 200 && ReadAll(installed) != program; ++i) Sleep(50);
+  EXPECT_TRUE(ReadAll(installed) == program) << "the release was not installed";
+  ASSERT_TRUE(server.WaitForRequests(5, 30000));
+  EXPECT_EQ(server.RequestLines()[2], "GET /release/of.zip HTTP/1.1");
+  EXPECT_EQ(server.RequestLines()[4],
+            "GET /_tools/updater2.php?sid=86387&r=7&ssid=s1&l=ru HTTP/1.1")
+      << "the program that started is not release 7 of this host";
 }
 
 }  // namespace
