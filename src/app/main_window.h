@@ -235,6 +235,9 @@ class TfmQvFramix : public ui::Form {
   void RedoFrame();
 
  private:
+  // The message of a save that failed: the reason in the interface language where the
+  // system's error has one, its own words otherwise.
+  std::string SaveFailedText(const std::exception& error, const std::string& path) const;
   // Before a save over an existing file: asks, unless this run wrote it from this photo.
   // Whether to save; the path becomes a numbered copy's when the user keeps both.
   bool KeepOrReplace(std::string& path);

@@ -1,5 +1,6 @@
 #include <climits>
 #include <exception>
+#include <new>
 #include <optional>
 
 #include "app/file_path.h"
@@ -8,6 +9,7 @@
 #include "output/output_path.h"
 #include "output/save_photo.h"
 #include "platform/folder.h"
+#include "platform/replacing_file.h"
 #include "ui/application.h"
 
 // Saving the framed region as a new JPEG beside the source.
@@ -65,9 +67,9 @@ bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
     ui::WaitCursor wait(App());
     output::SaveCroppedPhoto(photo, *plan.source, static_cast<int>(*plan.width),
                              static_cast<int>(*plan.height), plan.quality, path, metadata);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // Out of memory, the encoder or the file: the target is as it was, nothing else is left.
-    App().ShowMessageBox(LangTexts.ErrorSavingText, App().Title, ui::mb::Ok | ui::mb::IconError);
+    App().ShowMessageBox(SaveFailedText(e, path), App().Title, ui::mb::Ok | ui::mb::IconError);
     return false;
   }
   written_[path] = View.PhotoPath;
@@ -84,6 +86,45 @@ bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
                          ui::mb::Ok | ui::mb::IconWarning);
   }
   return true;
+}
+
+std::string TfmQvFramix::SaveFailedText(const std::exception& error,
+                                        const std::string& path) const {
+  const SaveFailureTexts& t = LangTexts.SaveFailure;
+  std::string reason;
+  if (dynamic_cast<const std::bad_alloc*>(&error)) {
+    reason = t.NoMemory;
+  } else if (const auto* file = dynamic_cast<const platform::FileError*>(&error)) {
+    using Cause = platform::FileError::Cause;
+    std::string folder = FolderPart(path);
+    if (folder.size() > 1) folder.pop_back();  // named without its separator
+    const std::string* text = nullptr;
+    switch (file->GetCause()) {
+      case Cause::ReadOnly:
+        text = &t.ReadOnly;
+        break;
+      case Cause::IsFolder:
+        text = &t.IsFolder;
+        break;
+      case Cause::InUse:
+        text = &t.InUse;
+        break;
+      case Cause::NoAccess:
+        text = &t.NoAccess;
+        break;
+      case Cause::NoFolder:
+        text = &t.NoFolder;
+        break;
+      case Cause::DiskFull:
+        text = &t.DiskFull;
+        break;
+      case Cause::Other:
+        break;
+    }
+    reason = text ? format::FillText(*text, {{"folder", folder}, {"file", FileNamePart(path)}})
+                  : file->SystemText();
+  }
+  return reason.empty() ? LangTexts.ErrorSavingText : LangTexts.ErrorSavingText + ": " + reason;
 }
 
 bool TfmQvFramix::KeepOrReplace(std::string& path) {

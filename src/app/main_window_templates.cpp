@@ -165,6 +165,8 @@ void TfmQvFramix::ApplyLanguage() {
                       t.MenuPrevious,     t.MenuNext,       t.MenuFirst,        t.MenuLast,
                       t.MenuSaveAndNext,  t.MenuSaveAs,     t.MenuUndo,         t.MenuRedo,
                       t.MenuFrameTravels, t.ReplaceQuestion};
+  LangTexts.SaveFailure = {t.SaveReadOnly, t.SaveIsFolder, t.SaveInUse,   t.SaveNoAccess,
+                           t.SaveNoFolder, t.SaveDiskFull, t.SaveNoMemory};
 }
 
 void TfmQvFramix::FillTemplateBox(int index) {

@@ -77,6 +77,14 @@ const InterfaceTexts kEnglishTexts = {
     .FileTooLarge = "the file is larger than any photo can be (1 GiB).",
     .PhotoIncomplete = "The file ends early: the rest of the photo is grey.",
 
+    .SaveReadOnly = "\"{file}\" is read-only.",
+    .SaveIsFolder = "a folder named \"{file}\" is in the way.",
+    .SaveInUse = "\"{file}\" is open in another program.",
+    .SaveNoAccess = "the folder \"{folder}\" takes no new files.",
+    .SaveNoFolder = "the folder \"{folder}\" is not there.",
+    .SaveDiskFull = "the disk is full.",
+    .SaveNoMemory = "there is not enough memory.",
+
     .SeriesPlace = "{index} / {count}",
     .SeriesCropped = "{place}, cropped",
     .SeriesNoPrevious = "{place}, none before",

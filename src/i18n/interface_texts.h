@@ -81,6 +81,16 @@ struct InterfaceTexts {
   // The status bar, for a photo whose file ended before its picture did.
   const char* PhotoIncomplete;
 
+  // Why a save failed, after ErrorSaving and ": "; {file} is the crop's file name, {folder}
+  // its folder. Other failures give the system's own words.
+  const char* SaveReadOnly;
+  const char* SaveIsFolder;
+  const char* SaveInUse;
+  const char* SaveNoAccess;
+  const char* SaveNoFolder;
+  const char* SaveDiskFull;
+  const char* SaveNoMemory;
+
   // The series of photos in a folder: the status bar's place ({index} / {count}), and
   // what is said after it ({place}: that text).
   const char* SeriesPlace;

@@ -22,6 +22,11 @@ struct OpenTexts {
   std::string Incomplete;  // the status bar's note for a photo whose file ended early
 };
 
+// Why a save failed (i18n::InterfaceTexts names the numbers they take).
+struct SaveFailureTexts {
+  std::string ReadOnly, IsFolder, InUse, NoAccess, NoFolder, DiskFull, NoMemory;
+};
+
 // The series of photos in a folder: the status bar's place and notes, the photo's shortcut
 // menu, and the question before a save replaces a file (i18n::InterfaceTexts names them).
 struct SeriesTexts {
@@ -47,6 +52,7 @@ struct TLangTexts {
   ReadoutTexts Readout;                 // the frame readout's pieces
   OpenTexts Open;                       // why a photo was not opened
   SeriesTexts Series;                   // the series of photos in a folder
+  SaveFailureTexts SaveFailure;         // why a save failed
 };
 
 }  // namespace framix

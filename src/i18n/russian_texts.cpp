@@ -78,6 +78,14 @@ const InterfaceTexts kRussianTexts = {
     .FileTooLarge = "файл больше, чем может быть любая фотография (1 ГиБ).",
     .PhotoIncomplete = "Файл обрывается: остаток фотографии серый.",
 
+    .SaveReadOnly = "файл «{file}» только для чтения.",
+    .SaveIsFolder = "на месте файла «{file}» — папка с тем же именем.",
+    .SaveInUse = "файл «{file}» открыт в другой программе.",
+    .SaveNoAccess = "в папку «{folder}» нельзя записывать.",
+    .SaveNoFolder = "папки «{folder}» нет.",
+    .SaveDiskFull = "диск заполнен.",
+    .SaveNoMemory = "не хватает памяти.",
+
     .SeriesPlace = "{index} / {count}",
     .SeriesCropped = "{place}, обрезана",
     .SeriesNoPrevious = "{place}, раньше нет",

@@ -13,10 +13,15 @@ namespace {
 class FileSink final : public image::ByteSink {
  public:
   explicit FileSink(platform::ReplacingFile& file) : file_(file) {}
-  bool Write(const uint8_t* data, size_t size) override { return file_.Write(data, size); }
+  bool Write(const uint8_t* data, size_t size) override {
+    refused_ = refused_ || !file_.Write(data, size);
+    return !refused_;
+  }
+  bool Refused() const { return refused_; }
 
  private:
   platform::ReplacingFile& file_;
+  bool refused_ = false;
 };
 
 }  // namespace
@@ -36,7 +41,13 @@ void SaveCroppedPhoto(const image::Bitmap& photo, image::SourceRect rect, int wi
     image::Bitmap out(width, height);
     image::AreaResample(photo, rect, out);
     FileSink sink(file);
-    image::EncodeJpeg(out, quality, sink, markers);
+    try {
+      image::EncodeJpeg(out, quality, sink, markers);
+    } catch (const image::JpegEncodeError&) {
+      // The disk took no more bytes: the file's own error says why (a full disk …).
+      if (sink.Refused()) file.Commit();
+      throw;
+    }
   }
   file.Commit();
 }

@@ -23,8 +23,8 @@ bool OutputSizeFits(int64_t width, int64_t height);
 // given quality, with the photo's metadata made over for the crop (MarkersForCrop), and
 // written over path through a temporary beside it (platform::ReplacingFile). The output
 // bitmap lives only until the encoder has its rows. Throws std::invalid_argument for a size
-// that does not fit, std::bad_alloc, image::JpegEncodeError (also when the disk takes no
-// more bytes) or platform::FileError (among others for a read-only path); path is then as
+// that does not fit, std::bad_alloc, image::JpegEncodeError or platform::FileError (a
+// read-only path, a full disk, a missing folder …: its cause says which); path is then as
 // it was.
 void SaveCroppedPhoto(const image::Bitmap& photo, image::SourceRect rect, int width, int height,
                       int quality, const std::string& path, const CropMetadata& metadata = {});

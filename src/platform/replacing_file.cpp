@@ -35,10 +35,16 @@ std::string StepText(FileError::Step step, const std::string& path) {
 
 }  // namespace
 
-FileError::FileError(Step step, const std::string& path, std::string systemText)
-    : std::runtime_error(StepText(step, path) + ". " + systemText),
+FileError::FileError(Step step, const std::string& path, int systemCode, Cause cause)
+    : std::runtime_error(StepText(step, path) + ". " + SystemErrorText(systemCode)),
       step_(step),
-      systemText_(std::move(systemText)) {}
+      cause_(cause),
+      systemCode_(systemCode),
+      systemText_(SystemErrorText(systemCode)) {}
+
+void ReplacingFile::Fail(FileError::Step step, const std::string& path, int error) const {
+  throw FileError(step, path, error, CauseOf(step, error));
+}
 
 std::string TemporaryName(uint64_t random, size_t room) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -58,7 +64,7 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
   const std::string_view name = std::string_view(target_).substr(nameStart);
 
   if (const int error = RefuseReadOnlyTarget()) {
-    throw FileError(FileError::Step::Replace, target_, SystemErrorText(error));
+    Fail(FileError::Step::Replace, target_, error);
   }
   int error = 0;
   const size_t room = TemporaryNameRoom(name);
@@ -71,7 +77,7 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
     }
     if (!IsNameTaken(error)) break;
   }
-  throw FileError(FileError::Step::Create, target_, SystemErrorText(error));
+  Fail(FileError::Step::Create, target_, error);
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -87,16 +93,16 @@ void ReplacingFile::Commit() {
   if (committed_) return;
   if (writeError_ == 0 && handle_ == -1) writeError_ = Reopen();
   if (writeError_ != 0) {
-    throw FileError(FileError::Step::Write, temporary_, SystemErrorText(writeError_));
+    Fail(FileError::Step::Write, temporary_, writeError_);
   }
   if (const int error = MatchTarget()) {
-    throw FileError(FileError::Step::Replace, target_, SystemErrorText(error));
+    Fail(FileError::Step::Replace, target_, error);
   }
   if (const int error = FlushAndClose()) {
-    throw FileError(FileError::Step::Write, temporary_, SystemErrorText(error));
+    Fail(FileError::Step::Write, temporary_, error);
   }
   if (const int error = MoveOverTarget()) {
-    throw FileError(FileError::Step::Replace, target_, SystemErrorText(error));
+    Fail(FileError::Step::Replace, target_, error);
   }
   committed_ = true;
 }

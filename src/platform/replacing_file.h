@@ -9,7 +9,8 @@
 namespace framix::platform {
 
 // Replacing a file failed. what() names the step and the file and ends with the operating
-// system's own text, which SystemText() gives alone (the ZIP reader's messages quote it).
+// system's own text, which SystemText() gives alone (the ZIP reader's messages quote it);
+// GetCause() says why in a way a message in the user's language can.
 class FileError : public std::runtime_error {
  public:
   enum class Step : uint8_t {
@@ -17,13 +18,26 @@ class FileError : public std::runtime_error {
     Write,    // the bytes were not all kept, or not flushed to the disk
     Replace,  // the target is read-only, a folder or held open: it cannot be replaced
   };
-  FileError(Step step, const std::string& path, std::string systemText);
+  enum class Cause : uint8_t {
+    ReadOnly,  // the target is a read-only file
+    IsFolder,  // a folder has the target's name
+    InUse,     // another program holds the target open
+    NoAccess,  // the folder takes no new file from this user (or is on read-only media)
+    NoFolder,  // the folder is not there
+    DiskFull,  // the disk, or the user's share of it, is full
+    Other,     // SystemText() says what
+  };
+  FileError(Step step, const std::string& path, int systemCode, Cause cause);
 
   Step FailedStep() const { return step_; }
+  Cause GetCause() const { return cause_; }
+  int SystemCode() const { return systemCode_; }
   const std::string& SystemText() const { return systemText_; }
 
  private:
   Step step_;
+  Cause cause_;
+  int systemCode_;
   std::string systemText_;
 };
 
@@ -70,6 +84,10 @@ class ReplacingFile {
   // Platform parts (posix/ and win32/). An int result is 0 or the system's error number.
   static bool IsPathSeparator(char c);
   static bool IsNameTaken(int error);
+  // Why a step failed with this error number: the platform's numbers and, where they are
+  // ambiguous, what is at the target's path.
+  FileError::Cause CauseOf(FileError::Step step, int error) const;
+  [[noreturn]] void Fail(FileError::Step step, const std::string& path, int error) const;
   // The most UTF-16 units a temporary's name may take beside a target of this name.
   static size_t TemporaryNameRoom(std::string_view targetName);
   int CreateExclusive(const std::string& path);

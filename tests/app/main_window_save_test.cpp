@@ -17,6 +17,7 @@
 #include "image/jpeg_fixtures.h"
 #include "image/jpeg_metadata.h"
 #include "platform/fake/fake_services.h"
+#include "platform/file_size_limit.h"
 #include "platform/scratch_folder.h"
 #include "ui/application.h"
 #include "view/load_pump.h"
@@ -39,10 +40,11 @@ struct Save : ::testing::Test {
   void SetUp() override {
     format::SetDecimalSeparator('.');
     os.process.executablePath = "C:\\Framix\\Framix.exe";
-    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
+    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned flags) {
       EXPECT_FALSE(app.Waiting()) << "the wait cursor outlives the save";
       boxes.push_back(text);
-      return ui::mb::IdOk;
+      // A file in the crop's place is replaced when the save asks.
+      return (flags & 0xF) == ui::mb::YesNoCancel ? ui::mb::IdYes : ui::mb::IdOk;
     };
     app.OnException = [this](const std::exception& e) { errors.push_back(e.what()); };
     main = std::make_unique<TfmQvFramix>(app, os.services);
@@ -328,15 +330,70 @@ TEST_F(Save, ASuffixNoFileNameMayHoldIsRefused) {
   EXPECT_EQ(main->InfoSettings.Croped, 0);
 }
 
-TEST_F(Save, AFailedWriteSaysSoAndCountsNothing) {
-  // The name is taken by a folder, which no file replaces.
-  std::filesystem::create_directory(ScratchFolder::Path(Saved()));
+// A save the system refuses says why, in the interface language, and counts nothing; the
+// file there stays as it was.
+TEST_F(Save, AFailedWriteSaysWhyAndCountsNothing) {
   Frame(0, 0, 99, 99);
+  const std::string saved = Saved();
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    std::string message;
+  } const cases[] = {
+      {"a folder of its name, which no file replaces",
+       [&] { std::filesystem::create_directory(ScratchFolder::Path(saved)); },
+       "Ошибка при сохранении: на месте файла «IMG_0001_croped.JPG» — папка с тем же именем."},
+      {"a read-only file, replaced when asked",
+       [&] {
+         std::filesystem::remove(ScratchFolder::Path(saved));
+         ScratchFolder::Write(saved, {'o', 'l', 'd'});
+         std::filesystem::permissions(ScratchFolder::Path(saved),
+                                      std::filesystem::perms::owner_read);
+       },
+       "Ошибка при сохранении: файл «IMG_0001_croped.JPG» только для чтения."},
+  };
+  for (const Case& c : cases) {
+    c.setUp();
+    boxes.clear();
+    ClickSave();
+    ASSERT_FALSE(boxes.empty()) << c.name;
+    EXPECT_EQ(boxes.back(), c.message) << c.name;
+    EXPECT_EQ(main->InfoSettings.Croped, 0) << c.name;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_croped.JPG"}))
+        << c.name;
+  }
+  EXPECT_EQ(ScratchFolder::Read(saved), (std::vector<uint8_t>{'o', 'l', 'd'}));
+}
+
+// A disk that fills half way through the crop: said so, and nothing is left of it. Under
+// Wine the file size limit stands for the full disk (tests named so run under one).
+TEST_F(Save, AFullDiskSaysSoFileSizeLimit) {
+  // A photo of noise within the limit, saved four times as wide and high at quality 100:
+  // more than a byte a pixel, beyond either limit.
+  const int side = 1200;
+  std::vector<uint8_t> noise(size_t{side} * side * 3);
+  uint32_t state = 1;
+  for (uint8_t& v : noise) v = static_cast<uint8_t>((state = state * 1664525u + 1013904223u) >> 24);
+  const std::string noisy = dir / "noise.jpg";
+  image::testing::WriteFile(
+      noisy, image::testing::EncodeJpeg({.width = side, .height = side, .quality = 75}, noise));
+  const platform::testing::FileSizeLimit limit;
+  if (!limit.Bytes()) GTEST_SKIP() << "no file size limit can be set here";
+  os.dialogs.answer = noisy;
+  Open();
+  main->neWidth.SetValue(4 * side);
+  main->neHeight.SetValue(4 * side);
+  main->seCompressionQuality.SetText("100");
+  Frame(0, 0, side - 1, side - 1);
   ClickSave();
-  EXPECT_EQ(boxes, std::vector<std::string>{"Ошибка при сохранении"});
-  EXPECT_EQ(main->InfoSettings.Croped, 0);
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0001_croped.JPG"}));
-  EXPECT_TRUE(std::filesystem::is_directory(ScratchFolder::Path(Saved())));
+#ifdef _WIN32
+  // Wine reports a write past a file size limit as a general failure (a full disk is
+  // ERROR_DISK_FULL there, as on Windows): the system's own words are given.
+  EXPECT_EQ(boxes, std::vector<std::string>{"Ошибка при сохранении: General failure."});
+#else
+  EXPECT_EQ(boxes, std::vector<std::string>{"Ошибка при сохранении: диск заполнен."});
+#endif
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"IMG_0001.JPG", "noise.jpg"}));
 }
 
 TEST_F(Save, ACounterThatCannotBeWrittenIsNoFailedSave) {

@@ -33,13 +33,44 @@ size_t ReplacingFile::TemporaryNameRoom(std::string_view) {
   return SIZE_MAX;
 }
 
+FileError::Cause ReplacingFile::CauseOf(FileError::Step step, int error) const {
+  using Cause = FileError::Cause;
+  switch (error) {
+    case EACCES:
+    case EPERM: {
+      // Refused at the target itself: its owner's write bit is off.
+      struct stat st;
+      if (step == FileError::Step::Replace && stat(target_.c_str(), &st) == 0 &&
+          S_ISREG(st.st_mode))
+        return Cause::ReadOnly;
+      return Cause::NoAccess;
+    }
+    case EROFS:
+      return Cause::NoAccess;
+    case EISDIR:
+      return Cause::IsFolder;
+    case ENOENT:
+    case ENOTDIR:
+      return Cause::NoFolder;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return Cause::DiskFull;
+    case ETXTBSY:
+    case EBUSY:
+      return Cause::InUse;
+    default:
+      return Cause::Other;
+  }
+}
+
 int ReplacingFile::CreateExclusive(const std::string& path) {
   // No wider than the target (the umask may narrow it further): its new content is no
   // more readable than the old while it is written. A new target gets what any new file
   // gets.
   struct stat st;
-  const mode_t mode = stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 0777
-                                                                             : 0666;
+  const mode_t mode =
+      stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 0777 : 0666;
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return errno;
   handle_ = fd;

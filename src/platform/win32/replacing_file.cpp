@@ -36,6 +36,39 @@ size_t ReplacingFile::TemporaryNameRoom(std::string_view targetName) {
   return format::Utf16Length(targetName);
 }
 
+FileError::Cause ReplacingFile::CauseOf(FileError::Step step, int error) const {
+  using Cause = FileError::Cause;
+  switch (error) {
+    case ERROR_ACCESS_DENIED: {
+      // Windows answers the same for a read-only target, a folder in its place, and a
+      // folder the user may not write to: what is at the path tells them apart.
+      const DWORD attributes = GetFileAttributesW(LongPathForm(target_).c_str());
+      if (step == FileError::Step::Replace && attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Cause::IsFolder;
+        if (attributes & FILE_ATTRIBUTE_READONLY) return Cause::ReadOnly;
+        return Cause::InUse;
+      }
+      return Cause::NoAccess;
+    }
+    case ERROR_WRITE_PROTECT:
+      return Cause::NoAccess;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+      return Cause::NoFolder;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return Cause::DiskFull;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+      return Cause::InUse;
+    default:
+      return Cause::Other;
+  }
+}
+
 int ReplacingFile::CreateExclusive(const std::string& path) {
   const HANDLE h = CreateFileW(LongPathForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);

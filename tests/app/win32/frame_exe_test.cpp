@@ -106,6 +106,23 @@ TEST(FrameExe, TheQualityBoxTakesOnlyDigits) {
   framix.Close();
 }
 
+// A save the system refuses says why: here the crop of that name is read-only. The save asks
+// first, as the file is not one this run wrote.
+TEST(FrameExe, ASaveTheSystemRefusesSaysWhy) {
+  RunningFramix framix(L"Фрамикс проверка отказа записи");
+  ASSERT_NO_FATAL_FAILURE(framix.Start());
+  framix::image::testing::WriteFile(Narrow(framix.saved), {'o', 'l', 'd'});
+  SetFileAttributesW(framix.saved.c_str(), FILE_ATTRIBUTE_READONLY);
+  HWND save = FindChild(framix.main, L"Button", L"Сохранить");
+  ASSERT_NE(save, nullptr);
+  ASSERT_NO_FATAL_FAILURE(framix.DragFrame());
+  const std::wstring question = framix.ClickAndAnswer(save, IDYES);
+  EXPECT_EQ(question.rfind(L"«снимок_croped.jpg» уже есть.", 0), 0u) << Narrow(question);
+  EXPECT_EQ(framix.Answer(), L"Ошибка при сохранении: файл «снимок_croped.jpg» только для чтения.");
+  SetFileAttributesW(framix.saved.c_str(), FILE_ATTRIBUTE_NORMAL);
+  framix.Close();
+}
+
 // A photo whose file ends early opens with what there is, and the status bar says so.
 TEST(FrameExe, APhotoThatEndsEarlyOpensWithANote) {
   RunningFramix framix(L"Фрамикс проверка обрыва");

@@ -159,12 +159,16 @@ struct RunningFramix {
   // Clicks a button of the main window whose handler ends in a message box, and answers the
   // box; its text comes back once the box is gone, so that a later click waits for a box
   // of its own, not for this one still closing.
-  std::wstring ClickAndAnswer(HWND button) {
+  std::wstring ClickAndAnswer(HWND button, int answer = IDOK) {
     PostMessageW(button, BM_CLICK, 0, 0);  // the handler waits in its message box
+    return Answer(answer);
+  }
+  // Answers the message box the program shows next, once it is there; its text.
+  std::wstring Answer(int answer = IDOK) {
     HWND message = WaitForWindow(L"#32770", pi.dwProcessId, 20000);
     if (!message) return L"(no message)";
     const std::wstring text = MessageBoxText(message);
-    PostMessageW(message, WM_COMMAND, IDOK, 0);
+    PostMessageW(message, WM_COMMAND, answer, 0);
     for (int i = 0; i < 2000 && IsWindow(message); ++i) Sleep(10);
     return text;
   }
