@@ -10,11 +10,14 @@
 #include "output/save_photo.h"
 #include "platform/folder.h"
 #include "platform/replacing_file.h"
+#include "settings/settings_keys.h"
 #include "ui/application.h"
 
 // Saving the framed region as a new JPEG beside the source.
 
 namespace framix {
+
+namespace keys = settings::keys;
 
 void TfmQvFramix::btnSaveClick() {
   SaveCrop();
@@ -79,7 +82,7 @@ bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
 
   if (InfoSettings.Croped < INT32_MAX) ++InfoSettings.Croped;
   try {
-    Settings.WriteInteger("Info", "Croped", InfoSettings.Croped);
+    Settings.WriteInteger(keys::kInfo, keys::kCroped, InfoSettings.Croped);
   } catch (const settings::SettingsError&) {
     // The photo is saved; only the count is lost.
     App().ShowMessageBox(LangTexts.CounterNotKeptText, App().Title,

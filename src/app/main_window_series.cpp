@@ -3,12 +3,15 @@
 #include "format/fill_text.h"
 #include "output/output_path.h"
 #include "platform/folder.h"
+#include "settings/settings_keys.h"
 #include "ui/application.h"
 
 // The series of photos in a folder: opening, stepping from photo to photo with the frame
 // going on, the photo's shortcut menu, and the frame's history.
 
 namespace framix {
+
+namespace keys = settings::keys;
 
 bool TfmQvFramix::OpenPhoto(const std::string& path) {
   OpenDialog1.FileName = path;  // the dialog starts from the last name
@@ -122,7 +125,7 @@ void TfmQvFramix::PaintBox2ContextMenu(int X, int Y) {
        [this] {
          FrameTravels = !FrameTravels;
          // A write the system refuses goes to the error box: the choice holds until the end.
-         Settings.WriteBool("Info", "FrameTravels", FrameTravels);
+         Settings.WriteBool(keys::kInfo, keys::kFrameTravels, FrameTravels);
        }},
   };
   App().PopupMenu(PaintBox2, X, Y, menu);

@@ -9,6 +9,7 @@
 #include "format/utf16_length.h"
 #include "i18n/interface_texts.h"
 #include "output/output_path.h"
+#include "settings/settings_keys.h"
 #include "settings/template_line.h"
 #include "templates/template_text.h"
 #include "ui/application.h"
@@ -16,10 +17,10 @@
 // The settings file, the crop templates and the interface language of the main window.
 
 namespace framix {
+
+namespace keys = settings::keys;
 namespace {
 
-constexpr const char* kInfo = "Info";
-constexpr const char* kSizes = "Sizes";
 constexpr std::string_view kSizeKey = "Size";
 
 // N of a key "Size<N>" as the list's keys are written (any letter case, no leading zero).
@@ -36,17 +37,18 @@ std::optional<int32_t> TemplateKeyNumber(std::string_view key) {
 }  // namespace
 
 void TfmQvFramix::LoadSettings() {
-  InfoSettings.Croped = Settings.ReadInteger(kInfo, "Croped", 0);
-  InfoSettings.ShowUpdateDialog = Settings.ReadBool(kInfo, "ShowUpdateDialog", true);
-  InfoSettings.SSID = Settings.ReadString(kInfo, "SSID", "");
-  UiLanguage = Settings.ReadString(kInfo, "Lang", "ru");
-  FrameTravels = Settings.ReadBool(kInfo, "FrameTravels", true);
+  InfoSettings.Croped = Settings.ReadInteger(keys::kInfo, keys::kCroped, 0);
+  InfoSettings.ShowUpdateDialog = Settings.ReadBool(keys::kInfo, keys::kShowUpdateDialog, true);
+  InfoSettings.SSID = Settings.ReadString(keys::kInfo, keys::kSsid, "");
+  UiLanguage = Settings.ReadString(keys::kInfo, keys::kLang, "ru");
+  FrameTravels = Settings.ReadBool(keys::kInfo, keys::kFrameTravels, true);
 
-  const int32_t count = Settings.ReadInteger(kSizes, "SizesCount", 0);
+  const int32_t count = Settings.ReadInteger(keys::kSizes, keys::kSizesCount, 0);
   const int32_t read = std::min(count, static_cast<int32_t>(kMaxTemplates));
   TemplateList.clear();
   for (int32_t n = 1; n <= read; ++n) {
-    const std::string line = Settings.ReadString(kSizes, "Size" + std::to_string(n), "");
+    const std::string line =
+        Settings.ReadString(keys::kSizes, keys::TemplateKey(static_cast<size_t>(n)), "");
     if (line.empty()) continue;
     // A line that does not convert is dropped; the next save leaves it out.
     if (auto item = settings::ParseTemplateLine(line)) TemplateList.push_back(std::move(*item));
@@ -56,7 +58,7 @@ void TfmQvFramix::LoadSettings() {
   unreadTemplateLines_.clear();
   if (count > read) {
     std::map<int32_t, std::string> beyond;
-    for (auto& [key, value] : Settings.ReadSection(kSizes)) {
+    for (auto& [key, value] : Settings.ReadSection(keys::kSizes)) {
       const std::optional<int32_t> n = TemplateKeyNumber(key);
       // The first line of a number counts, as for the profile functions' reading.
       if (n && *n > read && *n <= count && !value.empty()) beyond.emplace(*n, std::move(value));
@@ -72,15 +74,15 @@ void TfmQvFramix::SaveSettings() {
   platform::Profile::Lines lines;
   const size_t count = TemplateList.size() + unreadTemplateLines_.size();
   lines.reserve(count + 1);
-  lines.emplace_back("SizesCount", std::to_string(count));
+  lines.emplace_back(keys::kSizesCount, std::to_string(count));
   for (const TMyItem& item : TemplateList) {
-    lines.emplace_back("Size" + std::to_string(lines.size()), settings::FormatTemplateLine(item));
+    lines.emplace_back(keys::TemplateKey(lines.size()), settings::FormatTemplateLine(item));
   }
   for (const std::string& line : unreadTemplateLines_) {
-    lines.emplace_back("Size" + std::to_string(lines.size()), line);
+    lines.emplace_back(keys::TemplateKey(lines.size()), line);
   }
-  Settings.WriteSection(kSizes, lines);
-  Settings.WriteString(kInfo, "Lang", UiLanguage);
+  Settings.WriteSection(keys::kSizes, lines);
+  Settings.WriteString(keys::kInfo, keys::kLang, UiLanguage);
   if (!unreadTemplateLines_.empty() && !unreadTemplatesTold_) {
     unreadTemplatesTold_ = true;
     App().ShowMessageBox(LangTexts.TemplatesKeptText, App().Title,

@@ -4,12 +4,15 @@
 #include "app/main_window.h"
 #include "app/maker_site.h"
 #include "i18n/interface_texts.h"
+#include "settings/settings_keys.h"
 #include "ui/application.h"
 #include "update/update_key.h"
 
 // The background update check, the new-version link and the web links of the About group.
 
 namespace framix {
+
+namespace keys = settings::keys;
 
 void TfmQvFramix::StartUpdateCheck() {
   // A build without the maker's key can install no update, so it asks no one: the check
@@ -26,7 +29,7 @@ void TfmQvFramix::StartUpdateCheck() {
   // The worker writes through a settings file of its own on the same path, so the write
   // does not depend on this window still being there.
   job.storeSsid = [file = Settings](const std::string& ssid) mutable {
-    file.WriteString("Info", "SSID", ssid);
+    file.WriteString(keys::kInfo, keys::kSsid, ssid);
   };
   job.showUpdateOffer = [this, alive = std::weak_ptr<bool>(alive_)](const std::string& url) {
     if (alive.expired()) return;  // the window closed while the check ran
@@ -46,7 +49,7 @@ void TfmQvFramix::ShowUpdateOffer() {
   std::optional<settings::SettingsError> notKept;
   if (fmDialog->CheckBox1.Checked()) {
     try {
-      Settings.WriteBool("Info", "ShowUpdateDialog", false);
+      Settings.WriteBool(keys::kInfo, keys::kShowUpdateDialog, false);
     } catch (const settings::SettingsError& e) {
       notKept = e;
     }

@@ -4,9 +4,12 @@
 #include "app/maker_site.h"
 #include "i18n/interface_texts.h"
 #include "settings/settings_file.h"
+#include "settings/settings_keys.h"
 #include "update/update_download.h"
 
 namespace framix {
+
+namespace keys = settings::keys;
 namespace {
 
 // The old instance saves its settings as it closes; a minute covers a slow disk.
@@ -49,7 +52,7 @@ std::optional<HandOffFailure> RunUpdateHandOff(platform::Services& os,
       !request.uiLanguage.empty()
           ? request.uiLanguage
           : settings::SettingsFile(os.profile, WithSeparator(request.installFolder) + "Framix.ini")
-                .ReadString("Info", "Lang", "ru");
+                .ReadString(keys::kInfo, keys::kLang, "ru");
   const i18n::InterfaceTexts& texts = i18n::TextsFor(language);
   const std::string executable = os.process.ExecutablePath();
   // Empty for an earlier release's copy, which lies where that release's updater keeps it.

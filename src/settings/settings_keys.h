@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// Every section and key of Framix.ini, in one place. The names are those of the files users
+// and older versions of the program have: they never change.
+namespace framix::settings::keys {
+
+// [Info]: the count of saved photos, the choices, the language and the update's SSID.
+inline constexpr const char* kInfo = "Info";
+inline constexpr const char* kCroped = "Croped";
+inline constexpr const char* kShowUpdateDialog = "ShowUpdateDialog";
+inline constexpr const char* kSsid = "SSID";
+inline constexpr const char* kLang = "Lang";
+inline constexpr const char* kFrameTravels = "FrameTravels";
+
+// [Sizes]: the templates, "SizesCount" of them in "Size1", "Size2" …
+inline constexpr const char* kSizes = "Sizes";
+inline constexpr const char* kSizesCount = "SizesCount";
+inline std::string TemplateKey(size_t n) {
+  return "Size" + std::to_string(n);
+}
+
+}  // namespace framix::settings::keys
