@@ -15,6 +15,7 @@ namespace {
 void OpenAndWaitAhead(HeadlessWindow& window, const std::string& photo) {
   window.main.OpenPhoto(photo);
   window.FinishLoad();
+  window.os.threads.RunPosted();  // the decode ahead starts once the photo is on screen
   while (!window.view.Loader.PrefetchPath().empty() && !window.view.Loader.PrefetchEnded())
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -79,6 +80,7 @@ int PeakSeries(const char* folder) {
   OpenAndWaitAhead(window, f + "/a.jpg");
   window.main.StepSeries(SeriesStep::Next);
   window.FinishLoad();
+  window.os.threads.RunPosted();
   while (!window.view.Loader.PrefetchEnded())
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   window.main.StepSeries(SeriesStep::Next);

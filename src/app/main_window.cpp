@@ -237,11 +237,11 @@ void TfmQvFramix::WireEvents() {
   };
   View.OnPhotoComplete = [this] {
     ShowFrameReadout();
-    // While this photo is framed, the next one the way the series goes decodes ahead.
-    if (View.PhotoPath == Series.Current()) {
-      if (const auto next = Series.Target(travelForward_ ? SeriesStep::Next : SeriesStep::Previous))
-        View.Prefetch(*next);
-    }
+    // While this photo is framed, the next one the way the series goes decodes ahead; it is
+    // started once this one is on screen, so its file's reading never delays that.
+    os_.threads.Post([this, alive = std::weak_ptr<bool>(alive_)] {
+      if (alive.lock()) App().Dispatch([this] { PrefetchNext(); });
+    });
   };
   View.OnLoadFailed = [this](const std::string& path, const image::JpegError& error) {
     TellOpenFailed(path, error);

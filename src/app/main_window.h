@@ -241,6 +241,8 @@ class TfmQvFramix : public ui::Form {
   // Before a save over an existing file: asks, unless this run wrote it from this photo.
   // Whether to save; the path becomes a numbered copy's when the user keeps both.
   bool KeepOrReplace(std::string& path);
+  // Decodes ahead the photo the series goes to next, the way it was last stepped.
+  void PrefetchNext();
   // The status bar's place in the series (and a note of where a step stopped).
   void ShowSeriesPlace(std::optional<SeriesStep> stoppedAt = std::nullopt);
   // Whether the key the user pressed belongs to the focused box (its own Home, Ctrl+Z …).

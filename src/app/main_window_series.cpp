@@ -16,6 +16,7 @@ namespace keys = settings::keys;
 bool TfmQvFramix::OpenPhoto(const std::string& path) {
   OpenDialog1.FileName = path;  // the dialog starts from the last name
   travel_.reset();
+  travelForward_ = true;  // from a photo opened, the way on is forward
   if (!View.LoadPhoto(path)) return false;
   Series.SetCurrent(path);
   ShowSeriesPlace();
@@ -39,8 +40,17 @@ void TfmQvFramix::StepSeries(SeriesStep step) {
   // The series goes on past a photo that fails to open: the step after starts from it.
   Series.SetCurrent(*target);
   OpenDialog1.FileName = *target;
-  if (!View.LoadPhoto(*target)) travel_.reset();
-  ShowSeriesPlace();
+  // A photo opened shows its place as it shows (OnPhotoChanged); one refused, here.
+  if (!View.LoadPhoto(*target)) {
+    travel_.reset();
+    ShowSeriesPlace();
+  }
+}
+
+void TfmQvFramix::PrefetchNext() {
+  if (!View.PhotoLoaded || View.Loading() || View.PhotoPath != Series.Current()) return;
+  if (const auto next = Series.Target(travelForward_ ? SeriesStep::Next : SeriesStep::Previous))
+    View.Prefetch(*next);
 }
 
 void TfmQvFramix::ShowSeriesPlace(std::optional<SeriesStep> stoppedAt) {

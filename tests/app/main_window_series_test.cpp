@@ -72,7 +72,11 @@ struct SeriesWindow : ::testing::Test {
     main->btnOpen.UserClick();
     Settle();
   }
-  void Settle() { view::testing::FinishLoading(os.threads, main->View); }
+  // The message loop until the photo is shown whole and the next is being decoded ahead.
+  void Settle() {
+    view::testing::FinishLoading(os.threads, main->View);
+    os.threads.RunPosted();
+  }
   void Key(uint16_t key, ui::ShiftState shift = ui::ssNone) {
     main->PaintBox2.UserFocus();
     main->PaintBox2.UserKeyDown(key, shift);

@@ -18,7 +18,12 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
   while (const dirent* entry = readdir(dir.get())) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (IsFile(prefix + name)) names.push_back(name);
+    // The entry's kind comes with it on most file systems; a link, or a kind not told,
+    // is looked up.
+    const bool file = entry->d_type == DT_REG ||
+                      ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                       IsFile(prefix + name));
+    if (file) names.push_back(name);
   }
   return names;
 }
