@@ -122,25 +122,50 @@ BENCHMARK(BM_BuildViewZoom1)
     ->Arg(50)
     ->Unit(benchmark::kMicrosecond);
 
-// One mouse move of a drag: the overlay recomposed from the view and put on the box; at
-// 144 DPI with its 11 x 11 handles and 2-pixel pens.
-void BM_DragStepView(benchmark::State& state, int dpi) {
+// One mouse move of a drag, unlocked (all eight handles), with the frame's right edge
+// going back and forth: the view shows the new frame (ShowFrame composes and presents only
+// what changed), or, as it did before, composes the whole view and repaints the box. At
+// 144 DPI the handles are 11 x 11 and the pens 2 pixels wide.
+enum class Compose { Changes, Whole };
+void BM_DragStepView(benchmark::State& state, int dpi, view::Guide guides, Compose compose) {
   HeadlessWindow window(dpi);
   window.SetPhoto(1600, 1000);
-  view::FrameOverlay frame;  // unlocked: all eight handles
+  view::FrameOverlay frame{{300, 200, 1300, 800}, false, guides};
+  window.view.ShowFrame(frame);
   int wobble = 0;
   for (auto _ : state) {
-    frame.Rect = {300 + wobble, 200, 1300 + wobble, 800};
     wobble = (wobble + 1) % 7;
-    window.view.ComposeOverlay(frame);
-    window.view.RepaintView(view::Backdrop::Keep);
+    frame.Rect = {300 + wobble, 200, 1300 + wobble, 800};
+    if (compose == Compose::Changes) {
+      window.view.ShowFrame(frame);
+    } else {
+      window.view.ComposeOverlay(frame);
+      window.view.RepaintView(view::Backdrop::Keep);
+    }
     benchmark::DoNotOptimize(window.main.PaintBox2.Canvas().Data());
   }
 }
-BENCHMARK_CAPTURE(BM_DragStepView, , 96)->Name("BM_DragStepView")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_DragStepView, , 144)
-    ->Name("BM_DragStepView144")
-    ->Unit(benchmark::kMicrosecond);
+void RegisterDragSteps() {
+  struct Job {
+    const char* name;
+    int dpi;
+    view::Guide guides;
+    Compose compose;
+  };
+  const Job jobs[] = {
+      {"BM_DragStepView", 96, view::Guide::None, Compose::Changes},
+      {"BM_DragStepView144", 144, view::Guide::None, Compose::Changes},
+      {"BM_DragStepViewThirds", 96, view::Guide::Thirds, Compose::Changes},
+      {"BM_DragStepViewDiagonals", 96, view::Guide::Diagonals, Compose::Changes},
+      {"BM_DragStepWhole", 96, view::Guide::None, Compose::Whole},
+      {"BM_DragStepWholeThirds", 96, view::Guide::Thirds, Compose::Whole},
+  };
+  for (const Job& job : jobs) {
+    benchmark::RegisterBenchmark(job.name, BM_DragStepView, job.dpi, job.guides, job.compose)
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
+const bool registered = (RegisterDragSteps(), true);
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -63,8 +65,10 @@ constexpr std::array<bool, kDashDotPeriod> kDashDotMask = MakeDashDotMask();
 // left corner) of the outermost pixel in line with it, so that the inner lines of a wide pen
 // run in step with the outer one.
 template <typename Plot>
-void WalkOutline(const Bitmap& bitmap, Span s, int64_t width, Plot plot) {
+void WalkOutline(const Bitmap& bitmap, Span s, int64_t width, Plot plot,
+                 Span clip = {INT64_MIN / 4, INT64_MIN / 4, INT64_MAX / 4, INT64_MAX / 4}) {
   if (s.Empty()) return;
+  clip = Clip(clip, bitmap);
   width = std::max<int64_t>(width, 1);
   const int64_t w = s.right - s.left, h = s.bottom - s.top;
   // The top and bottom bands run the full width; the sides fill the rows between them.
@@ -73,8 +77,8 @@ void WalkOutline(const Bitmap& bitmap, Span s, int64_t width, Plot plot) {
   const int64_t rightStart = std::max(s.right - width, s.left);
   const int64_t leftEnd = std::min(s.left + width, rightStart);
   auto band = [&](int64_t x0, int64_t x1, int64_t y0, int64_t y1, auto position) {
-    x0 = std::max<int64_t>(x0, 0), x1 = std::min<int64_t>(x1, bitmap.Width());
-    y0 = std::max<int64_t>(y0, 0), y1 = std::min<int64_t>(y1, bitmap.Height());
+    x0 = std::max(x0, clip.left), x1 = std::min(x1, clip.right);
+    y0 = std::max(y0, clip.top), y1 = std::min(y1, clip.bottom);
     for (int64_t y = y0; y < y1; ++y)
       for (int64_t x = x0; x < x1; ++x) plot(x, y, position(x, y));
   };
@@ -156,21 +160,101 @@ void CopyVeiled(const Bitmap& src, Bitmap& dst, Corners opening) {
 }
 
 void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen, int width) {
+  DrawHollowRect(bitmap, rect, pen, width, {0, 0, bitmap.Width(), bitmap.Height()});
+}
+
+void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen, int width, Corners clip) {
   RequireBgr24(bitmap);
-  WalkOutline(bitmap, Normalise(rect), width, [&](int64_t x, int64_t y, int64_t) {
-    uint8_t* p = bitmap.Row(int(y)) + x * 3;
-    p[0] = pen.blue, p[1] = pen.green, p[2] = pen.red;
-  });
+  WalkOutline(
+      bitmap, Normalise(rect), width,
+      [&](int64_t x, int64_t y, int64_t) {
+        uint8_t* p = bitmap.Row(int(y)) + x * 3;
+        p[0] = pen.blue, p[1] = pen.green, p[2] = pen.red;
+      },
+      Normalise(clip));
 }
 
 void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen, int width) {
+  DrawXorDashDotRect(bitmap, rect, pen, width, {0, 0, bitmap.Width(), bitmap.Height()});
+}
+
+void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen, int width, Corners clip) {
   RequireBgr24(bitmap);
   const int64_t stretch = std::max(width, 1);
-  WalkOutline(bitmap, Normalise(rect), width, [&](int64_t x, int64_t y, int64_t k) {
-    if (!DashDotOn(k / stretch)) return;
-    uint8_t* p = bitmap.Row(int(y)) + x * 3;
-    p[0] ^= pen.blue, p[1] ^= pen.green, p[2] ^= pen.red;
-  });
+  WalkOutline(
+      bitmap, Normalise(rect), width,
+      [&](int64_t x, int64_t y, int64_t k) {
+        if (!DashDotOn(k / stretch)) return;
+        uint8_t* p = bitmap.Row(int(y)) + x * 3;
+        p[0] ^= pen.blue, p[1] ^= pen.green, p[2] ^= pen.red;
+      },
+      Normalise(clip));
+}
+
+void CopyVeiledIn(const Bitmap& src, Bitmap& dst, Corners opening, Corners clip) {
+  const Span area = Clip(Normalise(clip), src);
+  if (area.Empty()) return;
+  const size_t x0 = size_t(area.left) * 3, x1 = size_t(area.right) * 3;
+  if (src.Format() != PixelFormat::Bgr24) return;
+  const Span hole = Hole(src, opening);
+  for (int64_t y = area.top; y < area.bottom; ++y) {
+    const uint8_t* from = src.Row(int(y));
+    uint8_t* to = dst.Row(int(y));
+    if (y < hole.top || y >= hole.bottom) {
+      VeilBytes(from + x0, to + x0, x1 - x0);
+      continue;
+    }
+    // Veiled left of the hole, copied in it, veiled right of it: each part within the area.
+    const size_t left = std::clamp(size_t(hole.left) * 3, x0, x1);
+    const size_t right = std::clamp(size_t(hole.right) * 3, left, x1);
+    VeilBytes(from + x0, to + x0, left - x0);
+    std::memcpy(to + left, from + left, right - left);
+    VeilBytes(from + right, to + right, x1 - right);
+  }
+}
+
+void DrawXorLine(Bitmap& bitmap, int x0, int y0, int x1, int y1, Colour pen, int width,
+                 Corners clip) {
+  RequireBgr24(bitmap);
+  const Span area = Clip(Normalise(clip), bitmap);
+  if (area.Empty()) return;
+  width = std::max(width, 1);
+  const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
+  const bool steep = std::abs(dy) > std::abs(dx);
+  // Along the longer axis a pixel per step; the shorter one's place at step i is its
+  // share of the way, rounded half up; a clip walks only the steps that lie in it.
+  const int64_t steps = std::max(std::abs(dx), std::abs(dy));
+  const int64_t major0 = steep ? y0 : x0, minor0 = steep ? x0 : y0;
+  const int64_t majorSign = (steep ? dy : dx) >= 0 ? 1 : -1;
+  const int64_t minorDelta = steep ? dx : dy;
+  const int64_t majorLow = steep ? area.top : area.left,
+                majorHigh = steep ? area.bottom : area.right;
+  const int64_t minorLow = steep ? area.left : area.top,
+                minorHigh = steep ? area.right : area.bottom;
+  // The steps whose major coordinate lies in the clip.
+  int64_t first = majorSign > 0 ? majorLow - major0 : major0 - (majorHigh - 1);
+  int64_t last = majorSign > 0 ? majorHigh - 1 - major0 : major0 - majorLow;
+  first = std::max<int64_t>(first, 0), last = std::min(last, steps);
+  if (first > last) return;
+  // The minor offset at step i is floor((2 i d + steps) / (2 steps)): worked out once for
+  // the first step, then carried along as a quotient and a remainder.
+  const int64_t denominator = 2 * std::max<int64_t>(steps, 1), stride = 2 * minorDelta;
+  const int64_t numerator = 2 * first * minorDelta + steps;
+  int64_t quotient = numerator / denominator, remainder = numerator % denominator;
+  if (remainder < 0) remainder += denominator, --quotient;
+  for (int64_t i = first; i <= last; ++i) {
+    const int64_t major = major0 + majorSign * i, minor = minor0 + quotient;
+    for (int k = 0; k < width; ++k) {
+      const int64_t across = minor + k;
+      if (across < minorLow || across >= minorHigh) continue;
+      const int64_t x = steep ? across : major, y = steep ? major : across;
+      uint8_t* p = bitmap.Row(int(y)) + x * 3;
+      p[0] ^= pen.blue, p[1] ^= pen.green, p[2] ^= pen.red;
+    }
+    remainder += stride;  // |stride| <= denominator: one carry at most
+    if (remainder >= denominator) remainder -= denominator, ++quotient;
+    if (remainder < 0) remainder += denominator, --quotient;
+  }
 }
 
 void DrawFocusRect(Bitmap& bitmap, Corners rect) {

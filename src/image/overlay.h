@@ -48,6 +48,20 @@ void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen = {0x80, 0x80, 
                         int width = 1);
 bool DashDotOn(int64_t positionAlongOutline);
 
+// The same drawing kept to the pixels inside clip, for a picture composed anew in parts: what
+// each draws inside clip is what the whole drawing puts there, and nothing outside changes.
+// CopyVeiledIn takes a dst of src's size and format already.
+void CopyVeiledIn(const Bitmap& src, Bitmap& dst, Corners opening, Corners clip);
+void DrawHollowRect(Bitmap& bitmap, Corners rect, Colour pen, int width, Corners clip);
+void DrawXorDashDotRect(Bitmap& bitmap, Corners rect, Colour pen, int width, Corners clip);
+
+// A straight line from (x0, y0) to (x1, y1), both ends included, each channel XORed with the
+// pen's, so that it shows on light and dark pictures alike: a pixel per step along its
+// longer axis, the shorter axis at its share of the way rounded half up, `width` pixels
+// across (rightwards or downwards), the first of them on the line. Kept to clip.
+void DrawXorLine(Bitmap& bitmap, int x0, int y0, int x1, int y1, Colour pen, int width,
+                 Corners clip);
+
 // The keyboard focus, dotted as the system draws it: the same outline with its pixels black
 // and white in turn, so it shows on any picture. Drawn, not XORed: drawing it again over
 // itself changes nothing.

@@ -55,6 +55,7 @@ enum class Prop : uint8_t {
   Panels,
   Glyph,
   Pixels,
+  PixelParts,  // a paint box's PresentedParts
   Invalidate,
   Capture,
   AcceptFiles,

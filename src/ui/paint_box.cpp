@@ -24,9 +24,13 @@ void PaintBox::SetBounds(const Rect& r) {
 }
 
 void PaintBox::Draw(int x, int y, const image::Bitmap& bitmap) {
-  const int x0 = std::max(0, x), y0 = std::max(0, y);
-  const int x1 = std::min(buffer_.Width(), x + bitmap.Width());
-  const int y1 = std::min(buffer_.Height(), y + bitmap.Height());
+  Draw(x, y, bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
+}
+
+void PaintBox::Draw(int x, int y, const image::Bitmap& bitmap, const Rect& part) {
+  const int x0 = std::max({0, x, x + part.left}), y0 = std::max({0, y, y + part.top});
+  const int x1 = std::min({buffer_.Width(), x + bitmap.Width(), x + part.Right()});
+  const int y1 = std::min({buffer_.Height(), y + bitmap.Height(), y + part.Bottom()});
   for (int row = y0; row < y1; ++row) {
     uint8_t* out = buffer_.Row(row) + 3 * x0;
     const uint8_t* in = bitmap.Row(row - y);
@@ -63,7 +67,15 @@ void PaintBox::FillRect(const Rect& r, Color color) {
 void PaintBox::Present() {
   if (painting_) return;
   ++presentCount_;
+  presented_.clear();
   Changed(Prop::Pixels);
+}
+
+void PaintBox::Present(const std::vector<Rect>& parts) {
+  if (painting_) return;
+  ++presentCount_;
+  presented_ = parts;
+  Changed(Prop::PixelParts);
 }
 
 void PaintBox::Invalidate() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "image/bitmap.h"
 #include "ui/control.h"
@@ -41,12 +42,19 @@ class PaintBox : public Control {
   // The back buffer; draw into it directly or with Draw and FillRect, then call Present().
   image::Bitmap& Canvas() { return buffer_; }
   const image::Bitmap& Canvas() const { return buffer_; }
-  // Copies a bitmap (BGR24 or Pal8) with its top-left corner at x, y, clipped to the box.
+  // Copies a bitmap (BGR24 or Pal8) with its top-left corner at x, y, clipped to the box;
+  // or only a part of it (its own pixels), to where that part lies.
   void Draw(int x, int y, const image::Bitmap& bitmap);
+  void Draw(int x, int y, const image::Bitmap& bitmap, const Rect& part);
   void FillRect(const Rect& r, Color color);
   // Puts the back buffer on the screen now; inside OnPaint, when the handler returns.
   void Present();
+  // Puts only these parts of the back buffer on the screen, where nothing else changed
+  // since the last present.
+  void Present(const std::vector<Rect>& parts);
   int PresentCount() const { return presentCount_; }
+  // The parts the last present put on the screen; empty: all of the box.
+  const std::vector<Rect>& PresentedParts() const { return presented_; }
 
   // Asks for OnPaint: at once without a window, at the window's next paint with one.
   void Invalidate();
@@ -81,6 +89,7 @@ class PaintBox : public Control {
   bool pressing_ = false;
   bool keyboardCues_ = false;
   int presentCount_ = 0;
+  std::vector<Rect> presented_;
 };
 
 }  // namespace framix::ui

@@ -79,6 +79,7 @@ bool PhotoView::LoadPhoto(const std::string& path) {
   try {
     // From the header on, the new photo replaces the one before: the photo before stays on
     // screen, inert, until the new one has a picture.
+    composed_.valid = false;  // the load may take the view's pixels for its own
     Loader.Start(path, fit, PhotoBitmap, ViewBitmap);
   } catch (const image::JpegError& e) {
     // Refused by the file or its header: the photo being worked on stays as it is.
@@ -153,6 +154,7 @@ void PhotoView::ShowIncoming(PhotoLoader::Incoming incoming,
   // window builds it at the next resize).
   ViewBitmap.Clear();
   ComposedBitmap.Clear();
+  composed_.valid = false;
   PhotoLoaded = true;
   PhotoPath = std::move(incoming.path);
   PhotoMetadata = std::move(incoming.metadata);
@@ -194,6 +196,7 @@ void PhotoView::ClearPhoto() {
   PhotoMetadata = {};
   ViewBitmap.Clear();
   ComposedBitmap.Clear();
+  composed_.valid = false;
   ui::Fire(OnPhotoChanged);
   Transform = geometry::ViewTransform{};
   c_.ScrollBar1.SetEnabled(false);
@@ -372,6 +375,7 @@ void PhotoView::BuildView(std::optional<image::FitView> prepared) {
 }
 
 void PhotoView::RenderView(std::optional<image::FitView> prepared) {
+  composed_.valid = false;
   const geometry::ViewTransform& t = Transform;
   const image::SourceRect rect = RenderedRect(t);
   if (prepared && prepared->rect == rect && prepared->view.Width() == t.ViewWidth &&
@@ -440,18 +444,57 @@ void PhotoView::Compose() {
 
 void PhotoView::ShowFrame(std::optional<FrameOverlay> frame) {
   frame_ = frame;
+  if (ShowFrameChanges()) return;
   Compose();
   RepaintView(Backdrop::Keep);
 }
 
+bool PhotoView::ShowFrameChanges() {
+  ui::PaintBox& box = c_.PaintBox2;
+  const Composed& was = composed_;
+  const OverlayStyle style = Style();
+  if (ResizeInProgress || !was.valid || !was.onBox || !was.frame || !frame_ || ViewBitmap.Empty() ||
+      ComposedBitmap.Width() != ViewBitmap.Width() ||
+      ComposedBitmap.Height() != ViewBitmap.Height() || was.offsetX != Transform.ViewOffsetX ||
+      was.offsetY != Transform.ViewOffsetY || was.style.handleHalf != style.handleHalf ||
+      was.style.pen != style.pen || was.boxWidth != box.Width() || was.boxHeight != box.Height() ||
+      !(was.place == ComposedPlace()) || box.ShowsFocus() != focusShown_)
+    return false;
+  const int offsetX = Transform.ViewOffsetX, offsetY = Transform.ViewOffsetY;
+  const ui::Rect place = was.place;
+  std::vector<ui::Rect> presented;
+  for (const image::Corners& part : ChangedParts(*was.frame, *frame_, offsetX, offsetY, style)) {
+    const int left = std::clamp(part.x1, 0, ComposedBitmap.Width());
+    const int right = std::clamp(part.x2, left, ComposedBitmap.Width());
+    const int top = std::clamp(part.y1, 0, ComposedBitmap.Height());
+    const int bottom = std::clamp(part.y2, top, ComposedBitmap.Height());
+    if (left == right || top == bottom) continue;
+    DrawFrameOverlayIn(ViewBitmap, ComposedBitmap, *frame_, offsetX, offsetY, style,
+                       {left, top, right, bottom});
+    const ui::Rect on{left, top, right - left, bottom - top};
+    box.Draw(place.left, place.top, ComposedBitmap, on);
+    presented.push_back({place.left + left, place.top + top, on.width, on.height});
+  }
+  composed_.frame = frame_;
+  if (focusShown_) image::DrawFocusRect(box.Canvas(), {0, 0, box.Width(), box.Height()});
+  box.Present(presented);
+  return true;
+}
+
 void PhotoView::ComposeOverlay(const std::optional<FrameOverlay>& frame) {
+  composed_.valid = false;
   if (ViewBitmap.Empty()) return;
   if (!frame) {
     image::CopyBitmap(ViewBitmap, ComposedBitmap);
-    return;
+  } else {
+    DrawFrameOverlay(ViewBitmap, ComposedBitmap, *frame, Transform.ViewOffsetX,
+                     Transform.ViewOffsetY, Style());
   }
-  DrawFrameOverlay(ViewBitmap, ComposedBitmap, *frame, Transform.ViewOffsetX, Transform.ViewOffsetY,
-                   {c_.form.Scaled(kHandleHalf), c_.form.Scaled(kPenWidth)});
+  composed_ = {true, frame, Transform.ViewOffsetX, Transform.ViewOffsetY, Style(), false, {}, 0, 0};
+}
+
+OverlayStyle PhotoView::Style() const {
+  return {c_.form.Scaled(kHandleHalf), c_.form.Scaled(kPenWidth)};
 }
 
 void PhotoView::RepaintView(Backdrop backdrop) {
@@ -497,6 +540,9 @@ void PhotoView::DrawComposed() {
   if (!ComposedBitmap.Empty()) {
     const ui::Rect place = ComposedPlace();
     box.Draw(place.left, place.top, ComposedBitmap);
+    composed_.onBox = true;
+    composed_.place = place;
+    composed_.boxWidth = box.Width(), composed_.boxHeight = box.Height();
   }
   focusShown_ = box.ShowsFocus();
   if (focusShown_ && !box.Canvas().Empty())

@@ -121,7 +121,9 @@ class PhotoView {
   void BuildView(std::optional<image::FitView> prepared = std::nullopt);
   // The frame every compose draws from now on, or none.
   void SetFrame(std::optional<FrameOverlay> frame) { frame_ = frame; }
-  // The frame changed: kept, composed and put on the box.
+  // The frame changed: kept, composed and put on the box. When the box shows the same view
+  // with another frame, only the parts the two frames' drawings differ in are composed
+  // and presented.
   void ShowFrame(std::optional<FrameOverlay> frame);
   // Copies the view into the composed bitmap with this frame, if any, drawn over it.
   void ComposeOverlay(const std::optional<FrameOverlay>& frame);
@@ -175,6 +177,10 @@ class PhotoView {
   // Paints the backdrop on the box around that place.
   void ClearAroundComposed();
   void DrawComposed();
+  // ShowFrame's short way: false, having done nothing, where the box does not show
+  // ComposedBitmap as it was last composed with a frame.
+  bool ShowFrameChanges();
+  OverlayStyle Style() const;
   void ClearPhoto();
   PhotoLoader::Fit FitAfterLoad(geometry::PixelSize upright, bool streamable) const;
   void TellLoadFailed(const std::string& path, const image::JpegError& error);
@@ -199,6 +205,17 @@ class PhotoView {
   int wheelZoom_ = 0;
   bool focusShown_ = false;            // the box shows the focus mark
   std::optional<FrameOverlay> frame_;  // what the window handed over to draw
+  // What ComposedBitmap was last composed with, and where the box last got all of it;
+  // valid only while the view's pixels are those it was composed from.
+  struct Composed {
+    bool valid = false;
+    std::optional<FrameOverlay> frame;
+    int offsetX = 0, offsetY = 0;
+    OverlayStyle style;
+    bool onBox = false;
+    ui::Rect place;
+    int boxWidth = 0, boxHeight = 0;
+  } composed_;
 };
 
 }  // namespace framix::view

@@ -8,6 +8,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace framix::image {
@@ -254,11 +255,54 @@ TEST(XorDashDot, HugeRectanglesCostOnlyTheirVisiblePart) {
   SUCCEED();
 }
 
+TEST(XorLine, APixelPerStepRoundedHalfUpEitherWayAndUndoneByASecondDrawing) {
+  struct Case {
+    const char* name;
+    int x0, y0, x1, y1, width;
+    std::vector<std::pair<int, int>> pixels;
+  };
+  const Case cases[] = {
+      // Half-way steps of 0.5 and 1.5 round up, whichever end the line starts from.
+      {"shallow", 0, 0, 4, 2, 1, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+      {"shallow backwards", 4, 2, 0, 0, 1, {{4, 2}, {3, 2}, {2, 1}, {1, 1}, {0, 0}}},
+      {"steep, two wide", 1, 0, 0, 2, 2, {{1, 0}, {2, 0}, {1, 1}, {2, 1}, {0, 2}, {1, 2}}},
+      {"a point", 3, 3, 3, 3, 1, {{3, 3}}},
+      {"off the bitmap at both ends",
+       -2,
+       1,
+       7,
+       1,
+       1,
+       {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
+  };
+  for (const Case& c : cases) {
+    Bitmap bitmap(6, 5);
+    std::fill_n(bitmap.Data(), bitmap.SizeInBytes(), uint8_t{0x11});
+    DrawXorLine(bitmap, c.x0, c.y0, c.x1, c.y1, {0x80, 0x80, 0x80}, c.width, {0, 0, 6, 5});
+    std::vector<std::pair<int, int>> flipped;
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        if (bitmap.Row(y)[3 * x] == (0x11 ^ 0x80)) flipped.push_back({x, y});
+      }
+    }
+    auto expected = c.pixels;
+    std::sort(expected.begin(), expected.end(), [](auto a, auto b) {
+      return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+    });
+    EXPECT_EQ(flipped, expected) << c.name;
+    DrawXorLine(bitmap, c.x0, c.y0, c.x1, c.y1, {0x80, 0x80, 0x80}, c.width, {0, 0, 6, 5});
+    EXPECT_TRUE(std::all_of(bitmap.Data(), bitmap.Data() + bitmap.SizeInBytes(), [](uint8_t v) {
+      return v == 0x11;
+    })) << c.name;
+  }
+}
+
 TEST(Overlay, RefusesPaletteBitmaps) {
   Bitmap pal(10, 10, PixelFormat::Pal8);
   EXPECT_THROW(ApplyVeil(pal, {2, 2, 5, 5}), std::invalid_argument);
   EXPECT_THROW(DrawHollowRect(pal, {2, 2, 5, 5}, {}), std::invalid_argument);
   EXPECT_THROW(DrawXorDashDotRect(pal, {2, 2, 5, 5}), std::invalid_argument);
+  EXPECT_THROW(DrawXorLine(pal, 2, 2, 5, 5, {}, 1, {0, 0, 10, 10}), std::invalid_argument);
 }
 
 TEST(CopyBitmap, CopiesPixelsAndReusesTheBuffer) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -437,6 +438,75 @@ TEST_F(ViewFixture, OverlayOfTheWorkedExample) {
   EXPECT_TRUE(same(82, 150));
   EXPECT_TRUE(same(278, 150));
   EXPECT_FALSE(same(280, 150));
+}
+
+// A drag composes and presents only the parts where the old and the new frame's pictures
+// differ. Whatever the steps (small moves, jumps, no frame, a zoom between), the composed
+// view is byte for byte the whole compose of the frame, and a screen that took only what
+// was presented shows the back buffer.
+TEST_F(ViewFixture, ADragComposesAndPresentsOnlyWhatChanged) {
+  SetBox(760, 584);
+  SetPhoto(720, 584);
+  ui::PaintBox& box = main.PaintBox2;
+  image::Bitmap screen;
+  image::CopyBitmap(box.Canvas(), screen);
+  std::mt19937 random(5);
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const Guide guides[] = {Guide::None, Guide::Thirds, Guide::Golden, Guide::Diagonals,
+                          Guide::Centre};
+  std::optional<FrameOverlay> frame;
+  int partial = 0, dragSteps = 0;
+  int64_t dragArea = 0;
+  for (int step = 0; step < 400; ++step) {
+    const int kind = pick(0, 99);
+    bool drag = false;
+    if (kind < 80 && frame) {  // the pointer moved a little
+      frame->Rect.Right += pick(-6, 6);
+      frame->Rect.Bottom += pick(-6, 6);
+      if (kind < 20) frame->Rect.Left += pick(-3, 3), frame->Rect.Top += pick(-3, 3);
+      drag = true;
+    } else if (kind < 92) {
+      frame = FrameOverlay{{pick(-50, 800), pick(-50, 630), pick(-50, 800), pick(-50, 630)},
+                           pick(0, 1) == 1,
+                           guides[pick(0, 4)],
+                           pick(0, 3) == 0};
+    } else if (kind < 96) {
+      frame.reset();
+    } else {
+      Type(step % 2 ? "150" : "100");
+      image::CopyBitmap(box.Canvas(), screen);
+    }
+    const int presents = box.PresentCount();
+    view.ShowFrame(frame);
+    ASSERT_EQ(box.PresentCount(), presents + 1) << "step " << step;
+    if (box.PresentedParts().empty()) {
+      image::CopyBitmap(box.Canvas(), screen);
+    } else {
+      ++partial;
+      int64_t area = 0;
+      for (const ui::Rect& part : box.PresentedParts()) {
+        for (int y = part.top; y < part.Bottom(); ++y)
+          std::memcpy(screen.Row(y) + 3 * part.left, box.Canvas().Row(y) + 3 * part.left,
+                      3 * size_t(part.width));
+        area += int64_t{part.width} * part.height;
+      }
+      if (drag) ++dragSteps, dragArea += area;
+    }
+    image::Bitmap expected;
+    if (frame) {
+      DrawFrameOverlay(view.ViewBitmap, expected, *frame, view.Transform.ViewOffsetX,
+                       view.Transform.ViewOffsetY, {});
+    } else {
+      image::CopyBitmap(view.ViewBitmap, expected);
+    }
+    ASSERT_EQ(Bytes(view.ComposedBitmap), Bytes(expected)) << "step " << step;
+    ASSERT_EQ(Bytes(screen), Bytes(box.Canvas())) << "step " << step;
+  }
+  EXPECT_GT(partial, 250) << "most steps were put on the screen in parts";
+  ASSERT_GT(dragSteps, 0);
+  EXPECT_LT(dragArea / dragSteps, 760 * 584 / 8) << "a drag step presents a small part of the box";
 }
 
 TEST_F(ViewFixture, TheViewAveragedDuringTheLoadIsTheOneBuildViewMakes) {

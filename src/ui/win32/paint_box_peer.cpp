@@ -9,8 +9,9 @@
 namespace framix::ui::win32 {
 namespace {
 
-// The paint box's back buffer is already a top-down 24-bit DIB, so presenting it is one
-// SetDIBitsToDevice: the picture changes at once, never in parts.
+// The paint box's back buffer is already a top-down 24-bit DIB, so presenting it, or the
+// parts a drag changed, is one StretchDIBits each at the same size: the picture changes at
+// once, never in parts.
 class PaintBoxPeer : public WindowPeer {
  public:
   explicit PaintBoxPeer(PaintBox& box) : WindowPeer(box), box_(box) {
@@ -22,9 +23,14 @@ class PaintBoxPeer : public WindowPeer {
     if (!hwnd_) return;
     switch (what) {
       case Prop::Pixels:
+      case Prop::PixelParts:
         if (!painting_) {
           HDC dc = GetDC(hwnd_);
-          Blit(dc);
+          if (what == Prop::Pixels) {
+            Blit(dc);
+          } else {
+            for (const Rect& part : box_.PresentedParts()) Blit(dc, part);
+          }
           ReleaseDC(hwnd_, dc);
         }
         break;
@@ -105,16 +111,23 @@ class PaintBoxPeer : public WindowPeer {
  private:
   void Blit(HDC dc) {
     const image::Bitmap& b = box_.Canvas();
-    if (b.Empty()) return;
+    Blit(dc, {0, 0, b.Width(), b.Height()});
+  }
+  // One part of the buffer, to its place: the part's rows are handed over as a DIB of their
+  // own, so that the source rectangle starts at its first row whether a system counts a
+  // top-down DIB's rows from its top (as documented) or from its bottom (as Wine does).
+  void Blit(HDC dc, const Rect& part) {
+    const image::Bitmap& b = box_.Canvas();
+    if (b.Empty() || part.width <= 0 || part.height <= 0) return;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = b.Width();
-    bi.bmiHeader.biHeight = -b.Height();  // top-down
+    bi.bmiHeader.biHeight = -part.height;  // top-down
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(b.Width()), static_cast<DWORD>(b.Height()), 0, 0,
-                      0, static_cast<UINT>(b.Height()), b.Data(), &bi, DIB_RGB_COLORS);
+    StretchDIBits(dc, part.left, part.top, part.width, part.height, part.left, 0, part.width,
+                  part.height, b.Row(part.top), &bi, DIB_RGB_COLORS, SRCCOPY);
   }
 
   PaintBox& box_;

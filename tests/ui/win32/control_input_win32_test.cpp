@@ -192,5 +192,38 @@ TEST(ControlInputWin32, PaintBoxMouseCaptureAndPaint) {
   EXPECT_EQ(f.seen, (std::vector<std::string>{"paint"}));
 }
 
+// A present of parts puts those parts of the back buffer on the window and nothing else.
+TEST(ControlInputWin32, APresentOfPartsPaintsOnlyThoseParts) {
+  Fixture f;
+  HWND box = WindowOf(f.box);
+  UpdateWindow(box);
+  image::Bitmap& canvas = f.box.Canvas();
+  // Red, then blue with the place in green and red: (x, y) is RGB(x, y, 200).
+  auto fill = [&](bool placed) {
+    for (int y = 0; y < canvas.Height(); ++y) {
+      for (int x = 0; x < canvas.Width(); ++x) {
+        uint8_t* p = canvas.Row(y) + 3 * x;
+        p[0] = placed ? 200 : 0, p[1] = placed ? uint8_t(y) : 0, p[2] = placed ? uint8_t(x) : 200;
+      }
+    }
+  };
+  fill(false);
+  f.box.Present();
+  fill(true);  // in the buffer, on the window only where presented
+  f.box.Present({{10, 20, 30, 40}, {150, 100, 50, 50}});
+  HDC dc = GetDC(box);
+  const auto at = [&](int x, int y) { return GetPixel(dc, x, y); };
+  const COLORREF red = RGB(200, 0, 0);
+  EXPECT_EQ(at(5, 5), red);
+  EXPECT_EQ(at(10, 20), RGB(10, 20, 200));
+  EXPECT_EQ(at(39, 59), RGB(39, 59, 200));
+  EXPECT_EQ(at(40, 59), red);
+  EXPECT_EQ(at(39, 60), red);
+  EXPECT_EQ(at(150, 100), RGB(150, 100, 200));
+  EXPECT_EQ(at(199, 149), RGB(199, 149, 200));
+  EXPECT_EQ(at(149, 100), red);
+  ReleaseDC(box, dc);
+}
+
 }  // namespace
 }  // namespace framix::ui
