@@ -51,8 +51,10 @@ void BM_CropMarkers(benchmark::State& state, const std::string& path) {
     return;
   }
   const image::JpegMetadata meta = image::ReadJpegMetadata(decoder.FileBytes());
+  output::CropMetadata metadata = output::MetadataOf(meta, output::kDefaultMetadataKept);
+  metadata.dotsPerInch = 300.0;
   for (auto _ : state) {
-    auto markers = output::MarkersForCrop({meta.exif, meta.iccProfile, 300.0}, 1920, 1080);
+    auto markers = output::MarkersForCrop(metadata, 1920, 1080);
     benchmark::DoNotOptimize(markers);
   }
 }

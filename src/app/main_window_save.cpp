@@ -59,8 +59,9 @@ bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
     return false;
   }
   const std::string& path = plan.path;
-  const output::CropMetadata metadata{View.PhotoMetadata.exif, View.PhotoMetadata.iccProfile,
-                                      plan.dotsPerInch};
+  output::CropMetadata metadata =
+      output::MetadataOf(View.PhotoMetadata, output::kDefaultMetadataKept);
+  metadata.dotsPerInch = plan.dotsPerInch;
   try {
     ui::WaitCursor wait(App());
     output::SaveCroppedPhoto(photo, *plan.source, static_cast<int>(*plan.width),
