@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kInfo = "Info";
 constexpr const char* kSizes = "Sizes";
+constexpr const char* kMetadataKey = "Metadata";
+constexpr int32_t kDefaultMetadataChoice = 1;
 
 }  // namespace
 
@@ -25,6 +27,10 @@ void TfmQvFramix::LoadSettings() {
   InfoSettings.SSID = Settings.ReadString(kInfo, "SSID", "");
   UiLanguage = Settings.ReadString(kInfo, "Lang", "ru");
   FrameTravels = Settings.ReadBool(kInfo, "FrameTravels", true);
+  // What a crop keeps of the photo's metadata: 0 all, 1 all but the place and the serial
+  // numbers, 2 the colour profile, orientation and resolution alone; any other value, 1.
+  const int32_t kept = Settings.ReadInteger(kInfo, kMetadataKey, kDefaultMetadataChoice);
+  metadataChoice_ = kept >= 0 && kept <= 2 ? kept : kDefaultMetadataChoice;
 
   const int32_t count =
       std::min(Settings.ReadInteger(kSizes, "SizesCount", 0), static_cast<int32_t>(kMaxTemplates));
@@ -73,6 +79,8 @@ void TfmQvFramix::ApplyLanguage() {
     {&gbOptions,            &T::gbOptions},
     {&chbSaveProporsion,    &T::chbSaveProporsion},
     {&chbWithoutScaling,    &T::chbWithoutScaling},
+    {&chbLossless,          &T::chbLossless},
+    {&lMetadata,            &T::lMetadata},
     {&lbWidth,              &T::lbWidth},
     {&lbHeight,             &T::lbHeight},
     {&rbPixels,             &T::rbPixels},
@@ -107,6 +115,18 @@ void TfmQvFramix::ApplyLanguage() {
       c.control->SetHint(t.*c.hint);
     }
   }
+  // The metadata box's choices in the language, the choice kept; its hint says it in full.
+  cbMetadata.SetItems({t.MetadataAll, t.MetadataNoPlace, t.MetadataMinimal});
+  cbMetadata.SetItemIndex(metadataChoice_);
+  LangTexts.MetadataHints[0] = t.MetadataAllHint;
+  LangTexts.MetadataHints[1] = t.MetadataNoPlaceHint;
+  LangTexts.MetadataHints[2] = t.MetadataMinimalHint;
+  cbMetadata.SetHint(LangTexts.MetadataHints[metadataChoice_]);
+  lMetadata.SetShowHint(true);
+  lMetadata.SetHint(LangTexts.MetadataHints[metadataChoice_]);
+  LangTexts.ReadoutLosslessText = t.ReadoutLossless;
+  LangTexts.LosslessRefusedText = t.LosslessRefused;
+  LangTexts.PhotoFileChangedText = t.PhotoFileChanged;
   if (t.HideAboutLink) lAboutLink.SetVisible(false);
   if (t.HideFeedback) btnFeedback.SetVisible(false);
 
@@ -127,6 +147,13 @@ void TfmQvFramix::ApplyLanguage() {
                       t.MenuPrevious,     t.MenuNext,       t.MenuFirst,        t.MenuLast,
                       t.MenuSaveAndNext,  t.MenuSaveAs,     t.MenuUndo,         t.MenuRedo,
                       t.MenuFrameTravels, t.ReplaceQuestion};
+}
+
+void TfmQvFramix::cbMetadataChange() {
+  metadataChoice_ = std::clamp(cbMetadata.ItemIndex(), 0, 2);
+  cbMetadata.SetHint(LangTexts.MetadataHints[metadataChoice_]);
+  lMetadata.SetHint(LangTexts.MetadataHints[metadataChoice_]);
+  Settings.WriteInteger(kInfo, kMetadataKey, metadataChoice_);
 }
 
 void TfmQvFramix::FillTemplateBox(int index) {

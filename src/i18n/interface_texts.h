@@ -115,6 +115,19 @@ struct InterfaceTexts {
   const char* ReadoutOutput;    // {w}, {h}: the saved size in pixels; {scale}: saved ÷ framed, %
   const char* ReadoutPpi;       // {ppi}: the frame's pixels per inch of the requested size
   const char* ReadoutEnlarged;  // the save has to make up pixels the frame does not have
+
+  // The lossless crop and what a crop keeps of the photo's metadata.
+  const char* chbLossless;
+  const char* lMetadata;
+  const char* MetadataAll;  // the metadata box's choices, short
+  const char* MetadataNoPlace;
+  const char* MetadataMinimal;
+  const char* MetadataAllHint;  // the same, in full, for the box's hint
+  const char* MetadataNoPlaceHint;
+  const char* MetadataMinimalHint;
+  const char* ReadoutLossless;   // {w} x {h}: the block grid's steps in pixels
+  const char* LosslessRefused;   // the transform will not take the photo; nothing written
+  const char* PhotoFileChanged;  // the file is no longer the photo on screen; nothing written
 };
 
 extern const InterfaceTexts kRussianTexts;

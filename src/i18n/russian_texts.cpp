@@ -112,6 +112,19 @@ const InterfaceTexts kRussianTexts = {
     .ReadoutOutput = "→ сохранится {w} × {h} пикс., {scale} %",
     .ReadoutPpi = "{ppi} пикс./дюйм",
     .ReadoutEnlarged = "(!) увеличение: в рамке меньше пикселей",
+
+    // The lossless crop and what a crop keeps of the photo's metadata.
+    .chbLossless = "Без потерь",
+    .lMetadata = "Метаданные",
+    .MetadataAll = "Все",
+    .MetadataNoPlace = "Без GPS и №",
+    .MetadataMinimal = "Минимум",
+    .MetadataAllHint = "Обрезанная фотография сохраняет все метаданные, в том числе место съёмки (GPS) и серийные номера",
+    .MetadataNoPlaceHint = "Обрезанная фотография сохраняет метаданные, кроме места съёмки (GPS) и серийных номеров камеры и объектива",
+    .MetadataMinimalHint = "Обрезанная фотография сохраняет только цветовой профиль, ориентацию и разрешение",
+    .ReadoutLossless = "без потерь, блоки {w} × {h}",
+    .LosslessRefused = "Эту фотографию нельзя обрезать без потерь. Ничего не сохранено; снимите флажок «Без потерь», чтобы сохранить с перекодированием.",
+    .PhotoFileChanged = "Файл фотографии изменился после того, как она была открыта. Ничего не сохранено; откройте фотографию снова.",
 };
 
 }  // namespace framix::i18n
