@@ -341,39 +341,54 @@ class Rewriter {
     return left;
   }
 
-  // Zeroes the values of the serial numbers of camera and lens, wherever they lie.
-  void BlankSerials() {
+  // Zeroes the values of the serial numbers of camera and lens where no other part of the
+  // block uses their bytes. Returns the tags whose values could not be zeroed so, for their
+  // entries to go instead: in IFD0, then in the Exif IFD.
+  std::pair<std::vector<uint16_t>, std::vector<uint16_t>> BlankSerials() {
+    std::pair<std::vector<uint16_t>, std::vector<uint16_t>> left;
+    const std::vector<Layout::Use> uses = layout_.Uses();
     for (const Ifd* ifd : {&layout_.ifd0, Layout::Ptr(layout_.exif)}) {
       if (!ifd) continue;
       for (const Entry& e : ifd->entries) {
-        if ((e.tag == tag::kBodySerialNumber || e.tag == tag::kLensSerialNumber ||
-             e.tag == tag::kCameraSerialNumber) &&
-            e.value)
+        if (e.tag != tag::kBodySerialNumber && e.tag != tag::kLensSerialNumber &&
+            e.tag != tag::kCameraSerialNumber)
+          continue;
+        const bool shared =
+            e.value && !e.Inline() &&
+            std::any_of(uses.begin(), uses.end(), [&](const Layout::Use& u) {
+              return Overlap(u.range, *e.value) && !(u.tag == e.tag && u.range == *e.value);
+            });
+        if (e.value && !shared) {
           std::fill_n(out_.begin() + ptrdiff_t(e.value->offset), e.value->length, 0);
+        } else {
+          auto& list = ifd == &layout_.ifd0 ? left.first : left.second;
+          if (std::find(list.begin(), list.end(), e.tag) == list.end()) list.push_back(e.tag);
+        }
       }
     }
+    return left;
   }
 
   // Zeroes every JPEG stream (from FF D8 FF to its end) in the maker notes and in the bytes
   // below `end` that no kept part uses: cameras keep previews of the whole photo there.
   void BlankPreviews(size_t end) {
     end = std::min(end, out_.size());
-    std::vector<ByteRange> regions;
-    if (layout_.keepsPlace)
-      for (const Entry* note : layout_.MakerNotes())
-        if (note->value) regions.push_back(*note->value);
+    // Everything but the structure and the values of other tags: the maker notes, and the
+    // bytes no part uses.
     std::vector<ByteRange> used;
-    for (const Layout::Use& u : layout_.Uses()) used.push_back(u.range);
+    for (const Layout::Use& u : layout_.Uses())
+      if (u.tag != tag::kMakerNote) used.push_back(u.range);
     std::sort(used.begin(), used.end(),
               [](const ByteRange& x, const ByteRange& y) { return x.offset < y.offset; });
+    std::vector<ByteRange> regions;
     size_t pos = 0;
     for (const ByteRange& u : used) {
-      if (u.offset > pos) regions.push_back({pos, std::min(u.offset, end) - std::min(pos, end)});
+      if (u.offset > pos && pos < end) regions.push_back({pos, std::min(u.offset, end) - pos});
       pos = std::max(pos, u.offset + u.length);
     }
     if (pos < end) regions.push_back({pos, end - pos});
     for (const ByteRange& r : regions) {
-      const size_t stop = std::min(r.offset + r.length, end);
+      const size_t stop = r.offset + r.length;
       for (size_t i = r.offset; i + 3 <= stop; ++i) {
         if (out_[i] != 0xFF || out_[i + 1] != 0xD8 || out_[i + 2] != 0xFF) continue;
         const size_t streamEnd = JpegStreamEnd(out_, i, stop);
@@ -608,7 +623,9 @@ std::optional<std::vector<uint8_t>> RewriteExifForCrop(std::span<const uint8_t> 
   if (!layout.keepsPlace) {
     if (layout.ifd0.Find(tag::kGpsIfd)) ifd0Removed.push_back(tag::kGpsIfd);
     if (!layout.MakerNotes().empty()) exifRemoved.push_back(tag::kMakerNote);
-    r.BlankSerials();
+    const auto [ifd0Serials, exifSerials] = r.BlankSerials();
+    ifd0Removed.insert(ifd0Removed.end(), ifd0Serials.begin(), ifd0Serials.end());
+    exifRemoved.insert(exifRemoved.end(), exifSerials.begin(), exifSerials.end());
   }
   std::vector<NewValue> exifLeft = layout.exif ? r.Patch(*layout.exif, exifValues) : exifValues;
   std::vector<NewValue> ifd0Left = r.Patch(layout.ifd0, ifd0Values);

@@ -307,6 +307,26 @@ TEST(RewriteExifForCrop, DetailLevelsLeaveOutPlaceSerialsAndMore) {
   }
 }
 
+// A serial number whose value lies over the header and IFD0 (a fuzzer's find): zeroing it
+// would wreck the block, so its entry goes instead.
+TEST(RewriteExifForCrop, ASerialNumberOverTheStructureGoesWithItsEntry) {
+  auto tiff = BuildTiff({false,
+                         {{kOrientationTag, kShort, {6}}},
+                         {{kPixelX, kLong, {1}},
+                          {kPixelY, kLong, {1}},
+                          {0xA431, kAscii, {'S', 'N', '1', '2', '3', 0}}}});
+  const auto exifAt = *Ifd0Value(tiff, 0x8769);
+  const size_t serialValue = exifAt + 2 + 2 * 12 + 8;  // the third entry's value field
+  tiff[serialValue] = 0, tiff[serialValue + 1] = 0, tiff[serialValue + 2] = 0,
+  tiff[serialValue + 3] = 0;
+  const auto out = RewriteExifForCrop(tiff, {40, 30, {}, ExifDetail::WithoutPlaceAndSerials});
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(std::equal(tiff.begin(), tiff.begin() + 4, out->begin())) << "the header";
+  EXPECT_EQ(ReadExif(*out).orientation, Orientation::Normal);
+  const auto exifTags = testing::ExifIfdTags(*out);
+  EXPECT_EQ(std::count(exifTags.begin(), exifTags.end(), 0xA431), 0);
+}
+
 // A camera's preview inside the maker notes is zeroed from its start to its end marker; the
 // notes' other bytes, and their place, stay.
 TEST(RewriteExifForCrop, PreviewsInMakerNotesAreBlankedInPlace) {
