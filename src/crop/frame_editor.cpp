@@ -219,7 +219,10 @@ bool FrameEditor::Restore(size_t step, const geometry::ViewTransform& view,
     Frame.Exists = false;
     return had;
   }
-  return Place(s.rect, view, photo);
+  // A frame from before "Lossless" was chosen goes onto the grid as it comes back.
+  if (!grid_ || !PhotoUsable(photo)) return Place(s.rect, view, photo);
+  return Place(Snapped(FramePixels(s.rect, photo), GridSnap::KeepFarEdges, {}, photo).InPhoto(),
+               view, photo);
 }
 
 bool FrameEditor::Undo(const geometry::ViewTransform& view, geometry::PixelSize photo) {

@@ -108,6 +108,11 @@ TEST(FrameEditorOnAGrid, DragsKeysAndWholePhotoKeepTheCornerOnIt) {
   EXPECT_FALSE(e.SetGrid(std::nullopt, {}, t, kPhoto));
   EXPECT_TRUE(e.Nudge(-1, 0, t, kPhoto));
   EXPECT_EQ(e.Frame.PhotoRect, (Photo{12, 0, 398, 299}));
+
+  // A frame from before the grid, undone to while the grid is set, comes back onto it.
+  EXPECT_TRUE(e.SetGrid(kGrid, {}, t, kPhoto));
+  e.Undo(t, kPhoto);
+  EXPECT_EQ(e.Frame.PhotoRect, (Photo{13, 0, 398, 299}));
 }
 
 }  // namespace
