@@ -125,10 +125,13 @@ TEST(MainWindowWin32, ControlsReportTheInitialValuesThroughTheirMessages) {
     EXPECT_EQ(si.nPage, 0u) << bar->Name;
   }
 
+  // The size, the readout taking the room the series' place (150) leaves, to the edge.
   int edges[4] = {};
   EXPECT_EQ(SendMessageW(WindowOf(f.StatusBar1), SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)),
-            2);
+            3);
   EXPECT_EQ(edges[0], 70);
+  EXPECT_EQ(edges[1], f.StatusBar1.Width() - 150);
+  EXPECT_EQ(edges[2], -1);
 
   // Places relative to the parent's client area.
   struct Place {
