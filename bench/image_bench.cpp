@@ -337,6 +337,7 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
       framix::bench::RegisterLoadPhoto(path);
       framix::bench::RegisterSaveStep(path);
+      framix::bench::RegisterLosslessSave(path);
     }
   }
   if (const char* list = std::getenv("FRAMIX_BENCH_SERIES")) {

@@ -10,6 +10,9 @@
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_metadata.h"
 #include "output/crop_metadata.h"
+#include "output/lossless_crop.h"
+#include "output/save_photo.h"
+#include "platform/replacing_file.h"
 
 namespace framix::bench {
 namespace {
@@ -51,13 +54,65 @@ void BM_CropMarkers(benchmark::State& state, const std::string& path) {
     return;
   }
   const image::JpegMetadata meta = image::ReadJpegMetadata(decoder.FileBytes());
+  output::CropMetadata metadata = output::MetadataOf(meta, output::kDefaultMetadataKept);
+  metadata.dotsPerInch = 300.0;
   for (auto _ : state) {
-    auto markers = output::MarkersForCrop({meta.exif, meta.iccProfile, 300.0}, 1920, 1080);
+    auto markers = output::MarkersForCrop(metadata, 1920, 1080);
     benchmark::DoNotOptimize(markers);
   }
 }
 
+// The frame of the lossless rows: 2400 x 1350 at (496, 400), a corner on the block grid
+// of every sampling (16 pixels), so the two saves below cut the same pixels.
+constexpr image::SourceRect kLosslessFrame{496, 400, 2400, 1350};
+
+std::string OutputBeside(const std::string& path, const char* suffix) {
+  return path.substr(0, path.rfind('.')) + suffix + ".jpg";
+}
+
+// The re-encoding save without scaling, from the photo decoded once before: what the save
+// button does for a frame of the photo in memory.
+void BM_SaveReencoded(benchmark::State& state, const std::string& path) {
+  image::JpegDecoder decoder;
+  if (decoder.ReadFile(path) == framix::image::FileRead::NoJpeg) {
+    state.SkipWithError("not a JPEG");
+    return;
+  }
+  const image::JpegMetadata meta = image::ReadJpegMetadata(decoder.FileBytes());
+  image::Bitmap photo;
+  decoder.Decode(photo, {}, meta.orientation);
+  const output::CropMetadata metadata = output::MetadataOf(meta, output::kDefaultMetadataKept);
+  const std::string out = OutputBeside(path, "_reencoded");
+  for (auto _ : state)
+    output::SaveCroppedPhoto(photo, kLosslessFrame, kLosslessFrame.width, kLosslessFrame.height, 85,
+                             out, metadata);
+}
+
+// The lossless save of the same frame: the file read and cut in its compressed form.
+void BM_SaveLossless(benchmark::State& state, const std::string& path) {
+  const std::string out = OutputBeside(path, "_lossless");
+  for (auto _ : state) {
+    image::JpegDecoder file;
+    if (file.ReadFile(path) == framix::image::FileRead::NoJpeg) {
+      state.SkipWithError("not a JPEG");
+      return;
+    }
+    output::SaveLosslessCrop(file.FileBytes(), kLosslessFrame, output::kDefaultMetadataKept, out);
+  }
+}
+
 }  // namespace
+
+void RegisterLosslessSave(const std::string& path) {
+  using Job = void (*)(benchmark::State&, const std::string&);
+  for (const auto& [name, job] :
+       {std::pair<std::string, Job>{"BM_SaveReencoded/", BM_SaveReencoded},
+        std::pair<std::string, Job>{"BM_SaveLossless/", BM_SaveLossless}})
+    benchmark::RegisterBenchmark((name + path).c_str(), job, path)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
 
 void RegisterSaveStep(const std::string& path) {
   benchmark::RegisterBenchmark(("BM_SaveStep/" + path).c_str(), BM_SaveStep, path)

@@ -109,6 +109,9 @@ int PeakSeries(const char* folder);
 
 // BM_SaveStep/<path>: the save button on the loaded photo, again and again.
 void RegisterSaveStep(const std::string& path);
+// The save without scaling of a 2400 x 1350 frame at (496, 400), re-encoded from the decoded
+// photo and cut losslessly from the file; each writes beside the photo.
+void RegisterLosslessSave(const std::string& path);
 
 // The whole crop job once, as a user does it: open the photo, frame 2400 x 1350 at
 // (500, 400), save at 1920 x 1080, quality 85 (beside the photo); prints the peak memory.

@@ -29,7 +29,7 @@ function(framix_core_library name)
   if(FRAMIX_UPDATE_KEY_BYTES)
     target_compile_definitions(${name} PRIVATE FRAMIX_UPDATE_KEY_BYTES="${FRAMIX_UPDATE_KEY_BYTES}")
   endif()
-  target_link_libraries(${name} PUBLIC JPEG::JPEG ZLIB::ZLIB)
+  target_link_libraries(${name} PUBLIC framix_turbojpeg JPEG::JPEG ZLIB::ZLIB)
 endfunction()
 
 function(framix_add_gtest_sources)

@@ -1,7 +1,7 @@
 // libFuzzer target for the readers of what a photo says about itself (JPEG segments, EXIF,
-// ICC chunks) and for the EXIF rewrite of a save. An input that starts as a JPEG is read as
-// one; any other is taken as an EXIF block itself, so the fuzzer reaches the IFDs directly.
-// Replays saved inputs given as file arguments.
+// ICC chunks) and for the EXIF rewrite of a save, at each level of detail. An input that starts as
+// a JPEG is read as one; any other is taken as an EXIF block itself, so the fuzzer reaches the IFDs
+// directly. Replays saved inputs given as file arguments.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,13 +19,19 @@ void Check(bool ok) {
 }
 
 void RewriteAndCheck(std::span<const uint8_t> tiff, uint32_t size) {
-  for (const auto dpi : {std::optional<uint32_t>{}, std::optional<uint32_t>{size % 4001}}) {
-    const auto out = RewriteExifForCrop(tiff, {size, size / 3 + 1, dpi});
-    if (!out) continue;
-    Check(out->size() <= kMaxExifBlock);
-    const ExifInfo again = ReadExif(*out);
-    Check(again.orientation == Orientation::Normal);
-    Check(!again.thumbnail);
+  for (const auto detail : {ExifDetail::Whole, ExifDetail::WithoutPlaceAndSerials,
+                            ExifDetail::OrientationAndResolution}) {
+    for (const auto dpi : {std::optional<uint32_t>{}, std::optional<uint32_t>{size % 4001}}) {
+      const auto out = RewriteExifForCrop(tiff, {size, size / 3 + 1, dpi, detail});
+      if (!out) continue;
+      Check(out->size() <= kMaxExifBlock);
+      const ExifInfo again = ReadExif(*out);
+      Check(again.orientation == Orientation::Normal);
+      Check(!again.thumbnail);
+      // The rewrite of a rewritten block still parses and says the same.
+      const auto twice = RewriteExifForCrop(*out, {size, size / 3 + 1, dpi, detail});
+      Check(twice.has_value() && ReadExif(*twice).orientation == Orientation::Normal);
+    }
   }
 }
 

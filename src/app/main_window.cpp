@@ -68,7 +68,7 @@ void TfmQvFramix::Layout() {
     {&TrackBar1,            "TrackBar1",            &Panel2,      {84, 35, 100, 26},       Align::None,    0},
     {&sbsp,                 "sbsp",                 &Panel2,      {184, 40, 20, 20}},
     {&Button3,              "Button3",              &Panel2,      {128, 57, 49, 25},       Align::None,    3, false, "Button3"},
-    {&gbOptions,            "gbOptions",            &Panel2,      {8, 65, 193, 270},       Align::None,    7, true,  "Параметры обрезки"},
+    {&gbOptions,            "gbOptions",            &Panel2,      {8, 65, 193, 294},       Align::None,    7, true,  "Параметры обрезки"},
     {&chbSaveProporsion,    "chbSaveProporsion",    &gbOptions,   {8, 18, 169, 17},        Align::None,    3, true,  "Сохранять пропорции"},
     {&lbWidth,              "lbWidth",              &gbOptions,   {8, 48, 39, 13},         Align::None,   -1, true,  "Ширина"},
     {&neWidth,              "neWidth",              &gbOptions,   {119, 41, 65, 21},       Align::None,    4},
@@ -81,29 +81,32 @@ void TfmQvFramix::Layout() {
     {&rbCentimetre,         "rbCentimetre",         &Panel4,      {141, 8, 38, 17},        Align::None,    3, true,  "См"},
     {&lDPI,                 "lDPI",                 &Panel4,      {6, 33, 59, 13},         Align::None,   -1, true,  "Пикс/дюйм"},
     {&neDPI,                "neDPI",                &Panel4,      {115, 29, 65, 21},       Align::None,    0},
+    {&chbLossless,          "chbLossless",          &gbOptions,   {8, 120, 169, 17},       Align::None,    8, false, "Без потерь"},
     {&lbCompressionQuality, "lbCompressionQuality", &gbOptions,   {8, 172, 92, 28},        Align::None,   -1, true,  "Качество компресии JPEG"},
     {&seCompressionQuality, "seCompressionQuality", &gbOptions,   {103, 176, 81, 22},      Align::None,    0},
     {&lSuffix,              "lSuffix",              &gbOptions,   {8, 202, 92, 28},        Align::None,   -1, true,  "Суфикс имени рез. файла"},
     {&eSufix,               "eSufix",               &gbOptions,   {103, 205, 81, 21},      Align::None,    1, true,  "_croped"},
     {&lbTemplateName,       "lbTemplateName",       &gbOptions,   {8, 236, 62, 28},        Align::None,   -1, true,  "Название"},
     {&Edit1,                "Edit1",                &gbOptions,   {71, 232, 113, 21},      Align::None,    2, true,  "Шаблон №0"},
-    {&gbTemplates,          "gbTemplates",          &Panel2,      {9, 338, 193, 68},       Align::None,    1, true,  "Шаблоны"},
+    {&lMetadata,            "lMetadata",            &gbOptions,   {8, 266, 72, 13},        Align::None,   -1, true,  "Метаданные"},
+    {&cbMetadata,           "cbMetadata",           &gbOptions,   {82, 262, 102, 21},      Align::None,    9},
+    {&gbTemplates,          "gbTemplates",          &Panel2,      {9, 362, 193, 68},       Align::None,    1, true,  "Шаблоны"},
     {&ComboBox1,            "ComboBox1",            &gbTemplates, {8, 15, 175, 21},        Align::None,    0},
     {&SpeedButton2,         "SpeedButton2",         &gbTemplates, {8, 40, 23, 22},         Align::None,   -1, true,  "+"},
     {&SpeedButton1,         "SpeedButton1",         &gbTemplates, {33, 40, 23, 22},        Align::None,   -1, true,  "-"},
     {&SpeedButton3,         "SpeedButton3",         &gbTemplates, {58, 40, 23, 22},        Align::None,   -1, true,  "U"},
-    {&btnSave,              "btnSave",              &Panel2,      {1, 408, 204, 25},       Align::None,    4, true,  "Сохранить обрезаную) фотографию"},
-    {&gbAbout,              "gbAbout",              &Panel2,      {0, 439, 206, 160},      Align::Bottom,  6, true,  "О программе"},
+    {&btnSave,              "btnSave",              &Panel2,      {1, 432, 204, 25},       Align::None,    4, true,  "Сохранить обрезаную) фотографию"},
+    {&gbAbout,              "gbAbout",              &Panel2,      {0, 463, 206, 136},      Align::Bottom,  6, true,  "О программе"},
     {&lAboutNameL,          "lAboutNameL",          &gbAbout,     {8, 18, 53, 13},         Align::None,   -1, true,  "Название:"},
     {&lAboutNameR,          "lAboutNameR",          &gbAbout,     {82, 18, 85, 13},        Align::None,   -1, true,  "Фрамикс",                           TextStyle::NavyBold},
     {&lAboutVerL,           "lAboutVerL",           &gbAbout,     {8, 36, 40, 13},         Align::None,   -1, true,  "Версия:"},
     {&Label19,              "Label19",              &gbAbout,     {82, 36, 19, 13},        Align::None,   -1, true,  "1.1",                               TextStyle::NavyBold},
-    {&lAboutDevL,           "lAboutDevL",           &gbAbout,     {8, 72, 68, 13},         Align::None,   -1, true,  "Разработчик:"},
-    {&Label21,              "Label21",              &gbAbout,     {82, 72, 49, 13},        Align::None,   -1, true,  "Orvane",                            TextStyle::NavyBold},
-    {&lAboutLink,           "lAboutLink",           &gbAbout,     {14, 89, 174, 13},       Align::None,   -1, true,  "Перейти на страничку программы",    TextStyle::BlueLink},
-    {&lNewVer,              "lNewVer",              &gbAbout,     {14, 107, 179, 13},      Align::None,   -1, false, "Доступна новая версия. Обновить.",  TextStyle::RedLink},
-    {&btnFeedback,          "btnFeedback",          &gbAbout,     {17, 128, 169, 25},      Align::None,    0, false, "Обратная связь",                    TextStyle::RedText},
-    {&lUpdatesOff,          "lUpdatesOff",          &gbAbout,     {8, 54, 190, 13},        Align::None,   -1, false, "Эта сборка не обновляется"},
+    {&lAboutDevL,           "lAboutDevL",           &gbAbout,     {8, 54, 68, 13},         Align::None,   -1, true,  "Разработчик:"},
+    {&Label21,              "Label21",              &gbAbout,     {82, 54, 49, 13},        Align::None,   -1, true,  "Orvane",                            TextStyle::NavyBold},
+    {&lAboutLink,           "lAboutLink",           &gbAbout,     {14, 71, 174, 13},       Align::None,   -1, true,  "Перейти на страничку программы",    TextStyle::BlueLink},
+    {&lNewVer,              "lNewVer",              &gbAbout,     {14, 89, 179, 13},      Align::None,   -1, false, "Доступна новая версия. Обновить.",  TextStyle::RedLink},
+    {&btnFeedback,          "btnFeedback",          &gbAbout,     {17, 110, 169, 25},      Align::None,    0, false, "Обратная связь",                    TextStyle::RedText},
+    {&lUpdatesOff,          "lUpdatesOff",          &gbAbout,     {8, 89, 190, 13},        Align::None,   -1, false, "Эта сборка не обновляется"},
     {&StatusBar1,           "StatusBar1",           this,         {0, 601, 985, 19},       Align::Bottom},
   });
   // clang-format on
@@ -156,6 +159,8 @@ void TfmQvFramix::Layout() {
   lbTemplateName.AutoSize = false;
 
   ComboBox1.ItemHeight = 13;
+  cbMetadata.ItemHeight = 13;
+  cbMetadata.SetShowHint(true);
   for (ui::SpeedButton* b : {&SpeedButton2, &SpeedButton1, &SpeedButton3}) b->SetShowHint(true);
   SpeedButton2.SetHint("Добавить в шаблоны");
   SpeedButton1.SetHint("Удалить из шаблонов");
@@ -191,6 +196,8 @@ void TfmQvFramix::WireEvents() {
   Button3.OnClick = [this] { View.ApplyTypedZoom(); };
   chbSaveProporsion.OnClick = [this] { chbSaveProporsionClick(); };
   chbWithoutScaling.OnClick = [this] { chbWithoutScalingClick(); };
+  chbLossless.OnClick = [this] { chbLosslessClick(); };
+  cbMetadata.OnChange = [this] { cbMetadataChange(); };
   for (ui::NumericEdit* size : {&neWidth, &neHeight, &neDPI})
     size->OnChange = [this] { SizeOptionChange(); };
   for (ui::RadioButton* unit : {&rbPixels, &rbInchs, &rbCentimetre})
@@ -232,7 +239,8 @@ void TfmQvFramix::WireEvents() {
     }
     travel_.reset();
     View.SetFrame(FrameOverlayNow());
-    ShowFrameReadout();
+    // The grid is the new photo's; a frame that travelled goes onto it.
+    UpdateLosslessGrid();
     ShowSeriesPlace();
   };
   View.OnPhotoComplete = [this] {

@@ -12,6 +12,7 @@
 #include "crop/frame_editor.h"
 #include "crop/output_size.h"
 #include "i18n/lang_texts.h"
+#include "output/crop_metadata.h"
 #include "output/save_plan.h"
 #include "platform/services.h"
 #include "settings/info_settings.h"
@@ -87,12 +88,15 @@ class TfmQvFramix : public ui::Form {
   ui::RadioButton rbCentimetre;
   ui::Label lDPI;
   ui::NumericEdit neDPI;
+  ui::CheckBox chbLossless;
   ui::Label lbCompressionQuality;
   ui::SpinEdit seCompressionQuality;
   ui::Label lSuffix;
   ui::Edit eSufix;
   ui::Label lbTemplateName;
   ui::Edit Edit1;
+  ui::Label lMetadata;
+  ui::ComboBox cbMetadata;
   ui::GroupBox gbTemplates;
   ui::ComboBox ComboBox1;
   ui::SpeedButton SpeedButton2;
@@ -149,6 +153,8 @@ class TfmQvFramix : public ui::Form {
   void Edit2KeyDown(uint16_t& Key, ui::ShiftState Shift);
   void chbSaveProporsionClick();
   void chbWithoutScalingClick();
+  void chbLosslessClick();
+  void cbMetadataChange();
   void SizeOptionChange();
   void ComboBox1Change();
   void SpeedButton1Click();
@@ -206,6 +212,16 @@ class TfmQvFramix : public ui::Form {
   void TellFieldNeedsNumber(const ui::Label& field);
   // Tells the user why the photo at path was not opened, or failed while it decoded.
   void TellOpenFailed(const std::string& path, const image::JpegError& error);
+  // Whether the save cuts the photo's compressed data: "Lossless", which "Without scaling"
+  // shows, is checked.
+  bool LosslessChosen() const;
+  // The frame editor's block grid: the photo's while a lossless save is chosen, else none;
+  // a frame there is goes onto it, and the readout follows.
+  void UpdateLosslessGrid();
+  // What the metadata box says a crop keeps.
+  output::MetadataKept MetadataChoice() const;
+  // The metadata box's choice as the settings file keeps it ("Metadata" in [Info]).
+  int metadataChoice_ = 1;
   // The last proportion the size fields gave.
   RequestedProportion lastReadable_;
   // The size field a draw or resize step found without a number; told once, at the release.

@@ -7,6 +7,7 @@
 #include "app/open_messages.h"
 #include "crop/frame_hit_test.h"
 #include "format/fill_text.h"
+#include "output/lossless_crop.h"
 #include "ui/application.h"
 
 // The crop frame's mouse, wheel and key handlers, its readout, and the output-size option
@@ -52,6 +53,36 @@ void TfmQvFramix::UpdateSizeFieldsVisibility() {
     c->SetVisible(shown.Sizes);
   }
   Panel4.SetVisible(shown.UnitPanel);
+  // A lossless save keeps the frame's own pixels: it is a choice only without scaling, and
+  // takes the unit panel's place.
+  chbLossless.SetVisible(chbWithoutScaling.Checked());
+}
+
+bool TfmQvFramix::LosslessChosen() const {
+  return chbWithoutScaling.Checked() && chbLossless.Checked();
+}
+
+void TfmQvFramix::UpdateLosslessGrid() {
+  std::optional<BlockGrid> grid;
+  if (LosslessChosen() && View.PhotoLoaded) {
+    if (const auto g = output::LosslessGridOf(View.PhotoMetadata))
+      grid = BlockGrid{g->left, g->top, g->stepX, g->stepY};
+  }
+  if (Crop.SetGrid(grid, CurrentProportion(), View.Transform, View.PhotoSize()))
+    ShowFrame();
+  else
+    ShowFrameReadout();
+}
+
+output::MetadataKept TfmQvFramix::MetadataChoice() const {
+  switch (cbMetadata.ItemIndex()) {
+    case 0:
+      return output::MetadataKept::All;
+    case 2:
+      return output::MetadataKept::ProfileOrientationResolution;
+    default:
+      return output::MetadataKept::AllButPlaceAndSerials;
+  }
 }
 
 output::SaveOptions TfmQvFramix::CurrentSaveOptions() const {
@@ -103,7 +134,11 @@ void TfmQvFramix::chbSaveProporsionClick() {
 
 void TfmQvFramix::chbWithoutScalingClick() {
   UpdateSizeFieldsVisibility();
-  ShowFrameReadout();
+  UpdateLosslessGrid();
+}
+
+void TfmQvFramix::chbLosslessClick() {
+  UpdateLosslessGrid();
 }
 
 void TfmQvFramix::SizeOptionChange() {
@@ -153,7 +188,12 @@ void TfmQvFramix::ShowFrame() {
 void TfmQvFramix::ShowFrameReadout() {
   // A photo whose file ended early says so first, whatever the frame.
   std::string text = View.PhotoLoaded && View.PhotoIncomplete ? LangTexts.Open.Incomplete : "";
-  const std::string readout = FormatReadout(CurrentSavePlan(), LangTexts.Readout);
+  std::string readout = FormatReadout(CurrentSavePlan(), LangTexts.Readout);
+  if (!readout.empty() && Crop.Grid()) {
+    readout += ", " + format::FillText(LangTexts.ReadoutLosslessText,
+                                       {{"w", std::to_string(Crop.Grid()->StepX)},
+                                        {"h", std::to_string(Crop.Grid()->StepY)}});
+  }
   if (!readout.empty()) text += (text.empty() ? "" : "  ") + readout;
   StatusBar1.SetPanelText(1, text);
 }

@@ -6,6 +6,9 @@
 #include "app/file_path.h"
 #include "app/main_window.h"
 #include "format/fill_text.h"
+#include "image/file_bytes.h"
+#include "image/jpeg_metadata.h"
+#include "output/lossless_crop.h"
 #include "output/output_path.h"
 #include "output/save_photo.h"
 #include "platform/folder.h"
@@ -16,6 +19,20 @@
 // Saving the framed region as a new JPEG beside the source.
 
 namespace framix {
+namespace {
+
+// Whether a file's header is that of the photo on screen: the same frame, stored the same
+// way round, so the frame's pixels are the same pixels.
+bool SamePhoto(const image::JpegMetadata& file, const image::JpegMetadata& shown) {
+  if (!file.frame || !shown.frame) return false;
+  const auto& a = *file.frame;
+  const auto& b = *shown.frame;
+  return a.marker == b.marker && a.width == b.width && a.height == b.height &&
+         a.components == b.components && a.maxHorizontal == b.maxHorizontal &&
+         a.maxVertical == b.maxVertical && file.orientation == shown.orientation;
+}
+
+}  // namespace
 
 namespace keys = settings::keys;
 
@@ -64,12 +81,31 @@ bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
     return false;
   }
   const std::string& path = plan.path;
-  const output::CropMetadata metadata{View.PhotoMetadata.exif, View.PhotoMetadata.iccProfile,
-                                      plan.dotsPerInch};
+  const output::MetadataKept kept = MetadataChoice();
   try {
     ui::WaitCursor wait(App());
-    output::SaveCroppedPhoto(photo, *plan.source, static_cast<int>(*plan.width),
-                             static_cast<int>(*plan.height), plan.quality, path, metadata);
+    if (LosslessChosen()) {
+      // The compressed data is cut from the file, read again: it must still be the photo
+      // the frame was drawn on.
+      std::vector<uint8_t> file;
+      const bool read = image::ReadWholeFile(View.PhotoPath, file) == image::ReadFileResult::Ok;
+      if (!read || !SamePhoto(image::ReadJpegMetadata(file), View.PhotoMetadata)) {
+        App().ShowMessageBox(LangTexts.PhotoFileChangedText, App().Title,
+                             ui::mb::Ok | ui::mb::IconWarning);
+        return false;
+      }
+      output::SaveLosslessCrop(file, *plan.source, kept, path);
+    } else {
+      output::CropMetadata metadata = output::MetadataOf(View.PhotoMetadata, kept);
+      metadata.dotsPerInch = plan.dotsPerInch;
+      output::SaveCroppedPhoto(photo, *plan.source, static_cast<int>(*plan.width),
+                               static_cast<int>(*plan.height), plan.quality, path, metadata);
+    }
+  } catch (const output::LosslessCropError&) {
+    // Nothing is written; the user can save the same frame re-encoded.
+    App().ShowMessageBox(LangTexts.LosslessRefusedText, App().Title,
+                         ui::mb::Ok | ui::mb::IconWarning);
+    return false;
   } catch (const std::exception& e) {
     // Out of memory, the encoder or the file: the target is as it was, nothing else is left.
     App().ShowMessageBox(SaveFailedText(e, path), App().Title, ui::mb::Ok | ui::mb::IconError);

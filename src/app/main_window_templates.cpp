@@ -34,6 +34,9 @@ std::optional<int32_t> TemplateKeyNumber(std::string_view key) {
   return settings::ParseInteger(digits);
 }
 
+// What a crop keeps of the photo's metadata when the file says nothing usable.
+constexpr int32_t kDefaultMetadataChoice = 1;
+
 }  // namespace
 
 void TfmQvFramix::LoadSettings() {
@@ -42,6 +45,10 @@ void TfmQvFramix::LoadSettings() {
   InfoSettings.SSID = Settings.ReadString(keys::kInfo, keys::kSsid, "");
   UiLanguage = Settings.ReadString(keys::kInfo, keys::kLang, "ru");
   FrameTravels = Settings.ReadBool(keys::kInfo, keys::kFrameTravels, true);
+  // What a crop keeps of the photo's metadata: 0 all, 1 all but the place and the serial
+  // numbers, 2 the colour profile, orientation and resolution alone; any other value, 1.
+  const int32_t kept = Settings.ReadInteger(keys::kInfo, keys::kMetadata, kDefaultMetadataChoice);
+  metadataChoice_ = kept >= 0 && kept <= 2 ? kept : kDefaultMetadataChoice;
 
   const int32_t count = Settings.ReadInteger(keys::kSizes, keys::kSizesCount, 0);
   const int32_t read = std::min(count, static_cast<int32_t>(kMaxTemplates));
@@ -111,6 +118,8 @@ void TfmQvFramix::ApplyLanguage() {
     {&gbOptions,            &T::gbOptions},
     {&chbSaveProporsion,    &T::chbSaveProporsion},
     {&chbWithoutScaling,    &T::chbWithoutScaling},
+    {&chbLossless,          &T::chbLossless},
+    {&lMetadata,            &T::lMetadata},
     {&lbWidth,              &T::lbWidth},
     {&lbHeight,             &T::lbHeight},
     {&rbPixels,             &T::rbPixels},
@@ -146,6 +155,18 @@ void TfmQvFramix::ApplyLanguage() {
       c.control->SetHint(t.*c.hint);
     }
   }
+  // The metadata box's choices in the language, the choice kept; its hint says it in full.
+  cbMetadata.SetItems({t.MetadataAll, t.MetadataNoPlace, t.MetadataMinimal});
+  cbMetadata.SetItemIndex(metadataChoice_);
+  LangTexts.MetadataHints[0] = t.MetadataAllHint;
+  LangTexts.MetadataHints[1] = t.MetadataNoPlaceHint;
+  LangTexts.MetadataHints[2] = t.MetadataMinimalHint;
+  cbMetadata.SetHint(LangTexts.MetadataHints[metadataChoice_]);
+  lMetadata.SetShowHint(true);
+  lMetadata.SetHint(LangTexts.MetadataHints[metadataChoice_]);
+  LangTexts.ReadoutLosslessText = t.ReadoutLossless;
+  LangTexts.LosslessRefusedText = t.LosslessRefused;
+  LangTexts.PhotoFileChangedText = t.PhotoFileChanged;
   if (t.HideAboutLink) lAboutLink.SetVisible(false);
   if (t.HideFeedback) btnFeedback.SetVisible(false);
 
@@ -169,6 +190,13 @@ void TfmQvFramix::ApplyLanguage() {
                       t.MenuFrameTravels, t.ReplaceQuestion};
   LangTexts.SaveFailure = {t.SaveReadOnly, t.SaveIsFolder, t.SaveInUse,   t.SaveNoAccess,
                            t.SaveNoFolder, t.SaveDiskFull, t.SaveNoMemory};
+}
+
+void TfmQvFramix::cbMetadataChange() {
+  metadataChoice_ = std::clamp(cbMetadata.ItemIndex(), 0, 2);
+  cbMetadata.SetHint(LangTexts.MetadataHints[metadataChoice_]);
+  lMetadata.SetHint(LangTexts.MetadataHints[metadataChoice_]);
+  Settings.WriteInteger(keys::kInfo, keys::kMetadata, metadataChoice_);
 }
 
 void TfmQvFramix::FillTemplateBox(int index) {

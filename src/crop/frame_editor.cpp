@@ -49,7 +49,10 @@ void FrameEditor::Press(const geometry::ViewTransform& view, geometry::PixelSize
 
 bool FrameEditor::Move(int32_t X, int32_t Y, const RequestedProportion& proportion) {
   const std::optional<PixelRect> step = drag_.Step(X, Y, proportion);
-  return step && Place(step->InPhoto(), drag_.View(), drag_.Photo());
+  if (!step) return false;
+  const GridSnap how = drag_.StepFitsProportion() ? GridSnap::KeepFarEdges : GridSnap::KeepSize;
+  return Place(Snapped(*step, how, proportion, drag_.Photo()).InPhoto(), drag_.View(),
+               drag_.Photo());
 }
 
 void FrameEditor::Release() {
@@ -67,6 +70,23 @@ bool FrameEditor::CancelDrag() {
   return true;
 }
 
+bool FrameEditor::SetGrid(const std::optional<BlockGrid>& grid,
+                          const RequestedProportion& proportion,
+                          const geometry::ViewTransform& view, geometry::PixelSize photo) {
+  grid_ = grid;
+  if (!grid_ || !Frame.Exists || Dragging() || !PhotoUsable(photo)) return false;
+  return PlaceAndRemember(
+      Snapped(FramePixels(Frame.PhotoRect, photo), GridSnap::KeepFarEdges, proportion, photo)
+          .InPhoto(),
+      view, photo);
+}
+
+PixelRect FrameEditor::Snapped(const PixelRect& r, GridSnap how,
+                               const RequestedProportion& proportion,
+                               geometry::PixelSize photo) const {
+  return grid_ ? SnapToGrid(r, *grid_, how, proportion, photo) : r;
+}
+
 bool FrameEditor::Place(const geometry::PhotoRectangle& placed, const geometry::ViewTransform& view,
                         geometry::PixelSize photo) {
   if (Frame.Exists && Frame.PhotoRect == placed) return false;
@@ -80,6 +100,15 @@ bool FrameEditor::Nudge(int dx, int dy, const geometry::ViewTransform& view,
                         geometry::PixelSize photo) {
   if (!Frame.Exists || Dragging() || !PhotoUsable(photo)) return false;
   PixelRect r = FramePixels(Frame.PhotoRect, photo);
+  // On the grid the keys step by blocks; a step that would leave the photo is not taken.
+  if (grid_) {
+    const int64_t bx = dx * grid_->StepX, by = dy * grid_->StepY;
+    const bool fitsX = r.Left + bx >= grid_->Left && r.Right + bx <= photo.Width - 1;
+    const bool fitsY = r.Top + by >= grid_->Top && r.Bottom + by <= photo.Height - 1;
+    r.Left += fitsX ? bx : 0, r.Right += fitsX ? bx : 0;
+    r.Top += fitsY ? by : 0, r.Bottom += fitsY ? by : 0;
+    return PlaceAndRemember(Snapped(r, GridSnap::KeepSize, {}, photo).InPhoto(), view, photo);
+  }
   const int64_t mx = Reach(dx, r.Left, r.Right, photo.Width - 1);
   const int64_t my = Reach(dy, r.Top, r.Bottom, photo.Height - 1);
   r.Left += mx, r.Right += mx, r.Top += my, r.Bottom += my;
@@ -115,16 +144,21 @@ bool FrameEditor::MoveEdge(FrameEdge edge, int delta, const RequestedProportion&
     r.Bottom = r.Top + lead - 1;
     r.Right = r.Left + follow - 1;
   }
-  return PlaceAndRemember(r.InPhoto(), view, photo);
+  return PlaceAndRemember(Snapped(r, GridSnap::KeepFarEdges, proportion, photo).InPhoto(), view,
+                          photo);
 }
 
 bool FrameEditor::FrameWholePhoto(const RequestedProportion& proportion,
                                   const geometry::ViewTransform& view, geometry::PixelSize photo) {
   if (Dragging() || !PhotoUsable(photo)) return false;
-  const PixelRect whole{0, 0, photo.Width - 1, photo.Height - 1};
+  // On a grid, the whole of what the grid lets a frame take.
+  const PixelRect whole{grid_ ? grid_->Left : 0, grid_ ? grid_->Top : 0, photo.Width - 1,
+                        photo.Height - 1};
   if (!proportion.Holds()) return PlaceAndRemember(whole.InPhoto(), view, photo);
-  return PlaceAndRemember(
-      Centred(whole, LargestWithin(photo.Width, photo.Height, proportion)).InPhoto(), view, photo);
+  const PixelRect centred =
+      Centred(whole, LargestWithin(whole.Width(), whole.Height(), proportion));
+  return PlaceAndRemember(Snapped(centred, GridSnap::KeepFarEdges, proportion, photo).InPhoto(),
+                          view, photo);
 }
 
 bool FrameEditor::FitToProportion(const RequestedProportion& proportion,
@@ -135,9 +169,10 @@ bool FrameEditor::FitToProportion(const RequestedProportion& proportion,
       fitted_ && fitted_->Made == Frame.PhotoRect ? fitted_->From : Frame.PhotoRect;
   const PixelRect start = FramePixels(from, photo);
   const PixelRect made =
-      HasProportion(SidesOf(start), proportion)
-          ? start
-          : Centred(start, LargestWithin(start.Width(), start.Height(), proportion));
+      Snapped(HasProportion(SidesOf(start), proportion)
+                  ? start
+                  : Centred(start, LargestWithin(start.Width(), start.Height(), proportion)),
+              GridSnap::KeepFarEdges, proportion, photo);
   fitted_ = Fit{from, made.InPhoto()};
   if (Frame.PhotoRect == fitted_->Made) return false;
   Frame.PhotoRect = fitted_->Made;
@@ -184,7 +219,10 @@ bool FrameEditor::Restore(size_t step, const geometry::ViewTransform& view,
     Frame.Exists = false;
     return had;
   }
-  return Place(s.rect, view, photo);
+  // A frame from before "Lossless" was chosen goes onto the grid as it comes back.
+  if (!grid_ || !PhotoUsable(photo)) return Place(s.rect, view, photo);
+  return Place(Snapped(FramePixels(s.rect, photo), GridSnap::KeepFarEdges, {}, photo).InPhoto(),
+               view, photo);
 }
 
 bool FrameEditor::Undo(const geometry::ViewTransform& view, geometry::PixelSize photo) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "crop/block_grid.h"
 #include "crop/crop_drag.h"
 #include "crop/crop_frame.h"
 #include "crop/proportion_fit.h"
@@ -28,6 +29,16 @@ class FrameEditor {
   // to its DPI so that the frame is as easy to handle on any screen.
   int HandleReach = kHandleReach;
   int DragThreshold = kDragThreshold;
+
+  // The block grid a lossless save keeps to, or none. While there is one, every frame the
+  // editor places has its left and top edges on it (GridSnap: a moved frame keeps its
+  // size, any other its right and bottom edges), and the arrow keys move the frame by
+  // whole blocks.
+  const std::optional<BlockGrid>& Grid() const { return grid_; }
+  // Sets the grid (or none) and puts a frame there is onto it at once; whether the frame
+  // changed.
+  bool SetGrid(const std::optional<BlockGrid>& grid, const RequestedProportion& proportion,
+               const geometry::ViewTransform& view, geometry::PixelSize photo);
 
   bool Dragging() const { return drag_.ButtonHeld; }
   // Whether the moves of the drag under way place a corner and so read the proportion.
@@ -91,6 +102,11 @@ class FrameEditor {
   static constexpr size_t kHistorySteps = 1000;
 
  private:
+  // The pixels on the grid, if there is one.
+  geometry::PixelRect Snapped(const geometry::PixelRect& r, GridSnap how,
+                              const RequestedProportion& proportion,
+                              geometry::PixelSize photo) const;
+  std::optional<BlockGrid> grid_;
   // Puts the frame on these photo pixels; whether it moved.
   bool Place(const geometry::PhotoRectangle& placed, const geometry::ViewTransform& view,
              geometry::PixelSize photo);

@@ -133,6 +133,19 @@ struct InterfaceTexts {
   const char* lUpdatesOff;
   // The hand-off could not replace the program another running instance of it holds.
   const char* UpdateNotReplacedInUse;
+
+  // The lossless crop and what a crop keeps of the photo's metadata.
+  const char* chbLossless;
+  const char* lMetadata;
+  const char* MetadataAll;  // the metadata box's choices, short
+  const char* MetadataNoPlace;
+  const char* MetadataMinimal;
+  const char* MetadataAllHint;  // the same, in full, for the box's hint
+  const char* MetadataNoPlaceHint;
+  const char* MetadataMinimalHint;
+  const char* ReadoutLossless;   // {w} x {h}: the block grid's steps in pixels
+  const char* LosslessRefused;   // the transform will not take the photo; nothing written
+  const char* PhotoFileChanged;  // the file is no longer the photo on screen; nothing written
 };
 
 extern const InterfaceTexts kRussianTexts;

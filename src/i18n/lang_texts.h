@@ -53,6 +53,12 @@ struct TLangTexts {
   OpenTexts Open;                       // why a photo was not opened
   SeriesTexts Series;                   // the series of photos in a folder
   SaveFailureTexts SaveFailure;         // why a save failed
+
+  // The lossless crop and what a crop keeps of the photo's metadata.
+  std::string ReadoutLosslessText;   // the readout's note of a lossless save and its grid
+  std::string LosslessRefusedText;   // the transform will not take the photo
+  std::string PhotoFileChangedText;  // the file is no longer the photo on screen
+  std::string MetadataHints[3];      // what each choice of the metadata box keeps, in full
 };
 
 }  // namespace framix

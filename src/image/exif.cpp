@@ -21,8 +21,10 @@ constexpr size_t kIfdCountSize = 2, kIfdLinkSize = 4, kInlineValueSize = 4;
 namespace tag {
 constexpr uint16_t kOrientation = 0x0112, kXResolution = 0x011A, kYResolution = 0x011B,
                    kResolutionUnit = 0x0128, kThumbnailOffset = 0x0201, kThumbnailLength = 0x0202,
-                   kExifIfd = 0x8769, kGpsIfd = 0x8825, kPixelXDimension = 0xA002,
-                   kPixelYDimension = 0xA003, kInteropIfd = 0xA005;
+                   kExifIfd = 0x8769, kGpsIfd = 0x8825, kMakerNote = 0x927C,
+                   kPixelXDimension = 0xA002, kPixelYDimension = 0xA003, kInteropIfd = 0xA005,
+                   kBodySerialNumber = 0xA431, kLensSerialNumber = 0xA435,
+                   kCameraSerialNumber = 0xC62F;
 }
 namespace type {
 constexpr uint16_t kShort = 3, kLong = 4, kRational = 5, kIfd = 13;
@@ -163,8 +165,11 @@ struct Layout {
   Ifd ifd0;
   std::optional<Ifd> exif, gps, interop, ifd1;
   std::optional<ByteRange> thumbnail;
+  // Whether the GPS IFD and the maker notes stay with the crop.
+  bool keepsPlace = true;
 
-  explicit Layout(const Block& b, Ifd first) : ifd0(std::move(first)) {
+  explicit Layout(const Block& b, Ifd first, ExifDetail detail = ExifDetail::Whole)
+      : ifd0(std::move(first)), keepsPlace(detail == ExifDetail::Whole) {
     exif = SubIfd(b, ifd0, tag::kExifIfd, {&ifd0});
     gps = SubIfd(b, ifd0, tag::kGpsIfd, {&ifd0, exif ? &*exif : nullptr});
     if (exif) interop = SubIfd(b, *exif, tag::kInteropIfd, {&ifd0, &*exif});
@@ -186,8 +191,12 @@ struct Layout {
   }
 
   static const Ifd* Ptr(const std::optional<Ifd>& ifd) { return ifd ? &*ifd : nullptr; }
+  // The IFDs walked, some of them null.
+  std::array<const Ifd*, 4> All() const { return {&ifd0, Ptr(exif), Ptr(gps), Ptr(interop)}; }
   // The IFDs that stay, some of them null.
-  std::array<const Ifd*, 4> Walked() const { return {&ifd0, Ptr(exif), Ptr(gps), Ptr(interop)}; }
+  std::array<const Ifd*, 4> Walked() const {
+    return {&ifd0, Ptr(exif), keepsPlace ? Ptr(gps) : nullptr, Ptr(interop)};
+  }
 
   // A part of the block in use: the header or an IFD (tag 0), or the value of a tag.
   struct Use {
@@ -200,8 +209,10 @@ struct Layout {
     for (const Ifd* ifd : Walked()) {
       if (!ifd) continue;
       uses.push_back({ifd->extent, 0});
-      for (const Entry& e : ifd->entries)
-        if (e.value && !e.Inline()) uses.push_back({*e.value, e.tag});
+      for (const Entry& e : ifd->entries) {
+        const bool dropped = !keepsPlace && ifd == Ptr(exif) && e.tag == tag::kMakerNote;
+        if (e.value && !e.Inline() && !dropped) uses.push_back({*e.value, e.tag});
+      }
     }
     return uses;
   }
@@ -211,17 +222,53 @@ struct Layout {
     return ranges;
   }
 
-  // What goes with the thumbnail.
+  // What goes: the thumbnail with IFD1, and the place and maker notes when they do not stay.
   std::vector<ByteRange> Dropped() const {
     std::vector<ByteRange> ranges;
-    if (!ifd1) return ranges;
-    ranges.push_back(ifd1->extent);
-    for (const Entry& e : ifd1->entries)
-      if (e.value && !e.Inline()) ranges.push_back(*e.value);
+    auto ifdWithValues = [&](const Ifd& ifd) {
+      ranges.push_back(ifd.extent);
+      for (const Entry& e : ifd.entries)
+        if (e.value && !e.Inline()) ranges.push_back(*e.value);
+    };
+    if (ifd1) ifdWithValues(*ifd1);
     if (thumbnail) ranges.push_back(*thumbnail);
+    if (!keepsPlace) {
+      if (gps) ifdWithValues(*gps);
+      for (const Entry* note : MakerNotes())
+        if (note->value && !note->Inline()) ranges.push_back(*note->value);
+    }
     return ranges;
   }
+
+  std::vector<const Entry*> MakerNotes() const {
+    std::vector<const Entry*> notes;
+    if (exif)
+      for (const Entry& e : exif->entries)
+        if (e.tag == tag::kMakerNote) notes.push_back(&e);
+    return notes;
+  }
 };
+
+// Where a JPEG stream that starts at `at` ends (one past its EOI marker), looked for no
+// further than `end`: past its segments, then the first FF D9 of its entropy-coded data.
+// `end` when it does not end before.
+size_t JpegStreamEnd(std::span<const uint8_t> b, size_t at, size_t end) {
+  size_t pos = at + 2;
+  while (pos + 4 <= end && b[pos] == 0xFF) {
+    const uint8_t marker = b[pos + 1];
+    if (marker == 0xFF) {
+      ++pos;
+      continue;
+    }
+    if (marker == 0xD9) return pos + 2;
+    const size_t length = size_t(b[pos + 2]) << 8 | b[pos + 3];
+    pos += 2 + length;
+    if (marker == 0xDA) break;
+  }
+  for (; pos + 1 < end; ++pos)
+    if (b[pos] == 0xFF && b[pos + 1] == 0xD9) return pos + 2;
+  return end;
+}
 
 // A value to give a tag: one SHORT, LONG or RATIONAL.
 struct NewValue {
@@ -267,28 +314,94 @@ class Rewriter {
 
   // Writes each value over the old one where the tag is there with room for it. Returns the
   // values that need the IFD written anew.
+  // Every entry of the tag is written: a reader may take any one of them where an IFD
+  // repeats a tag.
   std::vector<NewValue> Patch(const Ifd& ifd, const std::vector<NewValue>& values) {
     std::vector<NewValue> left;
     for (const NewValue& v : values) {
-      const Entry* e = ifd.Find(v.tag);
-      if (!e) {
+      std::vector<const Entry*> found;
+      for (const Entry& e : ifd.entries)
+        if (e.tag == v.tag) found.push_back(&e);
+      const bool fits =
+          !found.empty() && std::all_of(found.begin(), found.end(), [&](const Entry* e) {
+            return v.type != type::kRational || (e->type == type::kRational && e->count == 1 &&
+                                                 e->value && SafeToOverwrite(*e->value));
+          });
+      if (!fits) {
         left.push_back(v);
-      } else if (v.type != type::kRational) {
-        w_.InlineEntry(e->at, v);
-      } else if (e->type == type::kRational && e->count == 1 && e->value &&
-                 SafeToOverwrite(*e->value)) {
-        w_.Rational(e->value->offset, v);
-      } else {
-        left.push_back(v);
+        continue;
+      }
+      for (const Entry* e : found) {
+        if (v.type != type::kRational)
+          w_.InlineEntry(e->at, v);
+        else
+          w_.Rational(e->value->offset, v);
       }
     }
     return left;
   }
 
-  // Drops IFD1: the link to it is cleared, its bytes and the thumbnail's are cut off where
+  // Zeroes the values of the serial numbers of camera and lens where no other part of the
+  // block uses their bytes. Returns the tags whose values could not be zeroed so, for their
+  // entries to go instead: in IFD0, then in the Exif IFD.
+  std::pair<std::vector<uint16_t>, std::vector<uint16_t>> BlankSerials() {
+    std::pair<std::vector<uint16_t>, std::vector<uint16_t>> left;
+    const std::vector<Layout::Use> uses = layout_.Uses();
+    for (const Ifd* ifd : {&layout_.ifd0, Layout::Ptr(layout_.exif)}) {
+      if (!ifd) continue;
+      for (const Entry& e : ifd->entries) {
+        if (e.tag != tag::kBodySerialNumber && e.tag != tag::kLensSerialNumber &&
+            e.tag != tag::kCameraSerialNumber)
+          continue;
+        const bool shared =
+            e.value && !e.Inline() &&
+            std::any_of(uses.begin(), uses.end(), [&](const Layout::Use& u) {
+              return Overlap(u.range, *e.value) && !(u.tag == e.tag && u.range == *e.value);
+            });
+        if (e.value && !shared) {
+          std::fill_n(out_.begin() + ptrdiff_t(e.value->offset), e.value->length, 0);
+        } else {
+          auto& list = ifd == &layout_.ifd0 ? left.first : left.second;
+          if (std::find(list.begin(), list.end(), e.tag) == list.end()) list.push_back(e.tag);
+        }
+      }
+    }
+    return left;
+  }
+
+  // Zeroes every JPEG stream (from FF D8 FF to its end) in the maker notes and in the bytes
+  // below `end` that no kept part uses: cameras keep previews of the whole photo there.
+  void BlankPreviews(size_t end) {
+    end = std::min(end, out_.size());
+    // Everything but the structure and the values of other tags: the maker notes, and the
+    // bytes no part uses.
+    std::vector<ByteRange> used;
+    for (const Layout::Use& u : layout_.Uses())
+      if (u.tag != tag::kMakerNote) used.push_back(u.range);
+    std::sort(used.begin(), used.end(),
+              [](const ByteRange& x, const ByteRange& y) { return x.offset < y.offset; });
+    std::vector<ByteRange> regions;
+    size_t pos = 0;
+    for (const ByteRange& u : used) {
+      if (u.offset > pos && pos < end) regions.push_back({pos, std::min(u.offset, end) - pos});
+      pos = std::max(pos, u.offset + u.length);
+    }
+    if (pos < end) regions.push_back({pos, end - pos});
+    for (const ByteRange& r : regions) {
+      const size_t stop = r.offset + r.length;
+      for (size_t i = r.offset; i + 3 <= stop; ++i) {
+        if (out_[i] != 0xFF || out_[i + 1] != 0xD8 || out_[i + 2] != 0xFF) continue;
+        const size_t streamEnd = JpegStreamEnd(out_, i, stop);
+        std::fill(out_.begin() + ptrdiff_t(i), out_.begin() + ptrdiff_t(streamEnd), 0);
+        i = streamEnd - 1;
+      }
+    }
+  }
+
+  // Drops IFD1 and what else goes: the link to IFD1 is cleared, the bytes are cut off where
   // they end the block (with nothing but zeros between them) and zeroed elsewhere when no
   // kept part uses them.
-  void DropThumbnail() {
+  void DropUnused() {
     if (layout_.ifd0.linkAt != 0) w_.U32(layout_.ifd0.linkAt, 0);
     std::vector<ByteRange> dropped = layout_.Dropped();
     if (dropped.empty()) return;
@@ -308,10 +421,11 @@ class Rewriter {
     }
   }
 
-  // Writes ifd anew at the end with values in place of its entries of the same tags, and
-  // returns its offset. Old entries are copied as they are, so their values stay where
-  // they were.
-  size_t Append(const Ifd* ifd, const std::vector<NewValue>& values) {
+  // Writes ifd anew at the end with values in place of its entries of the same tags and
+  // without the removed tags, and returns its offset. Old entries are copied as they are,
+  // so their values stay where they were.
+  size_t Append(const Ifd* ifd, const std::vector<NewValue>& values,
+                const std::vector<uint16_t>& removed = {}) {
     if (out_.size() % 2 != 0) out_.push_back(0);
     struct Slot {
       uint16_t tag;
@@ -323,7 +437,8 @@ class Rewriter {
       for (const Entry& e : ifd->entries) {
         const bool replaced = std::any_of(values.begin(), values.end(),
                                           [&](const NewValue& v) { return v.tag == e.tag; });
-        if (!replaced) slots.push_back({e.tag, e.at, nullptr});
+        const bool gone = std::find(removed.begin(), removed.end(), e.tag) != removed.end();
+        if (!replaced && !gone) slots.push_back({e.tag, e.at, nullptr});
       }
     }
     for (const NewValue& v : values) {
@@ -409,14 +524,91 @@ ExifInfo ReadExif(std::span<const uint8_t> tiff) {
   return info;
 }
 
+namespace {
+
+// A new block of IFD0 alone, in the photo's byte order: Orientation 1 and the resolution,
+// the chosen one or the photo's.
+std::optional<std::vector<uint8_t>> OrientationAndResolutionBlock(const Block& b, const Ifd& ifd0,
+                                                                  const ExifForCrop& crop) {
+  std::vector<NewValue> values{{tag::kOrientation, type::kShort, 1}};
+  if (crop.dotsPerInch) {
+    values.push_back({tag::kXResolution, type::kRational, *crop.dotsPerInch, 1});
+    values.push_back({tag::kYResolution, type::kRational, *crop.dotsPerInch, 1});
+    values.push_back({tag::kResolutionUnit, type::kShort, kInches});
+  } else {
+    for (const uint16_t t : {tag::kXResolution, tag::kYResolution}) {
+      const Entry* e = ifd0.Find(t);
+      if (e && e->type == type::kRational && e->count == 1 && e->value)
+        values.push_back(
+            {t, type::kRational, b.U32(e->value->offset), b.U32(e->value->offset + 4)});
+    }
+    if (const auto unit = SingleInteger(b, ifd0.Find(tag::kResolutionUnit));
+        unit && ifd0.Find(tag::kResolutionUnit)->type == type::kShort)
+      values.push_back({tag::kResolutionUnit, type::kShort, *unit});
+  }
+  std::vector<uint8_t> out(header::kSize, 0);
+  Writer w(out, b.BigEndian());
+  out[0] = out[1] = b.BigEndian() ? 'M' : 'I';
+  w.U16(header::kMagic, 42);
+  w.U32(header::kIfd0Offset, header::kSize);
+  size_t data = header::kSize + kIfdCountSize + values.size() * entry::kSize + kIfdLinkSize;
+  out.resize(data + 8 * values.size(), 0);
+  w.U16(header::kSize, uint16_t(values.size()));
+  size_t e = header::kSize + kIfdCountSize;
+  for (const NewValue& v : values) {
+    if (v.type == type::kRational) {
+      w.U16(e + entry::kTag, v.tag);
+      w.U16(e + entry::kType, v.type);
+      w.U32(e + entry::kCount, 1);
+      w.U32(e + entry::kValue, uint32_t(data));
+      w.Rational(data, v);
+      data += 8;
+    } else {
+      w.InlineEntry(e, v);
+    }
+    e += entry::kSize;
+  }
+  out.resize(data);
+  return out;
+}
+
+}  // namespace
+
 std::optional<std::vector<uint8_t>> RewriteExifForCrop(std::span<const uint8_t> tiff,
                                                        const ExifForCrop& crop) {
   uint32_t ifd0Offset = 0;
-  const auto block = OpenBlock(tiff, ifd0Offset);
+  auto block = OpenBlock(tiff, ifd0Offset);
   if (!block || tiff.size() > kMaxExifBlock) return std::nullopt;
   auto ifd0 = ReadIfd(*block, ifd0Offset);
   if (!ifd0) return std::nullopt;
-  const Layout layout(*block, std::move(*ifd0));
+  if (crop.detail == ExifDetail::OrientationAndResolution)
+    return OrientationAndResolutionBlock(*block, *ifd0, crop);
+
+  // An IFD whose link the block's end cuts off gets a link of 0 of its own: bytes written
+  // after the end would otherwise be read as a link to the next IFD.
+  std::vector<uint8_t> padded;
+  {
+    const Layout first(*block, *ifd0);
+    size_t need = tiff.size();
+    for (const Ifd* ifd : first.All())
+      if (ifd && ifd->linkAt == 0)
+        need = std::max(need, ifd->extent.offset + ifd->extent.length + kIfdLinkSize);
+    if (need > tiff.size()) {
+      padded.assign(tiff.begin(), tiff.end());
+      for (const Ifd* ifd : first.All()) {
+        if (ifd && ifd->linkAt == 0)
+          std::fill(padded.begin() + ptrdiff_t(ifd->extent.offset + ifd->extent.length),
+                    padded.end(), 0);
+      }
+      padded.resize(need, 0);
+      tiff = padded;
+      block = OpenBlock(tiff, ifd0Offset);
+      ifd0 = block ? ReadIfd(*block, ifd0Offset) : std::nullopt;
+    }
+  }
+  if (!block || !ifd0) return std::nullopt;
+  Ifd first = std::move(*ifd0);
+  const Layout layout(*block, std::move(first), crop.detail);
   Rewriter r(*block, tiff, layout);
 
   std::vector<NewValue> ifd0Values{{tag::kOrientation, type::kShort, 1}};
@@ -427,20 +619,34 @@ std::optional<std::vector<uint8_t>> RewriteExifForCrop(std::span<const uint8_t> 
   }
   const std::vector<NewValue> exifValues{{tag::kPixelXDimension, type::kLong, crop.width},
                                          {tag::kPixelYDimension, type::kLong, crop.height}};
+  std::vector<uint16_t> ifd0Removed, exifRemoved;
+  if (!layout.keepsPlace) {
+    if (layout.ifd0.Find(tag::kGpsIfd)) ifd0Removed.push_back(tag::kGpsIfd);
+    if (!layout.MakerNotes().empty()) exifRemoved.push_back(tag::kMakerNote);
+    const auto [ifd0Serials, exifSerials] = r.BlankSerials();
+    ifd0Removed.insert(ifd0Removed.end(), ifd0Serials.begin(), ifd0Serials.end());
+    exifRemoved.insert(exifRemoved.end(), exifSerials.begin(), exifSerials.end());
+  }
   std::vector<NewValue> exifLeft = layout.exif ? r.Patch(*layout.exif, exifValues) : exifValues;
   std::vector<NewValue> ifd0Left = r.Patch(layout.ifd0, ifd0Values);
-  r.DropThumbnail();
-  if (!exifLeft.empty()) {
-    const size_t exifAt = r.Append(layout.exif ? &*layout.exif : nullptr, exifValues);
+  r.DropUnused();
+  const size_t originalEnd = r.Out().size();
+  r.BlankPreviews(originalEnd);
+  bool ifd0Anew = !ifd0Left.empty() || !ifd0Removed.empty();
+  if (!exifLeft.empty() || !exifRemoved.empty()) {
+    const size_t exifAt = r.Append(layout.exif ? &*layout.exif : nullptr, exifValues, exifRemoved);
     const NewValue pointer{tag::kExifIfd, type::kLong, uint32_t(exifAt)};
     // The pointer entry is written over where IFD0 has one; otherwise IFD0 is written anew.
-    if (!r.Patch(layout.ifd0, {pointer}).empty()) ifd0Left.push_back(pointer);
+    if (!r.Patch(layout.ifd0, {pointer}).empty()) {
+      ifd0Left.push_back(pointer);
+      ifd0Anew = true;
+    }
   }
-  if (!ifd0Left.empty()) {
+  if (ifd0Anew) {
     std::vector<NewValue> all = ifd0Values;
     for (const NewValue& v : ifd0Left)
       if (v.tag == tag::kExifIfd) all.push_back(v);
-    const size_t at = r.Append(&layout.ifd0, all);
+    const size_t at = r.Append(&layout.ifd0, all, ifd0Removed);
     Writer(r.Out(), block->BigEndian()).U32(header::kIfd0Offset, uint32_t(at));
   }
   if (r.Out().size() > kMaxExifBlock) return std::nullopt;

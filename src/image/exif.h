@@ -34,12 +34,24 @@ struct ExifInfo {
 
 ExifInfo ReadExif(std::span<const uint8_t> tiff);
 
+// How much of the photo's EXIF a crop carries.
+enum class ExifDetail : uint8_t {
+  Whole,
+  // No GPS position (the GPS IFD's pointer goes and its bytes are zeroed), no serial numbers
+  // of camera or lens (their values zeroed in place), and no maker notes, where cameras keep
+  // their serial numbers in forms of their own (the entry goes, its bytes are zeroed).
+  WithoutPlaceAndSerials,
+  // A new block of IFD0 alone: Orientation 1 and the resolution.
+  OrientationAndResolution,
+};
+
 // What a saved crop's EXIF says about itself.
 struct ExifForCrop {
   uint32_t width = 0, height = 0;  // PixelXDimension, PixelYDimension
   // XResolution and YResolution (pixels per inch, ResolutionUnit 2); none keeps them as
   // they were.
   std::optional<uint32_t> dotsPerInch;
+  ExifDetail detail = ExifDetail::Whole;
 };
 
 // The largest TIFF block an APP1 segment holds after "Exif\0\0".
@@ -48,12 +60,16 @@ inline constexpr size_t kMaxExifBlock = 65535 - 2 - 6;
 // The block for a crop of the photo: Orientation 1, the thumbnail and IFD1 dropped, the
 // pixel dimensions (and resolution) of the crop; every other byte where it was, so maker
 // notes and any offset into the block stay valid. Values are written over the old ones
-// where the tag holds one value of a fitting type; otherwise (a tag missing, or of another
-// shape) the IFD is written anew after the block's end with the old entries and the new
-// ones, and the one pointer to it is changed, so the old IFD is left unused. The
-// thumbnail's bytes and IFD1 are cut off when they end the block, and zeroed where no
-// other part of the block uses them. No block (nullopt) for a block that does not parse,
-// or one that would outgrow kMaxExifBlock.
+// where the tag holds one value of a fitting type (every entry of the tag, where an IFD
+// repeats one); otherwise (a tag missing, or of another shape, or an entry to drop) the
+// IFD is written anew after the block's end with the old entries and the new ones, and the
+// one pointer to it is changed, so the old IFD is left unused. An IFD whose link to the
+// next one is cut off by the block's end gets a link of 0 first, so nothing written after
+// the end reads as one. The thumbnail's bytes and IFD1 (and what the detail leaves out)
+// are cut off when they end the block, and zeroed where no other part of the block uses
+// them. A JPEG stream anywhere in the maker notes or in bytes no part of the block uses (a
+// camera's preview) is zeroed from its start to its end marker. No block (nullopt) for a
+// block that does not parse, or one that would outgrow kMaxExifBlock.
 std::optional<std::vector<uint8_t>> RewriteExifForCrop(std::span<const uint8_t> tiff,
                                                        const ExifForCrop& crop);
 

@@ -72,25 +72,11 @@ void TermDestination(j_compress_ptr cinfo) {
   Hand(e, e.buffer.size() - e.destination.free_in_buffer);
 }
 
-// The APP segment bodies to write, made before the library runs.
+// The segments to write, made before the library runs.
 struct Segments {
   std::optional<uint16_t> dotsPerInch;
-  std::vector<std::pair<int, std::vector<uint8_t>>> bodies;  // marker, body
+  std::vector<JpegSegment> bodies;
 };
-
-Segments SegmentsFor(const JpegMarkers& markers) {
-  Segments s{markers.dotsPerInch, {}};
-  if (!markers.exif.empty()) {
-    if (markers.exif.size() > kMaxExifBlock)
-      throw std::invalid_argument("EncodeJpeg: an EXIF block too large for its segment");
-    std::vector<uint8_t> body{'E', 'x', 'i', 'f', 0, 0};
-    body.insert(body.end(), markers.exif.begin(), markers.exif.end());
-    s.bodies.emplace_back(JPEG_APP0 + 1, std::move(body));
-  }
-  for (auto& chunk : IccSegments(markers.iccProfile))
-    s.bodies.emplace_back(JPEG_APP0 + 2, std::move(chunk));
-  return s;
-}
 
 // The body of the encoder; returns normally or by longjmp from a library error.
 void Compress(Encoder& e, const Bitmap& bitmap, int quality, const Segments& segments) {
@@ -107,8 +93,8 @@ void Compress(Encoder& e, const Bitmap& bitmap, int quality, const Segments& seg
     c.X_density = c.Y_density = *segments.dotsPerInch;
   }
   jpeg_start_compress(&c, TRUE);
-  for (const auto& [marker, body] : segments.bodies)
-    jpeg_write_marker(&c, marker, body.data(), static_cast<unsigned>(body.size()));
+  for (const JpegSegment& s : segments.bodies)
+    jpeg_write_marker(&c, s.marker, s.body.data(), static_cast<unsigned>(s.body.size()));
   std::array<JSAMPROW, kRowsPerCall> rows{};
   while (c.next_scanline < c.image_height) {
     const int first = static_cast<int>(c.next_scanline);
@@ -122,11 +108,30 @@ void Compress(Encoder& e, const Bitmap& bitmap, int quality, const Segments& seg
 
 }  // namespace
 
+std::vector<JpegSegment> MarkerSegments(const JpegMarkers& markers) {
+  std::vector<JpegSegment> out;
+  if (!markers.exif.empty()) {
+    if (markers.exif.size() > kMaxExifBlock)
+      throw std::invalid_argument("EncodeJpeg: an EXIF block too large for its segment");
+    std::vector<uint8_t> body{'E', 'x', 'i', 'f', 0, 0};
+    body.insert(body.end(), markers.exif.begin(), markers.exif.end());
+    out.push_back({JPEG_APP0 + 1, std::move(body)});
+  }
+  for (auto& chunk : IccSegments(markers.iccProfile))
+    out.push_back({JPEG_APP0 + 2, std::move(chunk)});
+  for (const JpegSegment& s : markers.more) {
+    if (s.body.size() > kMaxSegmentBody)
+      throw std::invalid_argument("EncodeJpeg: a marker too large for its segment");
+    out.push_back(s);
+  }
+  return out;
+}
+
 void EncodeJpeg(const Bitmap& bitmap, int quality, ByteSink& sink, const JpegMarkers& markers) {
   if (bitmap.Empty() || bitmap.Format() != PixelFormat::Bgr24 || bitmap.Width() > kMaxJpegSide ||
       bitmap.Height() > kMaxJpegSide)
     throw std::invalid_argument("EncodeJpeg: a Bgr24 bitmap of 1 to 65500 pixels each way");
-  const Segments segments = SegmentsFor(markers);
+  const Segments segments{markers.dotsPerInch, MarkerSegments(markers)};
 
   auto e = std::make_unique<Encoder>();  // the buffer is too large for a thread's stack
   e->sink = &sink;

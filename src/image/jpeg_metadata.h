@@ -8,6 +8,7 @@
 
 #include "image/exif.h"
 #include "image/orientation.h"
+#include "image/xmp.h"
 
 namespace framix::image {
 
@@ -43,6 +44,21 @@ struct JpegMetadata {
   std::optional<ByteRange> thumbnail;
   // The ICC profile, empty when there is none or its chunks do not make one.
   std::vector<uint8_t> iccProfile;
+  // The standard XMP packet of the first APP1 XMP segment, and the chunks of extended XMP.
+  std::vector<uint8_t> xmp;
+  std::vector<ExtendedXmpChunk> extendedXmp;
+  // The Photoshop image resources of the APP13 segments, joined.
+  std::vector<uint8_t> photoshop;
+  // The bodies of the COM segments, in file order.
+  std::vector<std::vector<uint8_t>> comments;
+  // The frame header: its marker (SOF0..SOF15), size, and the largest sampling factors of
+  // its components; none when it was not reached.
+  struct Frame {
+    uint8_t marker = 0;
+    int width = 0, height = 0, components = 0;
+    int maxHorizontal = 1, maxVertical = 1;
+  };
+  std::optional<Frame> frame;
 };
 
 JpegMetadata ReadJpegMetadata(std::span<const uint8_t> file);

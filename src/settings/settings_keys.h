@@ -6,13 +6,15 @@
 // and older versions of the program have: they never change.
 namespace framix::settings::keys {
 
-// [Info]: the count of saved photos, the choices, the language and the update's SSID.
+// [Info]: the count of saved photos, the choices (the frame going on through a series, what
+// a crop keeps of the photo's metadata), the language and the update's SSID.
 inline constexpr const char* kInfo = "Info";
 inline constexpr const char* kCroped = "Croped";
 inline constexpr const char* kShowUpdateDialog = "ShowUpdateDialog";
 inline constexpr const char* kSsid = "SSID";
 inline constexpr const char* kLang = "Lang";
 inline constexpr const char* kFrameTravels = "FrameTravels";
+inline constexpr const char* kMetadata = "Metadata";
 
 // [Sizes]: the templates, "SizesCount" of them in "Size1", "Size2" …
 inline constexpr const char* kSizes = "Sizes";

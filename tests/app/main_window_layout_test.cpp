@@ -97,7 +97,7 @@ TEST(MainWindowLayout, TextsBoundsAndParents) {
       {"Edit2", "Panel2", {8, 40, 41, 21}, "100"},
       {"Label6", "Panel2", {49, 44, 14, 13}, "%"},
       {"TrackBar1", "Panel2", {84, 35, 100, 26}, ""},
-      {"gbOptions", "Panel2", {8, 65, 193, 270}, "Параметры обрезки"},
+      {"gbOptions", "Panel2", {8, 65, 193, 294}, "Параметры обрезки"},
       {"chbSaveProporsion", "gbOptions", {8, 18, 169, 17}, "Сохранять пропорции"},
       {"neWidth", "gbOptions", {119, 41, 65, 21}, "1920"},
       {"neHeight", "gbOptions", {119, 67, 65, 21}, "1080"},
@@ -113,22 +113,25 @@ TEST(MainWindowLayout, TextsBoundsAndParents) {
       {"lSuffix", "gbOptions", {8, 202, 92, 28}, "Суфикс имени рез. файла"},
       {"eSufix", "gbOptions", {103, 205, 81, 21}, "_croped"},
       {"Edit1", "gbOptions", {71, 232, 113, 21}, "Шаблон №0"},
-      {"gbTemplates", "Panel2", {9, 338, 193, 68}, "Шаблоны"},
+      {"chbLossless", "gbOptions", {8, 120, 169, 17}, "Без потерь"},
+      {"lMetadata", "gbOptions", {8, 266, 72, 13}, "Метаданные"},
+      {"cbMetadata", "gbOptions", {82, 262, 102, 21}, ""},
+      {"gbTemplates", "Panel2", {9, 362, 193, 68}, "Шаблоны"},
       {"ComboBox1", "gbTemplates", {8, 15, 175, 21}, ""},
       {"SpeedButton2", "gbTemplates", {8, 40, 23, 22}, "+"},
       {"SpeedButton1", "gbTemplates", {33, 40, 23, 22}, "-"},
       {"SpeedButton3", "gbTemplates", {58, 40, 23, 22}, "U"},
       // The language's text, which creation puts over the layout's "обрезаную"; 197 pixels
       // of Tahoma, so the button takes the column's width.
-      {"btnSave", "Panel2", {1, 408, 204, 25}, "Сохранить обрезанную) фотографию"},
-      {"gbAbout", "Panel2", {0, 439, 206, 160}, "О программе"},
+      {"btnSave", "Panel2", {1, 432, 204, 25}, "Сохранить обрезанную) фотографию"},
+      {"gbAbout", "Panel2", {0, 463, 206, 136}, "О программе"},
       {"lAboutNameR", "gbAbout", {82, 18, 85, 13}, "Фрамикс"},
       {"Label19", "gbAbout", {82, 36, 19, 13}, "1.1"},
-      {"Label21", "gbAbout", {82, 72, 49, 13}, "Orvane"},
-      {"lAboutLink", "gbAbout", {14, 89, 174, 13}, "Перейти на страничку программы"},
-      {"lNewVer", "gbAbout", {14, 107, 179, 13}, "Доступна новая версия. Обновить."},
-      {"btnFeedback", "gbAbout", {17, 128, 169, 25}, "Обратная связь"},
-      {"lUpdatesOff", "gbAbout", {8, 54, 190, 13}, "Эта сборка не обновляется"},
+      {"Label21", "gbAbout", {82, 54, 49, 13}, "Orvane"},
+      {"lAboutLink", "gbAbout", {14, 71, 174, 13}, "Перейти на страничку программы"},
+      {"lNewVer", "gbAbout", {14, 89, 179, 13}, "Доступна новая версия. Обновить."},
+      {"btnFeedback", "gbAbout", {17, 110, 169, 25}, "Обратная связь"},
+      {"lUpdatesOff", "gbAbout", {8, 89, 190, 13}, "Эта сборка не обновляется"},
       {"StatusBar1", "fmQvFramix", {0, 601, 985, 19}, ""},
   };
   Windows w;
@@ -202,7 +205,7 @@ TEST(MainWindowLayout, ColumnStaysRightAndStatusBarBottomWhenResized) {
   EXPECT_EQ(w.main.Panel1.Bounds(), (ui::Rect{cw - 208, 0, 208, ch - 19}));
   EXPECT_EQ(w.main.StatusBar1.Bounds(), (ui::Rect{0, ch - 19, cw, 19}));
   EXPECT_EQ(w.main.Panel3.Bounds(), (ui::Rect{0, 0, cw - 208, ch - 19}));
-  EXPECT_EQ(w.main.gbAbout.Top(), ch - 19 - 2 - 160);
+  EXPECT_EQ(w.main.gbAbout.Top(), ch - 19 - 2 - 136);
 }
 
 TEST(UpdateDialog, LayoutAndModalResults) {

@@ -128,6 +128,12 @@ TEST(WindowScaling, CaptionsFitByTheStandInMeasure) {
       for (ui::Form* form : w.Forms())
         EXPECT_EQ(CutCaptions(*form, window_testing::StandInMeasure), std::vector<std::string>{})
             << form->Name << ", " << lang << " at " << dpi << " dpi";
+      // Without scaling, "Lossless" stands where the unit boxes were.
+      w.main->chbWithoutScaling.UserClick();
+      ASSERT_TRUE(w.main->chbLossless.Visible());
+      EXPECT_EQ(Overlaps(*w.main), std::vector<std::string>{}) << lang << " at " << dpi << " dpi";
+      EXPECT_EQ(CutCaptions(*w.main, window_testing::StandInMeasure), std::vector<std::string>{})
+          << "without scaling, " << lang << " at " << dpi << " dpi";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "image/exif_fixtures.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -129,6 +130,7 @@ std::vector<uint8_t> BuildTiff(const TiffLayout& layout) {
   o.Put32(b, 4, 8);
   std::vector<Field> ifd0 = layout.ifd0;
   if (!layout.exif.empty()) ifd0.push_back({0x8769, 4, {0}});
+  if (!layout.gps.empty()) ifd0.push_back({0x8825, 4, {0}});
   const size_t ifd0At = PutIfd(b, o, ifd0);
   auto putThumbnail = [&] {
     const size_t ifd1 = PutIfd(
@@ -144,7 +146,47 @@ std::vector<uint8_t> BuildTiff(const TiffLayout& layout) {
     o.Put32(b, *FindEntry(b, o, ifd0At, 0x8769) + 8, uint32_t(exif));
   }
   if (!layout.thumbnail.empty() && layout.thumbnailLast) putThumbnail();
+  if (!layout.gps.empty()) {
+    const size_t gps = PutIfd(b, o, layout.gps);
+    o.Put32(b, *FindEntry(b, o, ifd0At, 0x8825) + 8, uint32_t(gps));
+  }
   return b;
+}
+
+namespace {
+std::vector<uint16_t> TagsAt(const std::vector<uint8_t>& tiff, const Order& o, size_t ifd) {
+  std::vector<uint16_t> tags;
+  for (size_t i = 0, n = o.Get16(tiff, ifd); i < n; ++i)
+    tags.push_back(uint16_t(o.Get16(tiff, ifd + 2 + 12 * i)));
+  return tags;
+}
+}  // namespace
+
+std::vector<uint16_t> Ifd0Tags(const std::vector<uint8_t>& tiff) {
+  const Order o{tiff[0] == 'M'};
+  return TagsAt(tiff, o, o.Get32(tiff, 4));
+}
+
+std::vector<uint16_t> ExifIfdTags(const std::vector<uint8_t>& tiff) {
+  const Order o{tiff[0] == 'M'};
+  const auto pointer = Ifd0Value(tiff, 0x8769);
+  return pointer ? TagsAt(tiff, o, *pointer) : std::vector<uint16_t>{};
+}
+
+std::vector<uint32_t> Ifd0Values(const std::vector<uint8_t>& tiff, uint16_t tag) {
+  const Order o{tiff[0] == 'M'};
+  const size_t ifd = o.Get32(tiff, 4);
+  std::vector<uint32_t> values;
+  for (size_t i = 0, n = o.Get16(tiff, ifd); i < n; ++i) {
+    const size_t e = ifd + 2 + 12 * i;
+    if (o.Get16(tiff, e) == tag)
+      if (const auto v = EntryValue(tiff, o, e)) values.push_back(*v);
+  }
+  return values;
+}
+
+bool Holds(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& part) {
+  return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
 }
 
 std::optional<uint32_t> Ifd0Value(const std::vector<uint8_t>& tiff, uint16_t tag) {

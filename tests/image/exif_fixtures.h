@@ -31,6 +31,7 @@ struct TiffLayout {
   std::vector<Field> exif;         // an Exif IFD, pointed at from IFD0, when not empty
   std::vector<uint8_t> thumbnail;  // IFD1 with a JPEG thumbnail, when not empty
   bool thumbnailLast;              // IFD1 and the thumbnail after the Exif IFD, or before it
+  std::vector<Field> gps;          // a GPS IFD after all of those, pointed at from IFD0
 };
 
 // The block: header, IFD0 and its values, then the Exif IFD and IFD1 in the order asked.
@@ -40,6 +41,15 @@ std::vector<uint8_t> BuildTiff(const TiffLayout& layout);
 // IFD; none when it is not there. Read by a plain walk that trusts the block.
 std::optional<uint32_t> Ifd0Value(const std::vector<uint8_t>& tiff, uint16_t tag);
 std::optional<uint32_t> ExifIfdValue(const std::vector<uint8_t>& tiff, uint16_t tag);
+
+// The tags of IFD0 and of the Exif IFD, in order, repeats included.
+std::vector<uint16_t> Ifd0Tags(const std::vector<uint8_t>& tiff);
+std::vector<uint16_t> ExifIfdTags(const std::vector<uint8_t>& tiff);
+// The values of every IFD0 entry of the tag (as Ifd0Value reads one).
+std::vector<uint32_t> Ifd0Values(const std::vector<uint8_t>& tiff, uint16_t tag);
+
+// Whether the bytes hold the run `part`.
+bool Holds(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& part);
 
 // The block with IFD0's Orientation value set (the field must be there).
 std::vector<uint8_t> WithOrientation(std::vector<uint8_t> tiff, uint16_t value);

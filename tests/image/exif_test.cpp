@@ -13,10 +13,11 @@ namespace {
 using testing::BuildTiff;
 using testing::ExifIfdValue;
 using testing::Field;
+using testing::Holds;
 using testing::Ifd0Value;
 using testing::TiffLayout;
 
-constexpr uint16_t kShort = 3, kLong = 4, kRational = 5, kUndefined = 7;
+constexpr uint16_t kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kUndefined = 7;
 constexpr uint16_t kOrientationTag = 0x0112, kXResolution = 0x011A, kYResolution = 0x011B,
                    kResolutionUnit = 0x0128, kPixelX = 0xA002, kPixelY = 0xA003,
                    kMakerNote = 0x927C;
@@ -193,6 +194,157 @@ TEST(RewriteExifForCrop, HostileValuesNeverOverwriteTheStructure) {
   for (const auto& bad : {std::vector<uint8_t>{}, std::vector<uint8_t>{'I', 'I', 42, 0, 8, 0, 0, 0},
                           std::vector<uint8_t>(kMaxExifBlock + 1, 0)})
     EXPECT_FALSE(RewriteExifForCrop(bad, {1, 1, {}})) << bad.size() << " bytes";
+}
+
+// A reader that takes the last of two entries of a tag must see the crop's value too.
+TEST(RewriteExifForCrop, EveryEntryOfARepeatedTagIsRewritten) {
+  for (const bool big : {false, true}) {
+    const auto tiff = BuildTiff({big,
+                                 {{kOrientationTag, kShort, {6}},
+                                  {kXResolution, kRational, {72, 1}},
+                                  {kOrientationTag, kShort, {8}},
+                                  {kXResolution, kRational, {96, 1}},
+                                  {kYResolution, kRational, {72, 1}},
+                                  {kResolutionUnit, kShort, {2}}},
+                                 {{kPixelX, kLong, {1}}, {kPixelY, kLong, {1}}}});
+    const auto out = RewriteExifForCrop(tiff, {40, 30, 300});
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->size(), tiff.size()) << "written in place";
+    EXPECT_EQ(testing::Ifd0Values(*out, kOrientationTag), (std::vector<uint32_t>{1, 1}));
+    EXPECT_EQ(testing::Ifd0Values(*out, kXResolution), (std::vector<uint32_t>{300, 300}));
+  }
+}
+
+// IFD0 ends the block without its link to IFD1, and the Exif IFD before it must be written
+// anew after the block's end: the link must read 0, not the first bytes of that IFD.
+TEST(RewriteExifForCrop, ACutOffLinkReadsAsNoNextIfd) {
+  for (const bool big : {false, true}) {
+    // Header, Exif IFD at 8 (ColorSpace only, link 0), IFD0 at 26 without its link.
+    std::vector<uint8_t> tiff = BuildTiff({big, {{0xA001, kShort, {1}}}});  // stand-in IFD at 8
+    tiff.resize(26);
+    const auto put16 = [&](size_t at, uint32_t v) {
+      tiff[at + (big ? 0 : 1)] = uint8_t(v >> 8), tiff[at + (big ? 1 : 0)] = uint8_t(v);
+    };
+    const auto put32 = [&](size_t at, uint32_t v) {
+      put16(at + (big ? 2 : 0), v & 0xFFFF), put16(at + (big ? 0 : 2), v >> 16);
+    };
+    put32(4, 26);
+    tiff.resize(26 + 2 + 24);
+    put16(26, 2);
+    put16(28, kOrientationTag), put16(30, kShort), put32(32, 1), put16(36, 6);
+    put16(40, 0x8769), put16(42, kLong), put32(44, 1), put32(48, 8);
+    ASSERT_EQ(ReadExif(tiff).orientation, Orientation::RotatedLeft);
+
+    const auto out = RewriteExifForCrop(tiff, {64, 48, {}});
+    ASSERT_TRUE(out);
+    ASSERT_GE(out->size(), 56u);
+    EXPECT_TRUE(std::all_of(out->begin() + 52, out->begin() + 56, [](uint8_t b) { return b == 0; }))
+        << "IFD0's link";
+    EXPECT_GE(Ifd0Value(*out, 0x8769).value_or(0), 56u) << "the Exif IFD after the link";
+    ExpectCropBlock(*out, {64, 48, {}}, {}, big ? "MM" : "II");
+  }
+}
+
+// The place and the serial numbers leave no byte behind; the photographer's fields stay.
+TEST(RewriteExifForCrop, DetailLevelsLeaveOutPlaceSerialsAndMore) {
+  const std::vector<uint32_t> serial{'S', 'N', '4', '2', '4', '2', '4', '2', 0};
+  const std::vector<uint32_t> artist{'A', 'n', 'n', ' ', 'P', 'h', 'o', 't', 'o', 'g', 0};
+  const std::vector<uint8_t> serialBytes(serial.begin(), serial.end() - 1);
+  const std::vector<uint8_t> artistBytes(artist.begin(), artist.end() - 1);
+  const std::vector<uint8_t> latitude{0, 0, 0, 48, 0, 0, 0, 1, 0, 0, 0, 51, 0, 0, 0, 1};
+  for (const bool big : {false, true}) {
+    TiffLayout layout(big,
+                      {{kOrientationTag, kShort, {6}},
+                       {kXResolution, kRational, {300, 1}},
+                       {kYResolution, kRational, {300, 1}},
+                       {kResolutionUnit, kShort, {2}},
+                       {0x013B, kAscii, artist}},
+                      {{kPixelX, kLong, {4000}},
+                       {kPixelY, kLong, {3000}},
+                       {kMakerNote, kUndefined, MakerNote()},
+                       {0xA431, kAscii, serial},
+                       {0xA435, kAscii, serial}},
+                      kThumbnail);
+    layout.gps = {{0x0000, 1, {2, 3, 0, 0}}, {0x0002, kRational, {48, 1, 51, 1, 30, 1}}};
+    const auto tiff = BuildTiff(layout);
+    auto gpsBytes = [&](const std::vector<uint8_t>& b) {
+      return Holds(b,
+                   big ? latitude : std::vector<uint8_t>{48, 0, 0, 0, 1, 0, 0, 0, 51, 0, 0, 0, 1});
+    };
+    ASSERT_TRUE(gpsBytes(tiff));
+    const std::string name = big ? "MM" : "II";
+
+    const auto whole = RewriteExifForCrop(tiff, {40, 30, {}, ExifDetail::Whole});
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(gpsBytes(*whole) && Holds(*whole, serialBytes) && Ifd0Value(*whole, 0x8825))
+        << name;
+
+    const auto without = RewriteExifForCrop(tiff, {40, 30, {}, ExifDetail::WithoutPlaceAndSerials});
+    ASSERT_TRUE(without);
+    ExpectCropBlock(*without, {40, 30, {}}, 300, name);
+    EXPECT_FALSE(Ifd0Value(*without, 0x8825)) << name << ": the GPS pointer goes";
+    EXPECT_FALSE(gpsBytes(*without)) << name << ": the position is zeroed";
+    EXPECT_FALSE(Holds(*without, serialBytes)) << name;
+    const auto exifTags = testing::ExifIfdTags(*without);
+    EXPECT_EQ(std::count(exifTags.begin(), exifTags.end(), kMakerNote), 0) << name;
+    EXPECT_EQ(std::count(exifTags.begin(), exifTags.end(), 0xA431), 1)
+        << name << ": blanked in place";
+    EXPECT_TRUE(Holds(*without, artistBytes)) << name;
+
+    const auto least =
+        RewriteExifForCrop(tiff, {40, 30, 150, ExifDetail::OrientationAndResolution});
+    ASSERT_TRUE(least);
+    EXPECT_EQ(testing::Ifd0Tags(*least),
+              (std::vector<uint16_t>{kOrientationTag, kXResolution, kYResolution, kResolutionUnit}))
+        << name;
+    EXPECT_EQ(ReadExif(*least).orientation, Orientation::Normal) << name;
+    EXPECT_EQ(Ifd0Value(*least, kXResolution), 150u) << name;
+    const auto kept = RewriteExifForCrop(tiff, {40, 30, {}, ExifDetail::OrientationAndResolution});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(Ifd0Value(*kept, kYResolution), 300u)
+        << name << ": the photo's, when none was chosen";
+    EXPECT_EQ((*least)[0], tiff[0]) << name << ": the photo's byte order";
+  }
+}
+
+// A serial number whose value lies over the header and IFD0 (a fuzzer's find): zeroing it
+// would wreck the block, so its entry goes instead.
+TEST(RewriteExifForCrop, ASerialNumberOverTheStructureGoesWithItsEntry) {
+  auto tiff = BuildTiff({false,
+                         {{kOrientationTag, kShort, {6}}},
+                         {{kPixelX, kLong, {1}},
+                          {kPixelY, kLong, {1}},
+                          {0xA431, kAscii, {'S', 'N', '1', '2', '3', 0}}}});
+  const auto exifAt = *Ifd0Value(tiff, 0x8769);
+  const size_t serialValue = exifAt + 2 + 2 * 12 + 8;  // the third entry's value field
+  tiff[serialValue] = 0, tiff[serialValue + 1] = 0, tiff[serialValue + 2] = 0,
+  tiff[serialValue + 3] = 0;
+  const auto out = RewriteExifForCrop(tiff, {40, 30, {}, ExifDetail::WithoutPlaceAndSerials});
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(std::equal(tiff.begin(), tiff.begin() + 4, out->begin())) << "the header";
+  EXPECT_EQ(ReadExif(*out).orientation, Orientation::Normal);
+  const auto exifTags = testing::ExifIfdTags(*out);
+  EXPECT_EQ(std::count(exifTags.begin(), exifTags.end(), 0xA431), 0);
+}
+
+// A camera's preview inside the maker notes is zeroed from its start to its end marker; the
+// notes' other bytes, and their place, stay.
+TEST(RewriteExifForCrop, PreviewsInMakerNotesAreBlankedInPlace) {
+  std::vector<uint32_t> note{'N', 'o', 't', 'e', 0, 1, 2, 3};
+  for (uint32_t b : {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x4A, 0x46, 0xFF, 0xDA, 0x00, 0x02, 0x12,
+                     0xFF, 0x00, 0x34, 0xFF, 0xD9})
+    note.push_back(b);
+  for (uint32_t b : {9u, 8u, 7u, 6u}) note.push_back(b);
+  const auto tiff =
+      BuildTiff({false,
+                 {{kOrientationTag, kShort, {1}}},
+                 {{kPixelX, kLong, {1}}, {kPixelY, kLong, {1}}, {kMakerNote, kUndefined, note}}});
+  const auto out = RewriteExifForCrop(tiff, {1, 1, {}});
+  ASSERT_TRUE(out);
+  ASSERT_EQ(out->size(), tiff.size());
+  EXPECT_FALSE(Holds(*out, {0xFF, 0xD8, 0xFF}));
+  EXPECT_TRUE(Holds(*out, {'N', 'o', 't', 'e', 0, 1, 2, 3, 0, 0}));
+  EXPECT_TRUE(Holds(*out, {0, 0, 9, 8, 7, 6}));
 }
 
 }  // namespace

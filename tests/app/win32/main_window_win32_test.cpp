@@ -140,7 +140,7 @@ TEST(MainWindowWin32, ControlsReportTheInitialValuesThroughTheirMessages) {
   };
   for (const Place& p : std::vector<Place>{{&f.TrackBar1, {84, 35, 184, 61}},
                                            {&f.Panel1, {777, 0, 985, 601}},
-                                           {&f.gbAbout, {0, 439, 206, 599}},
+                                           {&f.gbAbout, {0, 463, 206, 599}},
                                            {&f.StatusBar1, {0, 601, 985, 620}},
                                            {&f.neWidth, {119, 41, 184, 62}}}) {
     HWND h = WindowOf(*p.control);

@@ -165,6 +165,12 @@ TEST(WindowScalingWin32, LayoutFontsAndCaptionsAtEachDpiInBothLanguages) {
         EXPECT_EQ(CutCaptions(*form, RealMeasure), std::vector<std::string>{})
             << form->Name << ", " << at;
       }
+      // Without scaling, "Lossless" stands where the unit boxes were.
+      m.chbWithoutScaling.UserClick();
+      ASSERT_TRUE(m.chbLossless.Visible()) << at;
+      EXPECT_EQ(Overlaps(m), std::vector<std::string>{}) << "without scaling, " << at;
+      EXPECT_EQ(CutCaptions(m, RealMeasure), std::vector<std::string>{})
+          << "without scaling, " << at;
       EXPECT_EQ(w.errors, std::vector<std::string>{}) << at;
     }
 }

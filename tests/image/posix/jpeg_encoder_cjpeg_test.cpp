@@ -41,7 +41,7 @@ TEST(JpegEncoderBesideCjpeg, SameBytesAsCjpegBaselineAtEveryQuality) {
   }
   // Markers added for a photo's metadata change nothing else: without them, and with
   // cjpeg's density, the file is cjpeg's.
-  JpegMarkers markers{300, testing::RealExifBlock(), testing::FakeProfile(70000, "RGB ")};
+  JpegMarkers markers{300, testing::RealExifBlock(), testing::FakeProfile(70000, "RGB "), {}};
   for (const int quality : {1, 50, 85, 100}) {
     const std::string command = "cjpeg -quality " + std::to_string(quality) +
                                 " -baseline -outfile '" + out + "' '" + ppm + "'";

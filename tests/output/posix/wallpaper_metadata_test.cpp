@@ -37,8 +37,9 @@ TEST(WallpaperMetadata, ASavedCropKeepsProfileAndExifMadeOverForIt) {
 
   platform::testing::ScratchFolder dir("framix-wallpaper");
   const std::string out = dir / "string_croped.jpg";
-  SaveCroppedPhoto(photo, {1000, 500, 1200, 800}, 600, 400, 90, out,
-                   {source.exif, source.iccProfile, 150.0});
+  CropMetadata metadata = MetadataOf(source, MetadataKept::All);
+  metadata.dotsPerInch = 150.0;
+  SaveCroppedPhoto(photo, {1000, 500, 1200, 800}, 600, 400, 90, out, metadata);
   const std::vector<uint8_t> saved = platform::testing::ScratchFolder::Read(out);
   const image::JpegMetadata meta = image::ReadJpegMetadata(saved);
 

@@ -1,0 +1,166 @@
+// The lossless save and the metadata choice on the headless main window.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "format/fill_text.h"
+#include "format/number_format.h"
+#include "i18n/interface_texts.h"
+#include "image/exif_fixtures.h"
+#include "image/jpeg_decoder.h"
+#include "image/jpeg_fixtures.h"
+#include "image/jpeg_metadata.h"
+#include "platform/fake/fake_services.h"
+#include "platform/scratch_folder.h"
+#include "ui/application.h"
+#include "view/load_pump.h"
+
+namespace framix {
+namespace {
+
+using platform::testing::ScratchFolder;
+const i18n::InterfaceTexts& kRu = i18n::kRussianTexts;
+
+struct Lossless : ::testing::Test {
+  ui::Application app;
+  platform::FakeServices os;
+  std::unique_ptr<TfmQvFramix> main;
+  ScratchFolder dir{"framix-lossless-window"};
+  const std::string ini = "C:\\Framix\\Framix.ini";
+  std::vector<std::string> boxes, errors;
+  std::string photo;
+
+  void SetUp() override {
+    format::SetDecimalSeparator('.');
+    os.process.executablePath = "C:\\Framix\\Framix.exe";
+    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
+      boxes.push_back(text);
+      return ui::mb::IdOk;
+    };
+    app.OnException = [this](const std::exception& e) { errors.push_back(e.what()); };
+    photo = dir / "IMG_0001.JPG";
+    // A photo that says where it was taken.
+    image::testing::TiffLayout exif(false, {{0x0112, 3, {1}}},
+                                    {{0xA002, 4, {400}}, {0xA003, 4, {300}}});
+    exif.gps = {{0x0000, 1, {2, 3, 0, 0}}, {0x0002, 5, {48, 1, 51, 1, 30, 1}}};
+    image::testing::WritePhoto(photo, 400, 300);
+    ScratchFolder::Write(photo, image::testing::WithExif(ScratchFolder::Read(photo),
+                                                         image::testing::BuildTiff(exif)));
+    OpenWindow();
+  }
+  void OpenWindow() {
+    main = std::make_unique<TfmQvFramix>(app, os.services);
+    app.CreateForm(*main);
+    main->Show();
+    os.dialogs.answer = photo;
+    main->btnOpenClick();
+    view::testing::FinishLoading(os.threads, main->View);
+    ASSERT_TRUE(main->View.PhotoLoaded);
+  }
+  void Frame(double l, double t, double r, double b) {
+    main->Crop.Frame.PhotoRect = {l, t, r, b};
+    main->Crop.Frame.Exists = true;
+  }
+  void ClickSave() {
+    app.Dispatch([this] { main->btnSaveClick(); });
+  }
+  std::string Saved() const { return dir / "IMG_0001_croped.JPG"; }
+  std::string Readout() const { return main->StatusBar1.Panels()[1].text; }
+};
+
+TEST_F(Lossless, TheFrameKeepsToTheBlocksAndTheSaveCutsThemUntouched) {
+  EXPECT_FALSE(main->chbLossless.Visible()) << "a choice only without scaling";
+  main->chbWithoutScaling.UserClick();
+  EXPECT_TRUE(main->chbLossless.Visible());
+  EXPECT_FALSE(main->Panel4.Visible()) << "it takes the unit panel's place";
+
+  main->chbSaveProporsion.UserClick();  // unlocked: the right and bottom edges stay
+  Frame(21, 37, 220, 180);
+  main->chbLossless.UserClick();
+  EXPECT_EQ(main->Crop.Frame.PhotoRect, (geometry::PhotoRectangle{16, 32, 220, 180}))
+      << "the left and top edges snap to the 16-pixel blocks of a 4:2:0 photo";
+  EXPECT_NE(Readout().find(format::FillText(kRu.ReadoutLossless, {{"w", "16"}, {"h", "16"}})),
+            std::string::npos)
+      << Readout();
+  uint16_t right = ui::keys::Right;
+  main->PaintBox2.UserKeyDown(right, ui::ssNone);
+  EXPECT_EQ(main->Crop.Frame.PhotoRect, (geometry::PhotoRectangle{32, 32, 236, 180})) << "a block";
+
+  // No quality applies: the photo's own tables and coefficients are kept.
+  main->seCompressionQuality.SetText("10");
+  ClickSave();
+  EXPECT_EQ(boxes, std::vector<std::string>{"Сохранено под именем - IMG_0001_croped.JPG"});
+  const auto saved = ScratchFolder::Read(Saved());
+  EXPECT_EQ(image::testing::SegmentBodies(saved, 0xDB),
+            image::testing::SegmentBodies(ScratchFolder::Read(photo), 0xDB));
+  image::JpegDecoder decoder;
+  ASSERT_EQ(decoder.ReadMemory(saved.data(), saved.size()), image::FileRead::Header);
+  EXPECT_EQ(decoder.Width(), 205);
+  EXPECT_EQ(decoder.Height(), 149);
+  EXPECT_EQ(main->InfoSettings.Croped, 1);
+
+  // Turned off, the same frame is saved re-encoded at the quality asked.
+  main->chbLossless.UserClick();
+  EXPECT_EQ(Readout().find(format::FillText(kRu.ReadoutLossless, {{"w", "16"}, {"h", "16"}})),
+            std::string::npos);
+  ClickSave();
+  EXPECT_NE(image::testing::SegmentBodies(ScratchFolder::Read(Saved()), 0xDB),
+            image::testing::SegmentBodies(ScratchFolder::Read(photo), 0xDB));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Lossless, NothingIsWrittenWhenTheFileIsNoLongerThePhotoOrTheCutIsRefused) {
+  main->chbWithoutScaling.UserClick();
+  main->chbLossless.UserClick();
+  main->Crop.FrameWholePhoto({}, main->View.Transform, main->View.PhotoSize());
+
+  image::testing::WritePhoto(photo, 200, 150);  // replaced since it was opened
+  ClickSave();
+  EXPECT_EQ(boxes, std::vector<std::string>{kRu.PhotoFileChanged});
+
+  // A frame that is not on the grid (set behind the editor's back): the transform refuses.
+  OpenWindow();
+  main->chbWithoutScaling.UserClick();
+  main->chbLossless.UserClick();
+  boxes.clear();
+  Frame(8, 0, 100, 100);
+  ClickSave();
+  EXPECT_EQ(boxes, std::vector<std::string>{kRu.LosslessRefused});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"IMG_0001.JPG"});
+  EXPECT_EQ(main->InfoSettings.Croped, 0);
+}
+
+TEST_F(Lossless, TheMetadataChoiceIsKeptAndDecidesWhatASaveCarries) {
+  auto gpsSaved = [&] {
+    return image::testing::Ifd0Value(image::ReadJpegMetadata(ScratchFolder::Read(Saved())).exif,
+                                     0x8825)
+        .has_value();
+  };
+  EXPECT_EQ(main->cbMetadata.ItemIndex(), 1) << "by default all but the place and serial numbers";
+  EXPECT_EQ(main->cbMetadata.Hint(), kRu.MetadataNoPlaceHint);
+  main->chbWithoutScaling.UserClick();
+  Frame(0, 0, 99, 99);
+  ClickSave();
+  EXPECT_FALSE(gpsSaved());
+
+  main->cbMetadata.UserSelect(0);
+  EXPECT_EQ(os.profile.Get(ini, "Info", "Metadata"), "0");
+  EXPECT_EQ(main->cbMetadata.Hint(), kRu.MetadataAllHint);
+  ClickSave();
+  EXPECT_TRUE(gpsSaved());
+
+  // The next start takes the choice from the settings file; a value it does not know is the
+  // default.
+  OpenWindow();
+  EXPECT_EQ(main->cbMetadata.ItemIndex(), 0);
+  os.profile.Set(ini, "Info", "Metadata", "7");
+  OpenWindow();
+  EXPECT_EQ(main->cbMetadata.ItemIndex(), 1);
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace framix
