@@ -135,12 +135,20 @@ const InterfaceTexts kEnglishTexts = {
     .MetadataAll = "All",
     .MetadataNoPlace = "No GPS, serials",
     .MetadataMinimal = "Minimum",
-    .MetadataAllHint = "The crop keeps all the photo's metadata, the GPS position and serial numbers too",
-    .MetadataNoPlaceHint = "The crop keeps the photo's metadata but for where it was taken (GPS) and the serial numbers of camera and lens",
-    .MetadataMinimalHint = "The crop keeps only the colour profile, the orientation and the resolution",
+    .MetadataAllHint =
+        "The crop keeps all the photo's metadata, the GPS position and serial numbers too",
+    .MetadataNoPlaceHint =
+        "The crop keeps the photo's metadata but for where it was taken (GPS) and the serial "
+        "numbers of camera and lens",
+    .MetadataMinimalHint =
+        "The crop keeps only the colour profile, the orientation and the resolution",
     .ReadoutLossless = "lossless, blocks of {w} × {h}",
-    .LosslessRefused = "This photo cannot be cropped without loss. Nothing was saved; turn off \"Lossless\" to save it re-encoded.",
-    .PhotoFileChanged = "The photo's file has changed since it was opened. Nothing was saved; open the photo again.",
+    .LosslessRefused =
+        "This photo cannot be cropped without loss. Nothing was saved; turn off \"Lossless\" to "
+        "save it re-encoded.",
+    .PhotoFileChanged =
+        "The photo's file has changed since it was opened. Nothing was saved; open the photo "
+        "again.",
 };
 
 }  // namespace framix::i18n
