@@ -42,7 +42,7 @@ int64_t CropDrag::PixelY(double photoY) const {
 }
 
 std::optional<geometry::PixelRect> CropDrag::Step(int32_t X, int32_t Y,
-                                                  const RequestedProportion& p) {
+                                                  const RequestedProportion& p, bool aboutCentre) {
   if (!ButtonHeld) return std::nullopt;
   if (!Started) {
     if (std::llabs(int64_t{X} - pressX_) <= dragThreshold_ &&
@@ -51,7 +51,8 @@ std::optional<geometry::PixelRect> CropDrag::Step(int32_t X, int32_t Y,
     }
     Started = true;
   }
-  if (ActiveHandle != FrameHandle::None) return Resize(X, Y, p);
+  if (ActiveHandle != FrameHandle::None)
+    return aboutCentre ? ResizeAboutCentre(X, Y, p) : Resize(X, Y, p);
   if (DrawingNew) {
     return FitCornerToProportion(atPress_.Left, atPress_.Top, PixelX(view_.BoxToPhotoX(X)),
                                  PixelY(view_.BoxToPhotoY(Y)), p, photo_);
@@ -98,6 +99,43 @@ geometry::PixelRect CropDrag::Resize(int32_t X, int32_t Y, const RequestedPropor
       break;
   }
   return a;
+}
+
+geometry::PixelRect CropDrag::ResizeAboutCentre(int32_t X, int32_t Y,
+                                                const RequestedProportion& p) const {
+  const double dx = (int64_t{X} - pressX_) / view_.Zoom;
+  const double dy = (int64_t{Y} - pressY_) / view_.Zoom;
+  const geometry::PixelRect& a = atPress_;
+  // Twice the centre, in pixel edges: it stays whole between two pixels.
+  const int64_t centreX2 = a.Left + a.Right + 1, centreY2 = a.Top + a.Bottom + 1;
+  // A side reaching out to the grabbed pixel on one side of the centre and as far on the
+  // other: the pixel's outer edge is |2 x + 1 - centre2| / 2 from the centre.
+  auto across = [](int64_t pixel, int64_t centre2) {
+    return std::llabs(2 * pixel + 1 - centre2) + 1;
+  };
+  int64_t width = a.Width(), height = a.Height();
+  const FrameHandle h = ActiveHandle;
+  const bool corner = h == FrameHandle::TopLeft || h == FrameHandle::TopRight ||
+                      h == FrameHandle::BottomRight || h == FrameHandle::BottomLeft;
+  const bool left =
+      h == FrameHandle::TopLeft || h == FrameHandle::BottomLeft || h == FrameHandle::LeftMiddle;
+  const bool top =
+      h == FrameHandle::TopLeft || h == FrameHandle::TopRight || h == FrameHandle::TopMiddle;
+  if (corner || h == FrameHandle::LeftMiddle || h == FrameHandle::RightMiddle)
+    width = across(PixelX(static_cast<double>(left ? a.Left : a.Right) + dx), centreX2);
+  if (corner || h == FrameHandle::TopMiddle || h == FrameHandle::BottomMiddle)
+    height = across(PixelY(static_cast<double>(top ? a.Top : a.Bottom) + dy), centreY2);
+  // The most each side can have about that centre on the photo.
+  const int64_t roomX = std::max<int64_t>(1, std::min(centreX2, 2 * photo_.Width - centreX2));
+  const int64_t roomY = std::max<int64_t>(1, std::min(centreY2, 2 * photo_.Height - centreY2));
+  FrameSides sides{std::min(width, roomX), std::min(height, roomY)};
+  if (corner && p.Holds()) {
+    const FrameSides wanted = Covering(width, height, p);
+    sides = LargestWithin(std::min(wanted.Width, roomX), std::min(wanted.Height, roomY), p);
+  }
+  // Where the parities differ, half a pixel towards the top left.
+  const int64_t l = (centreX2 - sides.Width) / 2, t = (centreY2 - sides.Height) / 2;
+  return {l, t, l + sides.Width - 1, t + sides.Height - 1};
 }
 
 geometry::PixelRect CropDrag::Move(int32_t X, int32_t Y) const {

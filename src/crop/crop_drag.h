@@ -42,7 +42,11 @@ struct CropDrag {
 
   // One mouse move with the button held: the frame's pixels now, or nothing while the
   // pointer stays in the press point's zone. Only draw and resize steps read the proportion.
-  std::optional<geometry::PixelRect> Step(int32_t X, int32_t Y, const RequestedProportion& p);
+  // aboutCentre (Alt held): a handle resizes the frame symmetrically about its centre at the
+  // press, the opposite corner or edge going the other way, as far as the photo lets the
+  // nearer side go.
+  std::optional<geometry::PixelRect> Step(int32_t X, int32_t Y, const RequestedProportion& p,
+                                          bool aboutCentre = false);
 
   // The view and the photo the drag works on, as they were at the press.
   const geometry::ViewTransform& View() const { return view_; }
@@ -57,6 +61,7 @@ struct CropDrag {
   int64_t PixelX(double photoX) const;
   int64_t PixelY(double photoY) const;
   geometry::PixelRect Resize(int32_t X, int32_t Y, const RequestedProportion& p) const;
+  geometry::PixelRect ResizeAboutCentre(int32_t X, int32_t Y, const RequestedProportion& p) const;
   geometry::PixelRect Move(int32_t X, int32_t Y) const;
 
   geometry::ViewTransform view_;

@@ -38,6 +38,24 @@ PixelRect Centred(const PixelRect& within, FrameSides sides) {
   return {left, top, left + sides.Width - 1, top + sides.Height - 1};
 }
 
+// The frame moved the least way onto the photo, its sides at most the photo's.
+PixelRect OntoPhoto(PixelRect r, geometry::PixelSize photo) {
+  const int64_t width = std::min<int64_t>(r.Width(), photo.Width);
+  const int64_t height = std::min<int64_t>(r.Height(), photo.Height);
+  r.Left = std::clamp<int64_t>(r.Left, 0, photo.Width - width);
+  r.Top = std::clamp<int64_t>(r.Top, 0, photo.Height - height);
+  return {r.Left, r.Top, r.Left + width - 1, r.Top + height - 1};
+}
+
+// Sides cut to the photo; held to the proportion, the largest frame of it within them.
+FrameSides FittingSides(FrameSides sides, const RequestedProportion& proportion,
+                        geometry::PixelSize photo) {
+  const FrameSides cut{std::min<int64_t>(sides.Width, photo.Width),
+                       std::min<int64_t>(sides.Height, photo.Height)};
+  if (!proportion.Holds() || (cut == sides && HasProportion(sides, proportion))) return cut;
+  return LargestWithin(cut.Width, cut.Height, proportion);
+}
+
 }  // namespace
 
 void FrameEditor::Press(const geometry::ViewTransform& view, geometry::PixelSize photo, bool locked,
@@ -47,8 +65,9 @@ void FrameEditor::Press(const geometry::ViewTransform& view, geometry::PixelSize
   drag_.Press(Frame, view, photo, locked, X, Y, HandleReach, DragThreshold);
 }
 
-bool FrameEditor::Move(int32_t X, int32_t Y, const RequestedProportion& proportion) {
-  const std::optional<PixelRect> step = drag_.Step(X, Y, proportion);
+bool FrameEditor::Move(int32_t X, int32_t Y, const RequestedProportion& proportion,
+                       bool aboutCentre) {
+  const std::optional<PixelRect> step = drag_.Step(X, Y, proportion, aboutCentre);
   if (!step) return false;
   const GridSnap how = drag_.StepFitsProportion() ? GridSnap::KeepFarEdges : GridSnap::KeepSize;
   return Place(Snapped(*step, how, proportion, drag_.Photo()).InPhoto(), drag_.View(),
@@ -146,6 +165,25 @@ bool FrameEditor::MoveEdge(FrameEdge edge, int delta, const RequestedProportion&
   }
   return PlaceAndRemember(Snapped(r, GridSnap::KeepFarEdges, proportion, photo).InPhoto(), view,
                           photo);
+}
+
+bool FrameEditor::PlaceTyped(const PixelRect& typed, const RequestedProportion& proportion,
+                             const geometry::ViewTransform& view, geometry::PixelSize photo) {
+  if (Dragging() || !PhotoUsable(photo) || typed.Width() < 1 || typed.Height() < 1) return false;
+  const FrameSides sides = FittingSides(SidesOf(typed), proportion, photo);
+  const PixelRect r = OntoPhoto(
+      {typed.Left, typed.Top, typed.Left + sides.Width - 1, typed.Top + sides.Height - 1}, photo);
+  return PlaceAndRemember(Snapped(r, GridSnap::KeepSize, proportion, photo).InPhoto(), view, photo);
+}
+
+bool FrameEditor::SwapOrientation(const RequestedProportion& proportion,
+                                  const geometry::ViewTransform& view, geometry::PixelSize photo) {
+  if (!Frame.Exists || Dragging() || !PhotoUsable(photo)) return false;
+  const PixelRect r = FramePixels(Frame.PhotoRect, photo);
+  const FrameSides sides = FittingSides({r.Height(), r.Width()}, proportion, photo);
+  return PlaceAndRemember(
+      Snapped(OntoPhoto(Centred(r, sides), photo), GridSnap::KeepSize, proportion, photo).InPhoto(),
+      view, photo);
 }
 
 bool FrameEditor::FrameWholePhoto(const RequestedProportion& proportion,

@@ -49,8 +49,9 @@ class FrameEditor {
   // changes nothing: the drag goes on.
   void Press(const geometry::ViewTransform& view, geometry::PixelSize photo, bool locked, int32_t X,
              int32_t Y);
-  // A move with the button held; whether the frame changed.
-  bool Move(int32_t X, int32_t Y, const RequestedProportion& proportion);
+  // A move with the button held; whether the frame changed. aboutCentre (Alt held): a
+  // handle resizes the frame about its centre (CropDrag::Step).
+  bool Move(int32_t X, int32_t Y, const RequestedProportion& proportion, bool aboutCentre = false);
   // The release of any button ends the drag; the frame is what its last step made, and a
   // press that never became a drag leaves it as it was.
   void Release();
@@ -68,6 +69,18 @@ class FrameEditor {
   // leave the photo. Nothing without a frame.
   bool MoveEdge(FrameEdge edge, int delta, const RequestedProportion& proportion,
                 const geometry::ViewTransform& view, geometry::PixelSize photo);
+  // The frame typed in numbers (left, top, width, height in photo pixels): sides that do not
+  // fit on the photo are cut to it (with the proportion holding, to the largest frame of
+  // the proportion within them), then the frame is moved onto the photo. Nothing without a
+  // photo or while a drag runs, or for a side below one pixel.
+  bool PlaceTyped(const geometry::PixelRect& typed, const RequestedProportion& proportion,
+                  const geometry::ViewTransform& view, geometry::PixelSize photo);
+  // Portrait to landscape and back: the frame's width and height change places about its
+  // centre. With the proportion holding (the proportion asked for after the swap), a frame
+  // that would not fit on the photo turned becomes the largest frame of the proportion
+  // that does; then it is moved onto the photo. Nothing without a frame.
+  bool SwapOrientation(const RequestedProportion& proportion, const geometry::ViewTransform& view,
+                       geometry::PixelSize photo);
   // The whole photo; when the proportion holds, the largest frame of it, centred.
   bool FrameWholePhoto(const RequestedProportion& proportion, const geometry::ViewTransform& view,
                        geometry::PixelSize photo);

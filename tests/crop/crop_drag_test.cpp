@@ -81,5 +81,81 @@ TEST(CropDrag, AMoveKeepsTheSizeAndTheGrabbedPointUnderThePointer) {
   }
 }
 
+// Alt held: a handle resizes about the frame's centre at the press, as far as the nearer
+// side has room on the photo. At zoom 1 on a 400 x 300 photo.
+TEST(CropDrag, AltResizesAboutTheCentre) {
+  geometry::ViewTransform t;
+  t.Zoom = 1;
+  t.ViewWidth = 400;
+  t.ViewHeight = 300;
+  const geometry::PixelSize photo{400, 300};
+  struct Case {
+    const char* name;
+    geometry::PixelRect start;
+    int pressX, pressY, toX, toY;
+    RequestedProportion proportion;
+    geometry::PixelRect end;
+  } const cases[] = {
+      // 20 right and 10 down from the corner: 40 wider and 20 higher about (149.5, 124.5).
+      {"a corner, free", {100, 100, 199, 149}, 199, 149, 219, 159, {}, {80, 90, 219, 159}},
+      {"the top-left corner goes the same way out",
+       {100, 100, 199, 149},
+       100,
+       100,
+       80,
+       90,
+       {},
+       {80, 90, 219, 159}},
+      {"a corner, locked 2 : 1, off the proportion: covered",
+       {100, 100, 199, 149},
+       199,
+       149,
+       229,
+       159,
+       {2, 1, true},
+       {70, 85, 229, 164}},
+      {"an edge's middle moves both sides",
+       {100, 100, 199, 149},
+       199,
+       124,
+       209,
+       124,
+       {},
+       {90, 100, 209, 149}},
+      {"past the centre the frame grows again, mirrored",
+       {100, 100, 199, 149},
+       199,
+       149,
+       99,
+       149,
+       {},
+       {99, 100, 200, 149}},
+      {"the nearer photo edge stops both sides",
+       {10, 100, 109, 149},
+       109,
+       149,
+       209,
+       149,
+       {},
+       {0, 100, 119, 149}},
+      {"locked at the edge: the largest frame of the proportion with room",
+       {10, 100, 109, 149},
+       109,
+       149,
+       209,
+       199,
+       {2, 1, true},
+       {0, 95, 119, 154}},
+  };
+  for (const Case& c : cases) {
+    CropDrag drag;
+    drag.Press(FrameOn(c.start, t), t, photo, c.proportion.Locked, c.pressX, c.pressY);
+    ASSERT_NE(drag.ActiveHandle, FrameHandle::None) << c.name;
+    const auto r = drag.Step(c.toX, c.toY, c.proportion, /*aboutCentre=*/true);
+    ASSERT_TRUE(r) << c.name;
+    EXPECT_EQ(*r, c.end) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace framix

@@ -7,6 +7,7 @@
 #include "geometry/rect_printers.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "geometry/rect_mapping.h"
@@ -175,6 +176,64 @@ TEST(FrameEditorDrag, AClickChangesNothingAndEscapePutsTheFrameBack) {
   EXPECT_FALSE(e.Dragging());
   EXPECT_EQ(e.Frame.PhotoRect, drawn);
   EXPECT_EQ(e.Frame.ViewRect, geometry::PhotoRectToView(drawn, t));
+}
+
+TEST(FrameEditorNumbers, ATypedFrameIsCutToThePhotoThenMovedOntoIt) {
+  const geometry::ViewTransform t = ZoomOne();
+  struct Case {
+    const char* name;
+    geometry::PixelRect typed;
+    RequestedProportion proportion;
+    std::optional<Photo> end;  // none: refused, the frame as it was
+  } const cases[] = {
+      {"inside, free", {10, 20, 109, 69}, {16, 9, false}, Photo{10, 20, 109, 69}},
+      {"past the right edge: moved left",
+       {300, 0, 599, 99},
+       {16, 9, false},
+       Photo{100, 0, 399, 99}},
+      {"locked, past the corner", {200, 200, 519, 379}, Locked(16, 9), Photo{80, 120, 399, 299}},
+      {"locked, larger than the photo: the largest of the proportion",
+       {0, 0, 799, 449},
+       Locked(16, 9),
+       Photo{0, 0, 399, 224}},
+      {"a side of no pixel", {10, 10, 9, 50}, {16, 9, false}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    FrameEditor e;
+    const Photo start{1, 1, 2, 2};
+    e.Frame = {geometry::PhotoRectToView(start, t), start, true};
+    EXPECT_EQ(e.PlaceTyped(c.typed, c.proportion, t, kPhoto), c.end.has_value()) << c.name;
+    EXPECT_EQ(e.Frame.PhotoRect, c.end.value_or(start)) << c.name;
+    EXPECT_EQ(e.Frame.ViewRect, geometry::PhotoRectToView(e.Frame.PhotoRect, t)) << c.name;
+  }
+}
+
+TEST(FrameEditorNumbers, ASwapTurnsTheFrameAboutItsCentreAndKeepsItOnThePhoto) {
+  const geometry::ViewTransform t = ZoomOne();
+  struct Case {
+    const char* name;
+    Photo start;
+    RequestedProportion proportion;  // as asked for after the swap
+    Photo end;
+  } const cases[] = {
+      {"3 : 2 becomes 2 : 3 about the centre",
+       {125, 100, 274, 199},
+       Locked(2, 3),
+       {150, 75, 249, 224}},
+      {"pushed back down onto the photo", {0, 0, 299, 199}, Locked(2, 3), {50, 0, 249, 299}},
+      {"free, cut to the photo's height", {0, 0, 399, 199}, {1, 1, false}, {100, 0, 299, 299}},
+      {"locked, too tall turned: the largest 1 : 2 there",
+       {0, 50, 399, 249},
+       Locked(1, 2),
+       {125, 0, 274, 299}},
+  };
+  for (const Case& c : cases) {
+    FrameEditor e;
+    e.Frame = {geometry::PhotoRectToView(c.start, t), c.start, true};
+    EXPECT_TRUE(e.SwapOrientation(c.proportion, t, kPhoto)) << c.name;
+    EXPECT_EQ(e.Frame.PhotoRect, c.end) << c.name;
+  }
+  EXPECT_FALSE(FrameEditor{}.SwapOrientation(Locked(1, 1), t, kPhoto)) << "no frame";
 }
 
 }  // namespace
