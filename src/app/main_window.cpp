@@ -74,6 +74,7 @@ void TfmQvFramix::Layout() {
     {&neWidth,              "neWidth",              &gbOptions,   {119, 41, 65, 21},       Align::None,    4},
     {&lbHeight,             "lbHeight",             &gbOptions,   {8, 76, 38, 13},         Align::None,   -1, true,  "Высота"},
     {&neHeight,             "neHeight",             &gbOptions,   {119, 67, 65, 21},       Align::None,    5},
+    {&sbSwap,               "sbSwap",               &gbOptions,   {96, 54, 20, 21}},
     {&chbWithoutScaling,    "chbWithoutScaling",    &gbOptions,   {8, 98, 145, 17},        Align::None,    7, true,  "Без масштабирования"},
     {&Panel4,               "Panel4",               &gbOptions,   {2, 115, 189, 51},       Align::None,    6},
     {&rbPixels,             "rbPixels",             &Panel4,      {8, 8, 65, 17},          Align::None,    1, true,  "Пиксели"},
@@ -107,6 +108,7 @@ void TfmQvFramix::Layout() {
     {&lNewVer,              "lNewVer",              &gbAbout,     {14, 89, 179, 13},      Align::None,   -1, false, "Доступна новая версия. Обновить.",  TextStyle::RedLink},
     {&btnFeedback,          "btnFeedback",          &gbAbout,     {17, 110, 169, 25},      Align::None,    0, false, "Обратная связь",                    TextStyle::RedText},
     {&lUpdatesOff,          "lUpdatesOff",          &gbAbout,     {8, 89, 190, 13},        Align::None,   -1, false, "Эта сборка не обновляется"},
+    {&cbLanguage,           "cbLanguage",           &gbAbout,     {120, 32, 78, 21},       Align::None,    1},
     {&StatusBar1,           "StatusBar1",           this,         {0, 601, 985, 19},       Align::Bottom},
   });
   // clang-format on
@@ -124,7 +126,9 @@ void TfmQvFramix::Layout() {
   sbsm.SetGlyph([](int dpi) { return ui::ZoomGlyph(ui::ZoomSign::Minus, dpi); });
   sbsp.Flat = true;
   sbsp.SetGlyph([](int dpi) { return ui::ZoomGlyph(ui::ZoomSign::Plus, dpi); });
-  for (ui::SpeedButton* b : {&sbPrev, &sbNext}) b->SetShowHint(true);
+  for (ui::SpeedButton* b : {&sbPrev, &sbNext, &sbSwap}) b->SetShowHint(true);
+  sbSwap.Flat = true;
+  sbSwap.SetGlyph([](int dpi) { return ui::SwapGlyph(dpi); });
   sbPrev.SetGlyph([](int dpi) { return ui::ArrowGlyph(ui::ArrowWay::Left, dpi); });
   sbNext.SetGlyph([](int dpi) { return ui::ArrowGlyph(ui::ArrowWay::Right, dpi); });
   TrackBar1.SetRange(0, view::kZoomSliderMax);
@@ -161,6 +165,9 @@ void TfmQvFramix::Layout() {
   ComboBox1.ItemHeight = 13;
   cbMetadata.ItemHeight = 13;
   cbMetadata.SetShowHint(true);
+  cbLanguage.ItemHeight = 13;
+  cbLanguage.SetItems({"Русский", "English"});
+  cbLanguage.SetShowHint(true);
   for (ui::SpeedButton* b : {&SpeedButton2, &SpeedButton1, &SpeedButton3}) b->SetShowHint(true);
   SpeedButton2.SetHint("Добавить в шаблоны");
   SpeedButton1.SetHint("Удалить из шаблонов");
@@ -184,6 +191,7 @@ void TfmQvFramix::WireEvents() {
   OnDpiChanged = [this] { FormDpiChanged(); };
   OnDropFiles = [this](const std::vector<std::string>& names) { WMDropFiles(names); };
   OnShortCut = [this](uint16_t& key, ui::ShiftState shift) { FormShortCut(key, shift); };
+  OnClose = [this] { FormClose(); };
 
   btnOpen.OnClick = [this] { btnOpenClick(); };
   sbPrev.OnClick = [this] { StepSeries(SeriesStep::Previous); };
@@ -201,7 +209,10 @@ void TfmQvFramix::WireEvents() {
   for (ui::NumericEdit* size : {&neWidth, &neHeight, &neDPI})
     size->OnChange = [this] { SizeOptionChange(); };
   for (ui::RadioButton* unit : {&rbPixels, &rbInchs, &rbCentimetre})
-    unit->OnClick = [this] { SizeOptionChange(); };
+    unit->OnClick = [this] { UnitClick(); };
+  sbSwap.OnClick = [this] { sbSwapClick(); };
+  cbLanguage.OnChange = [this] { cbLanguageChange(); };
+  StatusBar1.OnPanelDoubleClick = [this](size_t panel) { StatusBar1PanelDoubleClick(panel); };
   ComboBox1.OnChange = [this] { ComboBox1Change(); };
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
   SpeedButton2.OnClick = [this] { SpeedButton2Click(); };

@@ -81,6 +81,8 @@ class TfmQvFramix : public ui::Form {
   ui::NumericEdit neWidth;
   ui::Label lbHeight;
   ui::NumericEdit neHeight;
+  // Swaps the width and height boxes (X): portrait to landscape and back.
+  ui::SpeedButton sbSwap;
   ui::CheckBox chbWithoutScaling;
   ui::Panel Panel4;
   ui::RadioButton rbPixels;
@@ -115,6 +117,8 @@ class TfmQvFramix : public ui::Form {
   ui::Button btnFeedback;
   // Shown in a build without the maker's update key, which looks for no update.
   ui::Label lUpdatesOff;
+  // The interface language, switched at once.
+  ui::ComboBox cbLanguage;
   ui::StatusBar StatusBar1;
   ui::FileDialog OpenDialog1;
   ui::FileDialog SaveDialog1;
@@ -128,6 +132,8 @@ class TfmQvFramix : public ui::Form {
   // Whether the frame goes on to the next photo of a series (the photo's shortcut menu
   // turns it off and on; kept in the settings file).
   bool FrameTravels = true;
+  // The guide lines drawn inside the frame (G cycles them; kept in the settings file).
+  view::Guide Guides = view::Guide::None;
   // "Framix.ini" beside the executable, opened at creation.
   settings::SettingsFile Settings;
   TInfoSettings InfoSettings;
@@ -147,6 +153,8 @@ class TfmQvFramix : public ui::Form {
   int MinClientWidth() const override;
   int MinClientHeight() const override;
   void FormShortCut(uint16_t& Key, ui::ShiftState Shift);
+  // The window closes: the size options are kept for the next start.
+  void FormClose();
   void WMDropFiles(const std::vector<std::string>& names);
   void btnOpenClick();
   void PaintBox2ContextMenu(int X, int Y);
@@ -156,6 +164,11 @@ class TfmQvFramix : public ui::Form {
   void chbLosslessClick();
   void cbMetadataChange();
   void SizeOptionChange();
+  // A unit button: the width and height go over into the new unit at the DPI.
+  void UnitClick();
+  void sbSwapClick();
+  void cbLanguageChange();
+  void StatusBar1PanelDoubleClick(size_t panel);
   void ComboBox1Change();
   void SpeedButton1Click();
   void SpeedButton2Click();
@@ -180,6 +193,11 @@ class TfmQvFramix : public ui::Form {
   int64_t SizeToPixels(double Value);
   void UpdateSizeFieldsVisibility();
 
+  // Ctrl+E, a double-click on the readout: the frame typed in numbers.
+  void EditFrameInNumbers();
+  // G: the next guide (none, thirds, golden ratio, diagonals, centre cross).
+  void CycleGuides();
+
  private:
   void Layout();
   void WireEvents();
@@ -199,6 +217,8 @@ class TfmQvFramix : public ui::Form {
   bool FitFrameToProportion();
   // The frame as the view draws it, or nothing without one.
   std::optional<view::FrameOverlay> FrameOverlayNow() const;
+  // Whether the size asked for is a passport photo's: 35 x 45 mm, or its proportion.
+  bool PassportAsked() const;
   // The frame changed: drawn again, shown, and read out.
   void ShowFrame();
   // The status bar's readout of what a save of the frame would write.
@@ -224,6 +244,20 @@ class TfmQvFramix : public ui::Form {
   int metadataChoice_ = 1;
   // The last proportion the size fields gave.
   RequestedProportion lastReadable_;
+  // The unit the width and height boxes hold their numbers in, and the exact lengths (in
+  // inches at the DPI) a conversion last put there, so that going back gives the numbers
+  // before: 1080 px is 9.14 cm at 300 ppi, and 9.14 cm is 1080 px again.
+  SizeUnit unitShown_ = SizeUnit::Pixels;
+  struct Converted {
+    double widthInches, heightInches, dpi;
+    std::string widthText, heightText;
+  };
+  std::optional<Converted> converted_;
+  // Code sets the option boxes as a whole (a template, the options of the last close): a
+  // unit it sets is the numbers' own, not a conversion.
+  bool settingOptions_ = false;
+  // Sets the width and height boxes together, with one change of the proportion after.
+  void SetSizes(double width, double height);
   // The size field a draw or resize step found without a number; told once, at the release.
   const ui::Label* fieldEmptyInDrag_ = nullptr;
   // The right button went down alone: its release opens the shortcut menu.
@@ -282,6 +316,14 @@ class TfmQvFramix : public ui::Form {
   void LoadSettings();
   void SaveSettings();
   void ApplyLanguage();
+  // The last close's size options ([Options]), when the file has them.
+  void LoadLastOptions();
+  void SaveLastOptions();
+  // The templates of a first start, in the interface language.
+  TTemplateList ReadyTemplates() const;
+  // The list is still the first start's ready templates, untouched: a language switch
+  // makes them again in the new language.
+  bool readyTemplates_ = false;
   void FillTemplateBox(int index);
   templates::TemplateOptions OptionControls();
   // The template the option controls describe, or nothing (and a message saying why)

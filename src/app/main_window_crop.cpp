@@ -1,12 +1,15 @@
 #include "app/main_window.h"
 
+#include <cmath>
 #include <utility>
 
 #include "app/file_path.h"
+#include "app/frame_dialog.h"
 #include "app/frame_readout.h"
 #include "app/open_messages.h"
 #include "crop/frame_hit_test.h"
 #include "format/fill_text.h"
+#include "i18n/interface_texts.h"
 #include "output/lossless_crop.h"
 #include "ui/application.h"
 
@@ -18,6 +21,35 @@ namespace {
 
 // How far Shift makes an arrow key move the frame, in photo pixels.
 constexpr int kLargeStep = 10;
+
+// A passport photo is 35 x 45 mm; a size of its proportion within this part of it asks for
+// the passport guide.
+constexpr double kPassportProportion = 35.0 / 45.0;
+constexpr double kPassportTolerance = 0.005;
+
+// A length in inches at dpi pixels per inch, from and into a unit.
+double Inches(double value, SizeUnit unit, double dpi) {
+  switch (unit) {
+    case SizeUnit::Pixels:
+      return value / dpi;
+    case SizeUnit::Centimetres:
+      return value / 2.54;
+    case SizeUnit::Inches:
+      break;
+  }
+  return value;
+}
+double FromInches(double inches, SizeUnit unit, double dpi) {
+  switch (unit) {
+    case SizeUnit::Pixels:
+      return std::max(1.0, std::round(inches * dpi));  // a pixel count is whole
+    case SizeUnit::Centimetres:
+      return inches * 2.54;
+    case SizeUnit::Inches:
+      break;
+  }
+  return inches;
+}
 
 }  // namespace
 
@@ -141,9 +173,97 @@ void TfmQvFramix::chbLosslessClick() {
   UpdateLosslessGrid();
 }
 
+void TfmQvFramix::UnitClick() {
+  const SizeUnit unit = CheckedUnit();
+  if (unit != unitShown_ && !settingOptions_) {
+    const auto width = neWidth.Value(), height = neHeight.Value(), dpi = neDPI.Value();
+    // Without a number in a box, or without pixels per inch, the numbers stay as they are.
+    if (width && height && dpi && *dpi > 0) {
+      double widthInches = Inches(*width, unitShown_, *dpi);
+      double heightInches = Inches(*height, unitShown_, *dpi);
+      // The boxes still show what the last conversion put there: its exact lengths, so a
+      // way there and back gives the numbers before.
+      if (converted_ && converted_->dpi == *dpi && converted_->widthText == neWidth.Text() &&
+          converted_->heightText == neHeight.Text()) {
+        widthInches = converted_->widthInches;
+        heightInches = converted_->heightInches;
+      }
+      SetSizes(FromInches(widthInches, unit, *dpi), FromInches(heightInches, unit, *dpi));
+      converted_ = Converted{widthInches, heightInches, *dpi, neWidth.Text(), neHeight.Text()};
+    }
+  }
+  unitShown_ = unit;
+  SizeOptionChange();
+}
+
+void TfmQvFramix::SetSizes(double width, double height) {
+  // One change of the proportion, not two: the boxes' own handlers wait.
+  std::function<void()> widthChange, heightChange;
+  std::swap(widthChange, neWidth.OnChange);
+  std::swap(heightChange, neHeight.OnChange);
+  neWidth.SetValue(width);
+  neHeight.SetValue(height);
+  std::swap(widthChange, neWidth.OnChange);
+  std::swap(heightChange, neHeight.OnChange);
+}
+
+void TfmQvFramix::sbSwapClick() {
+  const std::string width = neWidth.Text(), height = neHeight.Text();
+  if (width == height) return;
+  std::function<void()> widthChange, heightChange;
+  std::swap(widthChange, neWidth.OnChange);
+  std::swap(heightChange, neHeight.OnChange);
+  neWidth.SetText(height);
+  neHeight.SetText(width);
+  std::swap(widthChange, neWidth.OnChange);
+  std::swap(heightChange, neHeight.OnChange);
+  if (converted_) {
+    std::swap(converted_->widthInches, converted_->heightInches);
+    std::swap(converted_->widthText, converted_->heightText);
+  }
+  NoteReadableProportion();
+  // With the lock on, the frame turns about its centre to the swapped proportion.
+  const RequestedProportion proportion = CurrentProportion();
+  if (View.PhotoLoaded && proportion.Holds() &&
+      Crop.SwapOrientation(proportion, View.Transform, View.PhotoSize())) {
+    ShowFrame();
+  } else {
+    View.ShowFrame(FrameOverlayNow());  // a passport guide may come or go
+    ShowFrameReadout();
+  }
+}
+
+void TfmQvFramix::EditFrameInNumbers() {
+  if (!View.PhotoLoaded || !Crop.Frame.Exists || Crop.Dragging()) return;
+  const geometry::PixelSize photo = View.PhotoSize();
+  TfmFrame dialog(App(), i18n::TextsFor(UiLanguage));
+  App().CreateForm(dialog);
+  const std::optional<geometry::PixelRect> typed =
+      dialog.Ask(FramePixels(Crop.Frame.PhotoRect, photo), CurrentProportion(), photo);
+  if (typed && Crop.PlaceTyped(*typed, CurrentProportion(), View.Transform, photo)) ShowFrame();
+}
+
+void TfmQvFramix::StatusBar1PanelDoubleClick(size_t panel) {
+  if (panel == 1) EditFrameInNumbers();  // the readout
+}
+
+void TfmQvFramix::CycleGuides() {
+  Guides = static_cast<view::Guide>((static_cast<int>(Guides) + 1) %
+                                    (static_cast<int>(view::Guide::Centre) + 1));
+  if (Crop.Frame.Exists) View.ShowFrame(FrameOverlayNow());
+}
+
+bool TfmQvFramix::PassportAsked() const {
+  const auto width = neWidth.Value(), height = neHeight.Value();
+  if (!width || !height) return false;
+  return std::abs(*width / *height / kPassportProportion - 1) <= kPassportTolerance;
+}
+
 void TfmQvFramix::SizeOptionChange() {
   NoteReadableProportion();
-  if (!FitFrameToProportion()) ShowFrameReadout();
+  if (FitFrameToProportion()) return;
+  if (Crop.Frame.Exists) View.ShowFrame(FrameOverlayNow());  // a passport guide may come or go
+  ShowFrameReadout();
 }
 
 void TfmQvFramix::NoteReadableProportion() {
@@ -177,7 +297,8 @@ RequestedProportion TfmQvFramix::CurrentProportion() const {
 
 std::optional<view::FrameOverlay> TfmQvFramix::FrameOverlayNow() const {
   if (!Crop.Frame.Exists) return std::nullopt;
-  return view::FrameOverlay{Crop.Frame.ViewRect, chbSaveProporsion.Checked()};
+  return view::FrameOverlay{Crop.Frame.ViewRect, chbSaveProporsion.Checked(), Guides,
+                            PassportAsked()};
 }
 
 void TfmQvFramix::ShowFrame() {
@@ -207,7 +328,7 @@ void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton Button, ui::ShiftState Shif
   Crop.Press(View.Transform, View.PhotoSize(), chbSaveProporsion.Checked(), X, Y);
 }
 
-void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int X, int Y) {
+void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState Shift, int X, int Y) {
   if (!Crop.Dragging()) {
     PaintBox2.SetCursor(
         HoverCursor(Crop.Frame, chbSaveProporsion.Checked(), X, Y, Crop.HandleReach));
@@ -215,7 +336,8 @@ void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState, int X, int Y) {
   }
   const RequestedProportion proportion =
       Crop.MoveFitsProportion() ? ReadRequestedProportion() : RequestedProportion{};
-  if (Crop.Move(X, Y, proportion)) ShowFrame();
+  // Alt: a handle resizes the frame about its centre.
+  if (Crop.Move(X, Y, proportion, Shift & ui::ssAlt)) ShowFrame();
 }
 
 void TfmQvFramix::PaintBox2MouseUp(ui::MouseButton Button, ui::ShiftState, int X, int Y) {

@@ -6,6 +6,7 @@
 #include "app/file_path.h"
 #include "app/shell_integration.h"
 #include "crop/frame_hit_test.h"
+#include "ui/application.h"
 #include "update/hand_off.h"
 #include "update/update_key.h"
 
@@ -23,6 +24,7 @@ void TfmQvFramix::FormCreate() {
   TemplateList.clear();
   LoadSettings();
   ApplyLanguage();
+  LoadLastOptions();
   lUpdatesOff.SetVisible(!update::UpdatePublicKey());
   RegisterOpenWithVerb(os_.registry, executable, LangTexts.OpenWithVerbText);
   // The photo, view and composed bitmaps start empty with the view itself.
@@ -46,6 +48,15 @@ void TfmQvFramix::FormShow() {
     throw;
   }
   StartUpdateCheck();
+}
+
+void TfmQvFramix::FormClose() {
+  try {
+    SaveLastOptions();
+  } catch (const settings::SettingsError& e) {
+    // The window closes all the same; the options of the close before stay in the file.
+    App().ShowMessageBox(e.what(), App().Title, ui::mb::Ok | ui::mb::IconError);
+  }
 }
 
 void TfmQvFramix::FormDestroy() {
@@ -99,6 +110,15 @@ void TfmQvFramix::FormShortCut(uint16_t& Key, ui::ShiftState Shift) {
       break;
     case keys::Y:
       if (ctrl && !boxKeys) action = [this] { RedoFrame(); };
+      break;
+    case keys::E:
+      if (ctrl && !shift) action = [this] { EditFrameInNumbers(); };
+      break;
+    case keys::G:
+      if (!ctrl && !shift && !boxKeys) action = [this] { CycleGuides(); };
+      break;
+    case keys::X:
+      if (!ctrl && !shift && !boxKeys) action = [this] { sbSwapClick(); };
       break;
     case keys::Next:
     case keys::Prior:

@@ -130,6 +130,11 @@ void TfmQvFramix::PaintBox2ContextMenu(int X, int Y) {
       {},
       {t.MenuUndo, false, photo, [this] { UndoFrame(); }},
       {t.MenuRedo, false, photo, [this] { RedoFrame(); }},
+      {LangTexts.TypedFrameMenuText, false, photo && Crop.Frame.Exists,
+       [this] { EditFrameInNumbers(); }},
+      {format::FillText(LangTexts.GuideMenuText,
+                        {{"guide", LangTexts.GuideNames[static_cast<int>(Guides)]}}),
+       false, true, [this] { CycleGuides(); }},
       {},
       {t.MenuFrameTravels, FrameTravels, true,
        [this] {

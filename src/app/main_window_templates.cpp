@@ -6,11 +6,14 @@
 #include <string_view>
 
 #include "format/ascii_case.h"
+#include "format/fill_text.h"
+#include "format/number_format.h"
 #include "format/utf16_length.h"
 #include "i18n/interface_texts.h"
 #include "output/output_path.h"
 #include "settings/settings_keys.h"
 #include "settings/template_line.h"
+#include "templates/template_options.h"
 #include "templates/template_text.h"
 #include "ui/application.h"
 
@@ -37,6 +40,12 @@ std::optional<int32_t> TemplateKeyNumber(std::string_view key) {
 // What a crop keeps of the photo's metadata when the file says nothing usable.
 constexpr int32_t kDefaultMetadataChoice = 1;
 
+// The unit codes of the [Options] section, as template lines have them.
+constexpr const char* kUnitCodes[] = {"px", "inch", "cm"};
+
+// The interface languages of the language box, in its order.
+constexpr const char* kLanguages[] = {"ru", "en"};
+
 }  // namespace
 
 void TfmQvFramix::LoadSettings() {
@@ -50,6 +59,16 @@ void TfmQvFramix::LoadSettings() {
   const int32_t kept = Settings.ReadInteger(keys::kInfo, keys::kMetadata, kDefaultMetadataChoice);
   metadataChoice_ = kept >= 0 && kept <= 2 ? kept : kDefaultMetadataChoice;
 
+  // A file without a template count has never had a list: the first start's is the
+  // ready one, written only when the user changes it.
+  if (Settings.ReadString(keys::kSizes, keys::kSizesCount, "").empty()) {
+    TemplateList = ReadyTemplates();
+    readyTemplates_ = true;
+    unreadTemplateLines_.clear();
+    FillTemplateBox(0);
+    return;
+  }
+  readyTemplates_ = false;
   const int32_t count = Settings.ReadInteger(keys::kSizes, keys::kSizesCount, 0);
   const int32_t read = std::min(count, static_cast<int32_t>(kMaxTemplates));
   TemplateList.clear();
@@ -89,6 +108,7 @@ void TfmQvFramix::SaveSettings() {
     lines.emplace_back(keys::TemplateKey(lines.size()), line);
   }
   Settings.WriteSection(keys::kSizes, lines);
+  readyTemplates_ = false;  // the list is the user's now, in the language it was written in
   Settings.WriteString(keys::kInfo, keys::kLang, UiLanguage);
   if (!unreadTemplateLines_.empty() && !unreadTemplatesTold_) {
     unreadTemplatesTold_ = true;
@@ -137,6 +157,8 @@ void TfmQvFramix::ApplyLanguage() {
     {&btnSave,              &T::btnSave,               &T::btnSaveHint},
     {&sbPrev,               nullptr,                   &T::sbPrevHint},
     {&sbNext,               nullptr,                   &T::sbNextHint},
+    {&sbSwap,               nullptr,                   &T::sbSwapHint},
+    {&cbLanguage,           nullptr,                   &T::cbLanguageHint},
     {&gbAbout,              &T::gbAbout},
     {&lAboutNameL,          &T::lAboutNameL},
     {&lAboutNameR,          &T::lAboutNameR},
@@ -150,9 +172,10 @@ void TfmQvFramix::ApplyLanguage() {
   // clang-format on
   for (const ControlText& c : texts) {
     if (c.text) c.control->SetText(t.*c.text);
-    if (c.hint && t.*c.hint) {
-      c.control->SetShowHint(true);
-      c.control->SetHint(t.*c.hint);
+    if (c.hint) {
+      // A switch to a language without the hint takes the other language's away.
+      c.control->SetShowHint(t.*c.hint != nullptr);
+      c.control->SetHint(t.*c.hint ? t.*c.hint : "");
     }
   }
   // The metadata box's choices in the language, the choice kept; its hint says it in full.
@@ -167,7 +190,14 @@ void TfmQvFramix::ApplyLanguage() {
   LangTexts.ReadoutLosslessText = t.ReadoutLossless;
   LangTexts.LosslessRefusedText = t.LosslessRefused;
   LangTexts.PhotoFileChangedText = t.PhotoFileChanged;
-  if (t.HideAboutLink) lAboutLink.SetVisible(false);
+  LangTexts.DeleteTemplateText = t.DeleteTemplateQuestion;
+  LangTexts.GuideMenuText = t.MenuGuides;
+  LangTexts.TypedFrameMenuText = t.MenuTypedFrame;
+  const char* const guides[] = {t.GuideNone, t.GuideThirds, t.GuideGolden, t.GuideDiagonals,
+                                t.GuideCentre};
+  std::copy(std::begin(guides), std::end(guides), std::begin(LangTexts.GuideNames));
+  cbLanguage.SetItemIndex(UiLanguage == kLanguages[0] ? 0 : 1);
+  lAboutLink.SetVisible(!t.HideAboutLink);
   if (t.HideFeedback) btnFeedback.SetVisible(false);
 
   LangTexts.NoFrameText = t.NoFrame;
@@ -190,6 +220,103 @@ void TfmQvFramix::ApplyLanguage() {
                       t.MenuFrameTravels, t.ReplaceQuestion};
   LangTexts.SaveFailure = {t.SaveReadOnly, t.SaveIsFolder, t.SaveInUse,   t.SaveNoAccess,
                            t.SaveNoFolder, t.SaveDiskFull, t.SaveNoMemory};
+}
+
+void TfmQvFramix::cbLanguageChange() {
+  const int index = cbLanguage.ItemIndex();
+  if (index < 0 || index > 1 || UiLanguage == kLanguages[index]) return;
+  // A template name the user typed stays; the language's own placeholder is replaced.
+  const bool ownName = Edit1.Text() != i18n::TextsFor(UiLanguage).Edit1;
+  const std::string name = Edit1.Text();
+  UiLanguage = kLanguages[index];
+  ApplyLanguage();
+  if (ownName) Edit1.SetText(name);
+  if (readyTemplates_) {
+    TemplateList = ReadyTemplates();
+    FillTemplateBox(ComboBox1.ItemIndex());
+  }
+  ShowFrameReadout();
+  ShowSeriesPlace();
+  // The choice holds from now on; a refused write goes to the error box.
+  Settings.WriteString(keys::kInfo, keys::kLang, UiLanguage);
+}
+
+TTemplateList TfmQvFramix::ReadyTemplates() const {
+  const i18n::InterfaceTexts& t = i18n::TextsFor(UiLanguage);
+  struct Ready {
+    const char* name;
+    double width, height;
+    const char* unit;
+    int32_t dpi;
+    uint8_t quality;
+    const char* suffix;
+  } const ready[] = {
+      {t.ReadyPrint, 10, 15, "cm", 300, 95, "_10x15"},
+      {t.ReadyPrint, 13, 18, "cm", 300, 95, "_13x18"},
+      {t.ReadyPrint, 15, 21, "cm", 300, 95, "_15x21"},
+      {t.ReadyPrint, 20, 30, "cm", 300, 95, "_20x30"},
+      {t.ReadyPassport, 3.5, 4.5, "cm", 600, 95, "_35x45"},
+      {t.ReadyScreen, 1920, 1080, "px", 300, 90, "_1920x1080"},
+      {t.ReadyPortrait, 1080, 1350, "px", 300, 90, "_1080x1350"},
+      {t.ReadySquare, 1080, 1080, "px", 300, 90, "_1080x1080"},
+      {t.ReadyRatio, 1, 1, "au", 300, 90, "_1x1"},
+      {t.ReadyRatio, 4, 5, "au", 300, 90, "_4x5"},
+      {t.ReadyRatio, 2, 3, "au", 300, 90, "_2x3"},
+      {t.ReadyRatio, 16, 9, "au", 300, 90, "_16x9"},
+  };
+  TTemplateList list;
+  for (const Ready& r : ready) {
+    list.push_back({.Width = r.width,
+                    .Height = r.height,
+                    .KeepProportions = true,
+                    .Quality = r.quality,
+                    .Suffix = r.suffix,
+                    .Name = r.name,
+                    .UnitCode = r.unit,
+                    .Dpi = r.dpi});
+  }
+  return list;
+}
+
+void TfmQvFramix::LoadLastOptions() {
+  const std::optional<TMyItem> last =
+      settings::ParseTemplateLine(Settings.ReadString(keys::kOptions, keys::kLastOptions, ""));
+  if (last) {
+    settingOptions_ = true;
+    templates::ApplyTemplate(*last, OptionControls());
+    // Without scaling the line's unit says only that: the unit buttons are kept apart.
+    const std::string unit = Settings.ReadString(keys::kOptions, keys::kUnit, "");
+    ui::RadioButton* const buttons[] = {&rbPixels, &rbInchs, &rbCentimetre};
+    for (size_t i = 0; i < std::size(kUnitCodes); ++i)
+      if (unit == kUnitCodes[i]) buttons[i]->SetChecked(true);
+    settingOptions_ = false;
+    unitShown_ = CheckedUnit();
+    converted_.reset();
+    // The template chosen at the close is shown chosen; its values are not applied again
+    // over the boxes the user may have changed since.
+    const int32_t chosen = Settings.ReadInteger(keys::kOptions, keys::kTemplate, 0);
+    if (chosen > 0 && chosen <= static_cast<int32_t>(TemplateList.size()))
+      ComboBox1.SetItemIndex(chosen);
+  }
+  const int32_t guides = Settings.ReadInteger(keys::kOptions, keys::kGuides, 0);
+  if (guides >= 0 && guides <= static_cast<int32_t>(view::Guide::Centre))
+    Guides = static_cast<view::Guide>(guides);
+}
+
+void TfmQvFramix::SaveLastOptions() {
+  // Boxes without a number keep the options of the close before.
+  std::string line = Settings.ReadString(keys::kOptions, keys::kLastOptions, "");
+  if (output::FirstEmptyBox(CurrentSaveOptions(), output::NumbersFor::Template) ==
+      output::EmptyBox::None) {
+    if (const auto item = templates::ReadTemplate(OptionControls(), "px"))
+      line = settings::FormatTemplateLine(*item);
+  }
+  platform::Profile::Lines lines;
+  if (!line.empty()) lines.emplace_back(keys::kLastOptions, line);
+  lines.emplace_back(keys::kUnit, kUnitCodes[static_cast<size_t>(CheckedUnit())]);
+  lines.emplace_back(keys::kTemplate, std::to_string(std::max(0, ComboBox1.ItemIndex())));
+  lines.emplace_back(keys::kGuides, std::to_string(static_cast<int>(Guides)));
+  Settings.WriteSection(keys::kOptions, lines);
 }
 
 void TfmQvFramix::cbMetadataChange() {
@@ -234,7 +361,12 @@ void TfmQvFramix::ComboBox1Change() {
   if (k <= 0 || k > static_cast<int>(TemplateList.size())) return;  // "Custom" keeps the controls
   // A copy: a click handler the apply runs must not see the list entry change under it.
   const TMyItem item = TemplateList[static_cast<size_t>(k - 1)];
+  // The template's numbers are in its own unit: nothing converts.
+  settingOptions_ = true;
   templates::ApplyTemplate(item, OptionControls());
+  settingOptions_ = false;
+  unitShown_ = CheckedUnit();
+  converted_.reset();
 }
 
 void TfmQvFramix::SpeedButton2Click() {
@@ -254,6 +386,11 @@ void TfmQvFramix::SpeedButton2Click() {
 void TfmQvFramix::SpeedButton1Click() {
   const int k = ComboBox1.ItemIndex();
   if (k <= 0 || k > static_cast<int>(TemplateList.size())) return;
+  const std::string question = format::FillText(
+      LangTexts.DeleteTemplateText, {{"name", TemplateList[static_cast<size_t>(k - 1)].Name}});
+  if (App().ShowMessageBox(question, App().Title, ui::mb::YesNo | ui::mb::IconQuestion) !=
+      ui::mrYes)
+    return;
   TemplateList.erase(TemplateList.begin() + (k - 1));
   FillTemplateBox(0);
   SaveSettings();

@@ -149,6 +149,29 @@ const InterfaceTexts kEnglishTexts = {
     .PhotoFileChanged =
         "The photo's file has changed since it was opened. Nothing was saved; open the photo "
         "again.",
+    // Composing with numbers and guides.
+    .sbSwapHint = "Swap the width and the height (X)",
+    .FrameDialogCaption = "Frame",
+    .FrameDialogExplain = "The frame in the photo's pixels",
+    .FrameLeft = "Left",
+    .FrameTop = "Top",
+    .FrameOk = "OK",
+    .FrameCancel = "Cancel",
+    .MenuTypedFrame = "Frame in numbers…\tCtrl+E",
+    .MenuGuides = "Guides: {guide}\tG",
+    .GuideNone = "none",
+    .GuideThirds = "rule of thirds",
+    .GuideGolden = "golden ratio",
+    .GuideDiagonals = "diagonals",
+    .GuideCentre = "centre cross",
+    .DeleteTemplateQuestion = "Delete the template “{name}”?",
+    .cbLanguageHint = "Interface language",
+    .ReadyPrint = "Print",
+    .ReadyPassport = "Passport 35 × 45 mm",
+    .ReadyScreen = "Screen",
+    .ReadyPortrait = "Social, portrait",
+    .ReadySquare = "Social, square",
+    .ReadyRatio = "Without scaling",
 };
 
 }  // namespace framix::i18n

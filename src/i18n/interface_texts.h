@@ -146,6 +146,31 @@ struct InterfaceTexts {
   const char* ReadoutLossless;   // {w} x {h}: the block grid's steps in pixels
   const char* LosslessRefused;   // the transform will not take the photo; nothing written
   const char* PhotoFileChanged;  // the file is no longer the photo on screen; nothing written
+
+  // Composing with numbers and guides.
+  const char* sbSwapHint;          // the button that swaps the width and height boxes
+  const char* FrameDialogCaption;  // the frame typed in numbers
+  const char* FrameDialogExplain;
+  const char* FrameLeft;
+  const char* FrameTop;
+  const char* FrameOk;
+  const char* FrameCancel;
+  const char* MenuTypedFrame;  // the photo's shortcut menu: the same dialog
+  const char* MenuGuides;      // {guide}: the guide now drawn; a click shows the next
+  const char* GuideNone;
+  const char* GuideThirds;
+  const char* GuideGolden;
+  const char* GuideDiagonals;
+  const char* GuideCentre;
+  const char* DeleteTemplateQuestion;  // {name}: the template's name
+  const char* cbLanguageHint;
+  // The names of the ready templates of a first start (the list adds each one's size).
+  const char* ReadyPrint;     // a print, in centimetres
+  const char* ReadyPassport;  // the passport photo, 35 × 45 mm
+  const char* ReadyScreen;    // 1920 × 1080 px
+  const char* ReadyPortrait;  // 1080 × 1350 px
+  const char* ReadySquare;    // 1080 × 1080 px
+  const char* ReadyRatio;     // a proportion, cut without scaling
 };
 
 extern const InterfaceTexts kRussianTexts;

@@ -59,6 +59,12 @@ struct TLangTexts {
   std::string LosslessRefusedText;   // the transform will not take the photo
   std::string PhotoFileChangedText;  // the file is no longer the photo on screen
   std::string MetadataHints[3];      // what each choice of the metadata box keeps, in full
+
+  // Composing with numbers and guides.
+  std::string DeleteTemplateText;  // the question before a template goes; {name}
+  std::string GuideMenuText;       // the shortcut menu's guide entry; {guide}
+  std::string TypedFrameMenuText;  // the shortcut menu's entry of the frame in numbers
+  std::string GuideNames[5];       // by view::Guide
 };
 
 }  // namespace framix

@@ -150,6 +150,29 @@ const InterfaceTexts kRussianTexts = {
     .PhotoFileChanged =
         "Файл фотографии изменился после того, как она была открыта. Ничего не сохранено; откройте "
         "фотографию снова.",
+    // Composing with numbers and guides.
+    .sbSwapHint = "Поменять местами ширину и высоту (X)",
+    .FrameDialogCaption = "Рамка",
+    .FrameDialogExplain = "Рамка в пикселях фотографии",
+    .FrameLeft = "Слева",
+    .FrameTop = "Сверху",
+    .FrameOk = "ОК",
+    .FrameCancel = "Отмена",
+    .MenuTypedFrame = "Рамка в числах…\tCtrl+E",
+    .MenuGuides = "Направляющие: {guide}\tG",
+    .GuideNone = "нет",
+    .GuideThirds = "правило третей",
+    .GuideGolden = "золотое сечение",
+    .GuideDiagonals = "диагонали",
+    .GuideCentre = "центр",
+    .DeleteTemplateQuestion = "Удалить шаблон «{name}»?",
+    .cbLanguageHint = "Язык интерфейса",
+    .ReadyPrint = "Фото",
+    .ReadyPassport = "Паспорт 35 × 45 мм",
+    .ReadyScreen = "Экран",
+    .ReadyPortrait = "Соцсети, портрет",
+    .ReadySquare = "Соцсети, квадрат",
+    .ReadyRatio = "Без масштабирования",
 };
 
 }  // namespace framix::i18n

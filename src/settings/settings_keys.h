@@ -16,6 +16,14 @@ inline constexpr const char* kLang = "Lang";
 inline constexpr const char* kFrameTravels = "FrameTravels";
 inline constexpr const char* kMetadata = "Metadata";
 
+// [Options]: the size options as the window was last closed with them: a template line of
+// the boxes (as [Sizes] has them), the unit, the template chosen and the guide drawn.
+inline constexpr const char* kOptions = "Options";
+inline constexpr const char* kLastOptions = "Last";
+inline constexpr const char* kUnit = "Unit";
+inline constexpr const char* kTemplate = "Template";
+inline constexpr const char* kGuides = "Guides";
+
 // [Sizes]: the templates, "SizesCount" of them in "Size1", "Size2" …
 inline constexpr const char* kSizes = "Sizes";
 inline constexpr const char* kSizesCount = "SizesCount";

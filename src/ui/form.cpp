@@ -159,6 +159,7 @@ int Form::ShowModal() {
 }
 
 void Form::Close() {
+  Fire(OnClose);
   if (modal_) {
     modalResult_ = mrCancel;
   } else if (app_.MainForm() == this) {

@@ -31,6 +31,8 @@ enum class FormPosition : uint8_t { Designed, ScreenCenter };
 // - OnDpiChanged when the window takes another DPI (its first showing on a screen of
 //   another scale than 96 DPI, or a move to one), after its controls have taken their
 //   layout bounds at the new DPI and before the OnResize that always follows;
+// - OnClose when the window is closed, by the user or by code, before it hides (the
+//   main window: before the application ends);
 // - OnDropFiles with the full names of files dropped on the window, once it accepts them;
 // - OnShortCut first for every key the user presses in the window, whichever control has
 //   the focus; a handler that sets the key to 0 takes it, and the control never sees it.
@@ -45,7 +47,7 @@ class Form : public Control {
   BorderStyle Border = BorderStyle::Sizeable;
   FormPosition Position = FormPosition::ScreenCenter;
 
-  std::function<void()> OnCreate, OnShow, OnDestroy, OnResize, OnDpiChanged;
+  std::function<void()> OnCreate, OnShow, OnDestroy, OnResize, OnDpiChanged, OnClose;
   std::function<void(int& newWidth, int& newHeight, bool& resize)> OnCanResize;
   std::function<void(const std::vector<std::string>& names)> OnDropFiles;
   std::function<void(uint16_t& key, ShiftState shift)> OnShortCut;

@@ -118,6 +118,18 @@ image::Bitmap ArrowGlyph(ArrowWay way, int dpi) {
   return std::move(g.bmp);
 }
 
+image::Bitmap SwapGlyph(int dpi) {
+  Canvas g(9, 14, dpi);
+  const Bgr ink{0x40, 0x40, 0x40};
+  // A triangle pointing up at the top, one pointing down at the bottom, a stem between.
+  g.Fill(ink, [](double u, double v) {
+    const double fromTip = v <= 7.0 ? v : 14.0 - v;  // 0 at either point
+    const double half = fromTip <= 4.0 ? fromTip : 1.0;
+    return std::abs(u - 4.5) <= half;
+  });
+  return std::move(g.bmp);
+}
+
 bool GlyphPixelSet(const image::Bitmap& glyph, int x, int y) {
   return !std::equal(kGlyphTransparent, kGlyphTransparent + 3, glyph.Row(y) + 3 * x);
 }

@@ -23,6 +23,8 @@ image::Bitmap CloseGlyph(int dpi = kDesignDpi);
 // 10 x 13: a dark triangle pointing left (the photo before) or right (the photo after).
 enum class ArrowWay : uint8_t { Left, Right };
 image::Bitmap ArrowGlyph(ArrowWay way, int dpi = kDesignDpi);
+// Two arrows, up and down: the swap of the width and the height boxes, one above the other.
+image::Bitmap SwapGlyph(int dpi = kDesignDpi);
 
 // Whether the pixel at x, y of a glyph is painted (not the transparent colour).
 bool GlyphPixelSet(const image::Bitmap& glyph, int x, int y);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,12 @@ inline constexpr int kSpringPanel = -1;
 class StatusBar : public Control {
  public:
   StatusBar() : Control(ControlKind::StatusBar) {}
+
+  // The user double-clicked a panel (its index).
+  std::function<void(size_t panel)> OnPanelDoubleClick;
+  void UserDoubleClick(size_t panel) {
+    if (OnPanelDoubleClick && Enabled()) OnPanelDoubleClick(panel);
+  }
 
   const std::vector<StatusPanel>& Panels() const { return panels_; }
   void SetPanels(std::vector<StatusPanel> panels) {

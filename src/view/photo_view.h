@@ -121,6 +121,8 @@ class PhotoView {
   void BuildView(std::optional<image::FitView> prepared = std::nullopt);
   // The frame every compose draws from now on, or none.
   void SetFrame(std::optional<FrameOverlay> frame) { frame_ = frame; }
+  // The frame the window last handed over to draw.
+  const std::optional<FrameOverlay>& Frame() const { return frame_; }
   // The frame changed: kept, composed and put on the box. When the box shows the same view
   // with another frame, only the parts the two frames' drawings differ in are composed
   // and presented.

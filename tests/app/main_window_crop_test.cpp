@@ -425,6 +425,9 @@ TEST_F(CropDragFixture, SizeToPixelsReadsTheUnitAndTheDpiOnlyWhenNeeded) {
   main.rbCentimetre.UserClick();
   EXPECT_EQ(main.SizeToPixels(15), 1772);
 
+  // The switch to centimetres converted the boxes' inches: the numbers typed anew.
+  main.neWidth.UserType("1920");
+  main.neHeight.UserType("1080");
   const OutputSize size = main.CurrentOutputSize();
   EXPECT_EQ(size.Width, 1920);
   EXPECT_EQ(size.Height, 1080);

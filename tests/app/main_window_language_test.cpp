@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/dialog_window.h"
 #include "app/main_window.h"
@@ -143,7 +145,45 @@ TEST(Languages, EnglishTextsHideTheRussianOnlyLinks) {
   EXPECT_EQ(w.lSuffix.Hint(), "Suffix in the name of the output file");
   EXPECT_FALSE(w.lAboutLink.Visible());
   EXPECT_FALSE(w.btnFeedback.Visible());
-  EXPECT_EQ(w.ComboBox1.Items(), std::vector<std::string>{"Custom"});
+  ASSERT_EQ(w.ComboBox1.Items().size(), 13u) << "the ready templates of a first start";
+  EXPECT_EQ(w.ComboBox1.Items()[1], "Print (10x15cm)");
+}
+
+// Every text a control shows, hints and choices included, by the control's name.
+void CollectTexts(const ui::Control& c, std::vector<std::string>& texts) {
+  texts.push_back(c.Name + " text " + c.Text() + " hint " + c.Hint() + " shown " +
+                  (c.Visible() ? "1" : "0"));
+  if (c.Kind() == ui::ControlKind::ComboBox)
+    for (const std::string& item : static_cast<const ui::ComboBox&>(c).Items())
+      texts.push_back(c.Name + " item " + item);
+  for (const ui::Control* child : c.Children()) CollectTexts(*child, texts);
+}
+std::vector<std::string> TextsOf(const TfmQvFramix& w) {
+  std::vector<std::string> texts;
+  CollectTexts(w, texts);
+  return texts;
+}
+
+TEST(Languages, TheLanguageBoxSwitchesEveryTextAtOnceAndKeepsTheChoice) {
+  for (const auto& [from, to, index] : {std::tuple{"ru", "en", 1}, std::tuple{"en", "ru", 0}}) {
+    Languages switched(from), fresh(to);
+    TfmQvFramix& w = *switched.main;
+    w.cbLanguage.UserSelect(index);
+    EXPECT_EQ(w.UiLanguage, to);
+    EXPECT_EQ(switched.os.profile.Get("C:\\Framix\\Framix.ini", "Info", "Lang"), to);
+    const std::vector<std::string> got = TextsOf(w), want = TextsOf(*fresh.main);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << from << " to " << to;
+    EXPECT_EQ(w.LangTexts.NoFrameText, fresh.main->LangTexts.NoFrameText);
+    EXPECT_EQ(switched.app.Title, fresh.app.Title);
+  }
+
+  // A template name the user typed is theirs, in any language.
+  Languages l("ru");
+  l.main->Edit1.UserType("Свадьба");
+  l.main->cbLanguage.UserSelect(1);
+  EXPECT_EQ(l.main->Edit1.Text(), "Свадьба");
+  EXPECT_EQ(l.main->btnOpen.Text(), "Open Photo");
 }
 
 }  // namespace

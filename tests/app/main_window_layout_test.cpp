@@ -59,7 +59,8 @@ TEST(MainWindowLayout, InitialValues) {
   EXPECT_EQ(f.ScrollBar1.PageSize(), 0);
   EXPECT_FALSE(f.ScrollBar1.Vertical());
   EXPECT_TRUE(f.ScrollBar2.Vertical());
-  EXPECT_EQ(f.ComboBox1.Items(), std::vector<std::string>{"Custom"});
+  ASSERT_EQ(f.ComboBox1.Items().size(), 13u) << "the ready templates of a first start";
+  EXPECT_EQ(f.ComboBox1.Items()[0], "Custom");
   EXPECT_EQ(f.ComboBox1.ItemIndex(), 0);
   // The photo's size, the readout taking the room left, the place in the series.
   EXPECT_EQ(f.StatusBar1.Panels().size(), 3u);

@@ -61,8 +61,8 @@ TEST_F(Lifecycle, CreationSetsUpTheWindowInOrder) {
   EXPECT_EQ(w.MyProxy.ProxyPort, 3128);
   EXPECT_TRUE(w.AcceptFiles());
   EXPECT_EQ(w.Settings.Path(), "C:\\Програмы\\Framix\\Framix.ini");
-  EXPECT_TRUE(w.TemplateList.empty());
-  EXPECT_EQ(w.ComboBox1.Items(), std::vector<std::string>{"Custom"});
+  EXPECT_EQ(w.TemplateList.size(), 12u) << "the ready templates of a first start";
+  EXPECT_EQ(w.ComboBox1.Items().size(), 13u);
   // The verb is registered after the language is applied: it carries the language's text.
   EXPECT_EQ(
       os.registry.ReadString(RegistryRoot::ClassesRoot, "jpegfile\\shell\\OpenWithFramix", ""),

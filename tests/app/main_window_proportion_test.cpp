@@ -106,13 +106,13 @@ TEST_F(LockedProportion, AChangedProportionFitsTheFrameAndTheSaveKeepsTheDiscRou
   };
   const Case cases[] = {
       {"a 10 x 15 cm template", true, [&] { ChooseTemplate(kPhoto10x15); }, kPortrait, 1181, 1772},
-      {"10 and 15 typed key by key, then cm picked", true,
+      {"cm picked, then 10 and 15 typed key by key", true,
        [&] {
+         main.rbCentimetre.UserClick();
          main.neWidth.UserType("1");
          main.neWidth.UserType("10");
          main.neHeight.UserType("1");
          main.neHeight.UserType("15");
-         main.rbCentimetre.UserClick();
        },
        kPortrait, 1181, 1772},
       {"1000 and 1500 typed key by key, through an emptied box", true,
@@ -123,9 +123,9 @@ TEST_F(LockedProportion, AChangedProportionFitsTheFrameAndTheSaveKeepsTheDiscRou
        kPortrait, 1000, 1500},
       {"the lock switched on after 10 x 15 cm was set", false,
        [&] {
+         main.rbCentimetre.UserClick();
          main.neWidth.UserType("10");
          main.neHeight.UserType("15");
-         main.rbCentimetre.UserClick();
          main.chbSaveProporsion.UserClick();
        },
        kPortrait, 1181, 1772},

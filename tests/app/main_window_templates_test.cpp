@@ -1,6 +1,7 @@
 // The main window's settings file and template box, over the in-memory profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,12 +28,17 @@ struct Templates : ::testing::Test {
 
   void SetUp() override {
     os.process.executablePath = "C:\\Framix\\Framix.exe";
-    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
+    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned flags) {
       boxes.push_back(text);
-      return ui::mb::IdOk;
+      return flags & ui::mb::YesNo ? ui::mb::IdYes : ui::mb::IdOk;  // a question: yes
     };
   }
+  // A file without a template count is a first start, with the ready templates; unless a
+  // test asks for that, the file has a list the user emptied.
+  bool firstStart = false;
   TfmQvFramix& Start() {
+    if (!firstStart && !os.profile.Get(ini, "Sizes", "SizesCount"))
+      os.profile.Set(ini, "Sizes", "SizesCount", "0");
     main = std::make_unique<TfmQvFramix>(app, os.services);
     app.CreateForm(*main);
     main->Show();
@@ -55,13 +61,14 @@ struct Templates : ::testing::Test {
 };
 
 TEST_F(Templates, WithoutAFileTheDefaultsHoldAndNothingIsWritten) {
+  firstStart = true;
   TfmQvFramix& w = Start();
   EXPECT_EQ(w.UiLanguage, "ru");
   EXPECT_EQ(w.InfoSettings.Croped, 0);
   EXPECT_TRUE(w.InfoSettings.ShowUpdateDialog);
   EXPECT_EQ(w.InfoSettings.SSID, "");
-  EXPECT_TRUE(w.TemplateList.empty());
-  EXPECT_EQ(w.ComboBox1.Items(), std::vector<std::string>{"Custom"});
+  EXPECT_EQ(w.TemplateList.size(), 12u) << "the ready templates";
+  EXPECT_EQ(w.ComboBox1.Items().front(), "Custom");
   EXPECT_EQ(w.ComboBox1.ItemIndex(), 0);
   EXPECT_EQ(w.btnOpen.Text(), "Открыть фотографию");
   main.reset();
@@ -198,7 +205,7 @@ TEST_F(Templates, RemoveAndUpdateDoNothingWithCustomSelected) {
   TfmQvFramix& w = Start();
   w.SpeedButton1.UserClick();
   w.SpeedButton3.UserClick();
-  EXPECT_FALSE(os.profile.FileExists(ini)) << "no templates: nothing to save";
+  EXPECT_EQ(os.profile.writes, 0) << "no templates: nothing to save";
   w.SpeedButton2.UserClick();
   w.ComboBox1.UserSelect(0);
   w.Edit1.UserType("changed");
@@ -370,7 +377,8 @@ TEST_F(Templates, TemplatesBeyondWhatAStartReadsAreKept) {
 
   w.ComboBox1.UserSelect(1);
   w.SpeedButton1.UserClick();
-  EXPECT_EQ(boxes.size(), 1u) << "told once";
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), w.LangTexts.TemplatesKeptText), 1)
+      << "told once";
   const Lines section = os.profile.Section(ini, "Sizes");
   ASSERT_EQ(section.size(), 10500u);
   EXPECT_EQ(section[0], (Lines::value_type{"SizesCount", "10499"}));
@@ -411,6 +419,137 @@ TEST_F(Templates, TheUpdateChecksSsidWriteAndATemplateSaveBothLand) {
   worker.join();
   EXPECT_EQ(os.profile.Get(ini, "Info", "SSID"), "id199");
   EXPECT_EQ(os.profile.Get(ini, "Sizes", "SizesCount"), "20");
+}
+
+TEST_F(Templates, AFirstStartOffersTheReadySizesInTheInterfaceLanguage) {
+  struct Case {
+    const char* lang;
+    std::vector<std::string> entries;
+  } const cases[] = {
+      {"ru",
+       {"Custom", "Фото (10x15cm)", "Фото (13x18cm)", "Фото (15x21cm)", "Фото (20x30cm)",
+        "Паспорт 35 × 45 мм (3.5x4.5cm)", "Экран (1920x1080px)", "Соцсети, портрет (1080x1350px)",
+        "Соцсети, квадрат (1080x1080px)", "Без масштабирования (1x1)", "Без масштабирования (4x5)",
+        "Без масштабирования (2x3)", "Без масштабирования (16x9)"}},
+      {"en",
+       {"Custom", "Print (10x15cm)", "Print (13x18cm)", "Print (15x21cm)", "Print (20x30cm)",
+        "Passport 35 × 45 mm (3.5x4.5cm)", "Screen (1920x1080px)", "Social, portrait (1080x1350px)",
+        "Social, square (1080x1080px)", "Without scaling (1x1)", "Without scaling (4x5)",
+        "Without scaling (2x3)", "Without scaling (16x9)"}},
+  };
+  firstStart = true;
+  for (const Case& c : cases) {
+    os.profile.Set(ini, "Info", "Lang", c.lang);
+    TfmQvFramix& w = Start();
+    EXPECT_EQ(w.ComboBox1.Items(), c.entries) << c.lang;
+    EXPECT_FALSE(os.profile.Get(ini, "Sizes", "SizesCount")) << "nothing written at a start";
+
+    // The passport template: 600 ppi, locked, in centimetres.
+    w.ComboBox1.UserSelect(5);
+    EXPECT_TRUE(w.rbCentimetre.Checked());
+    EXPECT_EQ(w.neWidth.Value(), 3.5);
+    EXPECT_EQ(w.neHeight.Value(), 4.5);
+    EXPECT_EQ(w.neDPI.Value(), 600);
+    EXPECT_TRUE(w.chbSaveProporsion.Checked());
+    // A ratio: without scaling.
+    w.ComboBox1.UserSelect(12);
+    EXPECT_TRUE(w.chbWithoutScaling.Checked());
+    main.reset();
+  }
+
+  // Untouched, the list follows a switch of the language; once changed, it is the user's.
+  os.profile.Set(ini, "Info", "Lang", "ru");
+  TfmQvFramix& w = Start();
+  w.cbLanguage.UserSelect(1);
+  EXPECT_EQ(w.ComboBox1.Items(), cases[1].entries);
+  EXPECT_EQ(os.profile.Get(ini, "Info", "Lang"), "en");
+  w.ComboBox1.UserSelect(1);
+  w.SpeedButton1.UserClick();  // yes, delete
+  ASSERT_EQ(os.profile.Get(ini, "Sizes", "SizesCount"), "11");
+  EXPECT_EQ(os.profile.Get(ini, "Sizes", "Size1"), "13|18|true|95|_13x18|Print|cm|300");
+  w.cbLanguage.UserSelect(0);
+  EXPECT_EQ(w.ComboBox1.Items()[1], "Print (13x18cm)");
+  EXPECT_EQ(w.btnOpen.Text(), "Открыть фотографию");
+}
+
+TEST_F(Templates, DeletingATemplateAsksFirst) {
+  Sizes({{"SizesCount", "2"},
+         {"Size1", "10|15|true|85|_a|One|cm|300"},
+         {"Size2", "20|30|true|85|_b|Two|cm|300"}});
+  TfmQvFramix& w = Start();
+  int answer = ui::mb::IdNo;
+  std::vector<unsigned> asked;
+  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned flags) {
+    boxes.push_back(text);
+    asked.push_back(flags);
+    return answer;
+  };
+  w.ComboBox1.UserSelect(2);
+  w.SpeedButton1.UserClick();
+  ASSERT_EQ(boxes, std::vector<std::string>{"Удалить шаблон «Two»?"});
+  EXPECT_TRUE(asked[0] & ui::mb::YesNo);
+  EXPECT_EQ(w.TemplateList.size(), 2u) << "no: kept";
+  EXPECT_EQ(os.profile.Get(ini, "Sizes", "SizesCount"), "2");
+
+  answer = ui::mb::IdYes;
+  w.SpeedButton1.UserClick();
+  EXPECT_EQ(w.TemplateList.size(), 1u);
+  EXPECT_EQ(os.profile.Get(ini, "Sizes", "SizesCount"), "1");
+  EXPECT_EQ(w.ComboBox1.Items(), (std::vector<std::string>{"Custom", "One (10x15cm)"}));
+}
+
+TEST_F(Templates, TheLastOptionsComeBackAtTheNextStart) {
+  Sizes({{"SizesCount", "1"}, {"Size1", "10|15|true|85|_a|One|cm|300"}});
+  {
+    TfmQvFramix& w = Start();
+    w.ComboBox1.UserSelect(1);
+    w.neWidth.UserType("12.5");  // changed after the template was chosen
+    w.seCompressionQuality.UserType("93");
+    w.eSufix.UserType("_print");
+    w.chbSaveProporsion.UserClick();
+    w.Guides = view::Guide::Golden;
+    w.Close();
+  }
+  EXPECT_EQ(os.profile.Section(ini, "Options"),
+            (Lines{{"Last", "12.5|15|false|93|_print|One|cm|300"},
+                   {"Unit", "cm"},
+                   {"Template", "1"},
+                   {"Guides", "2"}}));
+  main.reset();
+  TfmQvFramix& again = Start();
+  EXPECT_EQ(again.neWidth.Value(), 12.5);
+  EXPECT_EQ(again.neHeight.Value(), 15);
+  EXPECT_TRUE(again.rbCentimetre.Checked());
+  EXPECT_EQ(again.seCompressionQuality.Value(), 93);
+  EXPECT_EQ(again.eSufix.Text(), "_print");
+  EXPECT_FALSE(again.chbSaveProporsion.Checked());
+  EXPECT_EQ(again.ComboBox1.ItemIndex(), 1) << "shown chosen, not applied again";
+  EXPECT_EQ(again.Guides, view::Guide::Golden);
+  // Without scaling, the unit buttons are kept apart from the line's "au".
+  again.rbInchs.UserClick();
+  again.chbWithoutScaling.UserClick();
+  again.Close();
+  main.reset();
+  TfmQvFramix& third = Start();
+  EXPECT_TRUE(third.chbWithoutScaling.Checked());
+  EXPECT_TRUE(third.rbInchs.Checked());
+
+  // An older file without the section starts as before.
+  main.reset();
+  os.profile.Write(ini, {platform::Profile::Edit::Section("Options", {})});
+  TfmQvFramix& old = Start();
+  EXPECT_EQ(old.neWidth.Value(), 1920);
+  EXPECT_TRUE(old.rbPixels.Checked());
+  EXPECT_EQ(old.Guides, view::Guide::None);
+}
+
+TEST_F(Templates, AClosedWindowWhoseOptionsCannotBeWrittenSaysSoAndCloses) {
+  TfmQvFramix& w = Start();
+  os.profile.SetReadOnly(ini, true);
+  w.Close();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Framix.ini"), std::string::npos) << boxes[0];
+  EXPECT_TRUE(app.Terminated());
 }
 
 }  // namespace

@@ -113,6 +113,20 @@ class StatusBarPeer : public WindowPeer {
     if ((what == Prop::Dpi || what == Prop::Bounds) && hwnd_) SyncPanels();
   }
 
+ protected:
+  bool Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+    const auto* note = reinterpret_cast<const NMHDR*>(lp);
+    if (msg == WM_NOTIFY && note->code == NM_DBLCLK) {
+      // A double-click past the last panel's text still lies in a panel: the last one.
+      const auto* mouse = reinterpret_cast<const NMMOUSE*>(lp);
+      const size_t count = bar_.Panels().size();
+      if (count) bar_.UserDoubleClick(std::min<size_t>(mouse->dwItemSpec, count - 1));
+      result = 0;
+      return true;
+    }
+    return WindowPeer::Reflect(msg, wp, lp, result);
+  }
+
  private:
   void SyncPanels() {
     const auto& panels = bar_.Panels();
