@@ -11,7 +11,7 @@
 namespace framix::bench {
 namespace {
 
-void BM_DragStepMouse(benchmark::State& state, int dpi) {
+void BM_DragStepMouse(benchmark::State& state, int dpi, view::Guide guides) {
   ui::Application app;
   platform::FakeServices os;
   TfmQvFramix main{app, os.services};
@@ -28,6 +28,7 @@ void BM_DragStepMouse(benchmark::State& state, int dpi) {
   }
   view.PhotoLoaded = true;
   view.ApplyZoom(view::ZoomChoice::FitToBox);
+  main.Guides = guides;
 
   // A new frame drawn from (300, 200) with the proportion lock on, as after start.
   main.PaintBox2.UserMouseDown(ui::MouseButton::Left, ui::ssLeft, 300, 200);
@@ -40,9 +41,14 @@ void BM_DragStepMouse(benchmark::State& state, int dpi) {
   main.PaintBox2.UserMouseUp(ui::MouseButton::Left, ui::ssNone, 1300, 800);
   if (!main.Crop.Frame.Exists) state.SkipWithError("no frame drawn");
 }
-BENCHMARK_CAPTURE(BM_DragStepMouse, , 96)->Name("BM_DragStepMouse")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_DragStepMouse, , 144)
+BENCHMARK_CAPTURE(BM_DragStepMouse, , 96, view::Guide::None)
+    ->Name("BM_DragStepMouse")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStepMouse, , 144, view::Guide::None)
     ->Name("BM_DragStepMouse144")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStepMouse, , 96, view::Guide::Thirds)
+    ->Name("BM_DragStepMouseThirds")
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -55,8 +55,17 @@ struct SettingsWin32 : ::testing::Test {
     DeleteFileW(ini.c_str());
     RemoveDirectoryW(platform::Widen(folder).c_str());
   }
+  // A folder without a settings file is a first start, with the ready templates; unless a
+  // test asks for that, the file has a list the user emptied (UTF-16, as the program writes).
+  bool firstStart = false;
   TfmQvFramix& Start() {
     main.reset();
+    if (!firstStart && GetFileAttributesW(ini.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      const std::wstring text = L"\xFEFF[Sizes]\r\nSizesCount=0\r\n";
+      std::ofstream(ini.c_str(), std::ios::binary)
+          .write(reinterpret_cast<const char*>(text.data()),
+                 static_cast<std::streamsize>(text.size() * sizeof(wchar_t)));
+    }
     main = std::make_unique<TfmQvFramix>(app, services);
     app.CreateForm(*main);
     return *main;
@@ -182,6 +191,7 @@ TEST_F(SettingsWin32, AWriteOverTheFileSizeLimitLeavesTheSettingsFileWhole) {
 }
 
 TEST_F(SettingsWin32, TemplatesInAnyScriptSurviveARestart) {
+  firstStart = true;
   Start();
   EXPECT_EQ(GetFileAttributesW(ini.c_str()), INVALID_FILE_ATTRIBUTES) << "starting writes nothing";
   AddTemplate("Паспорт");
@@ -196,10 +206,30 @@ TEST_F(SettingsWin32, TemplatesInAnyScriptSurviveARestart) {
       << "the name is in the file as UTF-16";
 
   TfmQvFramix& again = Start();
-  ASSERT_EQ(again.TemplateList.size(), 2u);
-  EXPECT_EQ(again.ComboBox1.Items(), (std::vector<std::string>{"Custom", "Паспорт (1920x1080px)",
-                                                               "证件照 | 3x4 (1920x1080px)"}));
+  ASSERT_EQ(again.TemplateList.size(), 14u) << "the first start's ready ones, and the two added";
+  const std::vector<std::string>& items = again.ComboBox1.Items();
+  EXPECT_EQ(std::vector<std::string>(items.end() - 2, items.end()),
+            (std::vector<std::string>{"Паспорт (1920x1080px)", "证件照 | 3x4 (1920x1080px)"}));
   EXPECT_EQ(again.UiLanguage, "ru");
+}
+
+TEST_F(SettingsWin32, TheOptionsOfTheLastCloseSurviveARestart) {
+  TfmQvFramix& w = Start();
+  w.rbCentimetre.UserClick();
+  w.neWidth.UserType("10");
+  w.neHeight.UserType("15");
+  w.eSufix.UserType("_печать");
+  w.seCompressionQuality.UserType("97");
+  w.Close();
+  EXPECT_NE(IniText().find(L"[Options]"), std::wstring::npos);
+
+  TfmQvFramix& again = Start();
+  EXPECT_TRUE(again.rbCentimetre.Checked());
+  EXPECT_EQ(again.neWidth.Value(), 10);
+  EXPECT_EQ(again.neHeight.Value(), 15);
+  EXPECT_EQ(again.eSufix.Text(), "_печать");
+  EXPECT_EQ(again.seCompressionQuality.Value(), 97);
+  EXPECT_EQ(boxes, std::vector<std::string>{});
 }
 
 TEST_F(SettingsWin32, CodePageFileLoadsUnderEachLocale) {

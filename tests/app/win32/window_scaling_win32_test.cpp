@@ -13,6 +13,7 @@
 
 #include "app/dialog_window.h"
 #include "app/feedback_window.h"
+#include "app/frame_dialog.h"
 #include "app/main_window.h"
 #include "app/three_windows.h"
 #include "app/win32/real_application.h"
@@ -47,11 +48,22 @@ void MoveToScreenOf(ui::Form& form, int dpi) {
 }
 
 struct ScaledRealWindows : win32_testing::RealApplication, window_testing::ThreeWindows {
+  // The frame typed in numbers, made when Ctrl+E asks for it, laid out with the others.
+  std::unique_ptr<TfmFrame> frame;
+
   ScaledRealWindows(int dpi, const char* lang) : ThreeWindows(app, lang) {
+    frame = std::make_unique<TfmFrame>(app, i18n::TextsFor(main->UiLanguage));
+    app.CreateForm(*frame);
     main->Show();
     app.Realize(*feedback);
     app.Realize(*dialog);
+    app.Realize(*frame);
     for (ui::Form* f : Forms()) MoveToScreenOf(*f, dpi);
+  }
+  std::vector<ui::Form*> Forms() {
+    std::vector<ui::Form*> forms = ThreeWindows::Forms();
+    forms.push_back(frame.get());
+    return forms;
   }
 };
 
