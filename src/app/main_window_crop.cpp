@@ -12,6 +12,7 @@
 #include "i18n/interface_texts.h"
 #include "output/lossless_crop.h"
 #include "ui/application.h"
+#include "ui/event.h"
 
 // The crop frame's mouse, wheel and key handlers, its readout, and the output-size option
 // handlers.
@@ -198,25 +199,19 @@ void TfmQvFramix::UnitClick() {
 
 void TfmQvFramix::SetSizes(double width, double height) {
   // One change of the proportion, not two: the boxes' own handlers wait.
-  std::function<void()> widthChange, heightChange;
-  std::swap(widthChange, neWidth.OnChange);
-  std::swap(heightChange, neHeight.OnChange);
+  ui::Detached widthOff(neWidth.OnChange), heightOff(neHeight.OnChange);
   neWidth.SetValue(width);
   neHeight.SetValue(height);
-  std::swap(widthChange, neWidth.OnChange);
-  std::swap(heightChange, neHeight.OnChange);
 }
 
 void TfmQvFramix::sbSwapClick() {
   const std::string width = neWidth.Text(), height = neHeight.Text();
   if (width == height) return;
-  std::function<void()> widthChange, heightChange;
-  std::swap(widthChange, neWidth.OnChange);
-  std::swap(heightChange, neHeight.OnChange);
-  neWidth.SetText(height);
-  neHeight.SetText(width);
-  std::swap(widthChange, neWidth.OnChange);
-  std::swap(heightChange, neHeight.OnChange);
+  {
+    ui::Detached widthOff(neWidth.OnChange), heightOff(neHeight.OnChange);
+    neWidth.SetText(height);
+    neHeight.SetText(width);
+  }
   if (converted_) {
     std::swap(converted_->widthInches, converted_->heightInches);
     std::swap(converted_->widthText, converted_->heightText);

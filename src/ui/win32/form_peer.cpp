@@ -79,6 +79,15 @@ class FormPeer : public WindowPeer {
         form_.UserClose();
         result = 0;
         return true;
+      case WM_SYSCOMMAND:
+        // Alt pressed and let go alone (held for a resize about the frame's centre) would put
+        // a window without a menu bar into menu mode, where the next key goes to the system
+        // menu instead of the photo. Alt+Space still opens that menu (its key in lp).
+        if ((wp & 0xFFF0) == SC_KEYMENU && lp == 0) {
+          result = 0;
+          return true;
+        }
+        return WindowPeer::OnMessage(msg, wp, lp, result);
       case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
         if (applying_ || (pos->flags & SWP_NOSIZE) || IsIconic(hwnd_) || IsZoomed(hwnd_))
