@@ -229,12 +229,15 @@ void TfmQvFramix::sbSwapClick() {
 }
 
 void TfmQvFramix::EditFrameInNumbers() {
-  if (!View.PhotoLoaded || !Crop.Frame.Exists || Crop.Dragging()) return;
+  if (!View.PhotoLoaded || Crop.Dragging()) return;
   const geometry::PixelSize photo = View.PhotoSize();
+  // Without a frame the boxes start from the whole photo.
+  const geometry::PixelRect start =
+      Crop.Frame.Exists ? FramePixels(Crop.Frame.PhotoRect, photo)
+                        : geometry::PixelRect{0, 0, photo.Width - 1, photo.Height - 1};
   TfmFrame dialog(App(), i18n::TextsFor(UiLanguage));
   App().CreateForm(dialog);
-  const std::optional<geometry::PixelRect> typed =
-      dialog.Ask(FramePixels(Crop.Frame.PhotoRect, photo), CurrentProportion(), photo);
+  const std::optional<geometry::PixelRect> typed = dialog.Ask(start, CurrentProportion(), photo);
   if (typed && Crop.PlaceTyped(*typed, CurrentProportion(), View.Transform, photo)) ShowFrame();
 }
 

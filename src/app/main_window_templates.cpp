@@ -7,7 +7,6 @@
 
 #include "format/ascii_case.h"
 #include "format/fill_text.h"
-#include "format/number_format.h"
 #include "format/utf16_length.h"
 #include "i18n/interface_texts.h"
 #include "output/output_path.h"
@@ -107,8 +106,8 @@ void TfmQvFramix::SaveSettings() {
   for (const std::string& line : unreadTemplateLines_) {
     lines.emplace_back(keys::TemplateKey(lines.size()), line);
   }
+  readyTemplates_ = false;  // the list is the user's now, whether or not the file takes it
   Settings.WriteSection(keys::kSizes, lines);
-  readyTemplates_ = false;  // the list is the user's now, in the language it was written in
   Settings.WriteString(keys::kInfo, keys::kLang, UiLanguage);
   if (!unreadTemplateLines_.empty() && !unreadTemplatesTold_) {
     unreadTemplatesTold_ = true;

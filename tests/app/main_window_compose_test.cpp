@@ -99,6 +99,18 @@ TEST_F(ComposeWindow, TheFrameTypedInNumbersFollowsTheLockAndStaysOnThePhoto) {
   }
   EXPECT_EQ(dialogs, 4);
 
+  // Without a frame the boxes start from the whole photo, and what is typed is the frame.
+  main.Crop.Clear();
+  Play({[](TfmFrame& d) {
+    d.neWidth.UserType("320");
+    d.neLeft.UserType("8");
+  }});
+  Key(keys::E, ui::ssCtrl);
+  EXPECT_EQ(shownLeft + " " + shownTop + " " + shownWidth + " " + shownHeight, "0 0 1600 1200");
+  EXPECT_EQ(FramePhoto(), (Photo{8, 0, 327, 179}));
+  EXPECT_TRUE(frame.Exists);
+  dialogs = 4;
+
   // A double-click on the readout opens it too; on the other parts, nothing.
   Play({});
   main.StatusBar1.UserDoubleClick(0);
