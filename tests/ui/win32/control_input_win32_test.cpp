@@ -17,6 +17,7 @@
 #include "ui/label.h"
 #include "ui/layout.h"
 #include "ui/paint_box.h"
+#include "ui/status_bar.h"
 #include "ui/win32/win32_backend.h"
 
 namespace framix::ui {
@@ -34,6 +35,7 @@ struct Fixture {
   SpinEdit spin;
   NumericEdit number;
   PaintBox box;
+  StatusBar bar;
   std::vector<std::string> seen;
   Fixture() {
     app.SetBackend(&backend);
@@ -53,7 +55,12 @@ struct Fixture {
         {&spin, "spin", &form, {110, 30, 80, 22}, Align::None, 1},
         {&box, "box", &form, {0, 100, 200, 150}},
         {&number, "number", &form, {200, 30, 80, 21}, Align::None, 2},
+        {&bar, "bar", &form, {0, 280, 400, 20}},
     });
+    bar.SetPanels({{100, "one"}, {100, "two"}, {kSpringPanel, "three"}});
+    bar.OnPanelDoubleClick = [this](size_t panel) {
+      seen.push_back("double-click " + std::to_string(panel));
+    };
     edit.MaxLength = 4;
     spin.Min = 1;
     spin.Max = 100;
@@ -76,6 +83,17 @@ struct Fixture {
     form.Show();
   }
 };
+
+TEST(ControlInputWin32, ADoubleClickOnAStatusPanelNamesThePanel) {
+  Fixture f;
+  HWND bar = WindowOf(f.bar);
+  for (const int x : {50, 150, 350}) {
+    SendMessageW(bar, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, 10));
+    SendMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, 10));
+  }
+  EXPECT_EQ(f.seen,
+            (std::vector<std::string>{"double-click 0", "double-click 1", "double-click 2"}));
+}
 
 TEST(ControlInputWin32, LinkClickAndHandCursor) {
   Fixture f;
