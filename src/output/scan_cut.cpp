@@ -1,6 +1,9 @@
 #include "output/scan_cut.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace framix::output {
 
@@ -9,49 +12,108 @@ namespace {
 constexpr uint8_t kMarkerStart = 0xFF, kSoi = 0xD8, kEoi = 0xD9, kApp0 = 0xE0;
 constexpr int kMaxDcCategory = 11;
 
-// Bits written as coded data: a 0xFF byte is followed by a stuffed zero.
+// Whether any of the low `bytes` bytes of word is 0xFF. The zero-byte test is exact for the
+// lowest zero byte; a borrow only marks bytes above a true one.
+bool HasFF(uint64_t word, int bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const uint64_t inverse = ~word;
+  const uint64_t low = bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1;
+  return ((inverse - kOnes) & ~inverse & kHighs & low) != 0;
+}
+
+uint64_t LoadBig64(const uint8_t* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+void StoreBig64(uint8_t* at, uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  std::memcpy(at, &word, sizeof word);
+}
+
+// Bits written as coded data into out: a 0xFF byte is followed by a stuffed zero.
 class StuffingWriter {
  public:
-  explicit StuffingWriter(std::vector<uint8_t>& out) : out_(out) {}
+  explicit StuffingWriter(std::vector<uint8_t>& out) : out_(out), used_(out.size()) {}
 
-  // The low n bits of bits, n <= 32.
-  void Put(uint32_t bits, int n) {
-    acc_ = acc_ << n | (bits & uint32_t((uint64_t(1) << n) - 1));
+  // The low n bits of bits, n <= 56.
+  void Put(uint64_t bits, int n) {
+    acc_ = acc_ << n | (bits & ((uint64_t(1) << n) - 1));
     count_ += n;
-    if (count_ >= 32) {
-      count_ -= 32;
-      const auto word = uint32_t(acc_ >> count_);
-      if (!HasFF(word)) {
-        const uint8_t bytes[4] = {uint8_t(word >> 24), uint8_t(word >> 16), uint8_t(word >> 8),
-                                  uint8_t(word)};
-        out_.insert(out_.end(), bytes, bytes + 4);
-      } else {
-        for (int shift = 24; shift >= 0; shift -= 8) Byte(uint8_t(word >> shift));
+    if (count_ < 8) return;
+    const int bytes = count_ / 8;
+    count_ %= 8;
+    const uint64_t word = acc_ >> count_;
+    // Room for the bytes and a stuffed zero after each.
+    if (out_.size() - used_ < 16)
+      out_.resize(std::max({out_.capacity(), out_.size() * 2, size_t{4096}}));
+    uint8_t* at = out_.data() + used_;
+    if (!HasFF(word, bytes)) {
+      StoreBig64(at, word << (64 - 8 * bytes));
+      used_ += size_t(bytes);
+      return;
+    }
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
+      const auto b = uint8_t(word >> shift);
+      out_[used_++] = b;
+      if (b == kMarkerStart) out_[used_++] = 0;
+    }
+  }
+  // Copies the coded bytes [at, end) of the file whole, dropping the zero after each 0xFF.
+  // The bits not yet written stay as many, so each byte out is the bits before it and the
+  // next byte shifted by that many; seven at a time where no 0xFF is met either way.
+  void PutWholeBytes(std::span<const uint8_t> file, size_t at, size_t end) {
+    constexpr size_t kRun = 7;
+    constexpr uint64_t kRunMask = (uint64_t(1) << 56) - 1;
+    // Room for every byte stuffed, at worst.
+    if (out_.size() - used_ < 2 * (end - at) + 16)
+      out_.resize(std::max({out_.capacity(), out_.size() * 2, used_ + 2 * (end - at) + 16}));
+    uint8_t* dst = out_.data() + used_;
+    const int r = count_;
+    uint64_t pending = acc_;
+    // The plain copy reads a whole word: it stops a word short of the file's end.
+    const size_t readable = std::min(end, file.size() >= 8 ? file.size() - 7 : 0);
+    while (at < end) {
+      if (at + kRun <= readable) {
+        const uint64_t bits = LoadBig64(file.data() + at) >> 8;
+        if (!HasFF(bits, kRun)) {
+          const uint64_t made = ((pending << (56 - r)) | (bits >> r)) & kRunMask;
+          if (!HasFF(made, kRun)) {
+            StoreBig64(dst, made << 8);
+            dst += kRun;
+          } else {
+            for (int shift = 48; shift >= 0; shift -= 8) {
+              *dst++ = uint8_t(made >> shift);
+              if (dst[-1] == kMarkerStart) *dst++ = 0;
+            }
+          }
+          pending = bits;
+          at += kRun;
+          continue;
+        }
       }
+      const uint8_t b = file[at];
+      *dst++ = uint8_t((pending << (8 - r)) | (b >> r));
+      if (dst[-1] == kMarkerStart) *dst++ = 0;
+      pending = b;
+      at += b == kMarkerStart ? 2 : 1;
     }
+    used_ = size_t(dst - out_.data());
+    acc_ = pending;
   }
-  // Ends the data on a byte, its last bits ones.
+  // Ends the data on a byte, its last bits ones, and out at the last byte written.
   void Finish() {
-    if (count_ % 8 != 0) Put(0xFF, 8 - count_ % 8);
-    while (count_ >= 8) {
-      count_ -= 8;
-      Byte(uint8_t(acc_ >> count_));
-    }
-  }
-  static bool HasFF(uint32_t word) {
-    const uint32_t inverse = ~word;
-    return ((inverse - 0x01010101u) & ~inverse & 0x80808080u) != 0;
+    if (count_ > 0) Put(0xFF, 8 - count_);
+    out_.resize(used_);
   }
 
  private:
-  void Byte(uint8_t b) {
-    out_.push_back(b);
-    if (b == kMarkerStart) out_.push_back(0);
-  }
-
   std::vector<uint8_t>& out_;
+  size_t used_;  // out_ is larger while it is written
   uint64_t acc_ = 0;
-  int count_ = 0;  // bits in acc_ not yet written, at its low end; under 32 between calls
+  int count_ = 0;  // bits in acc_ not yet written, at its low end; under 8 between calls
 };
 
 // Copies the coded bits [from, to) of the file: stuffed zeros are dropped on the way in and
@@ -65,29 +127,18 @@ bool CopyBits(std::span<const uint8_t> file, image::BitPosition from, image::Bit
   const int skip = int(from & 7), tail = int(to & 7);
   if (end >= file.size() && !(end == file.size() && tail == 0)) return false;
   if (at == end) {
-    if (tail > skip) out.Put(uint32_t(file[at] >> (8 - tail)), tail - skip);
+    if (tail > skip) out.Put(uint64_t(file[at] >> (8 - tail)), tail - skip);
     return true;
   }
   if (skip > 0) {
     out.Put(file[at], 8 - skip);
     at += file[at] == kMarkerStart ? 2 : 1;
   }
-  while (at < end) {
-    if (end - at >= 4) {
-      const uint32_t word = uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 |
-                            uint32_t(file[at + 2]) << 8 | file[at + 3];
-      if (!StuffingWriter::HasFF(word)) {
-        out.Put(word, 32);
-        at += 4;
-        continue;
-      }
-    }
-    const uint8_t b = file[at];
-    out.Put(b, 8);
-    at += b == kMarkerStart ? 2 : 1;
-  }
-  if (at != end) return false;
-  if (tail > 0) out.Put(uint32_t(file[at] >> (8 - tail)), tail);
+  // The bytes from at must end at end: a 0xFF just before it would take them past it, to a
+  // position inside a stuffed pair, which the index never gives.
+  if (at > end || (at < end && file[end - 1] == kMarkerStart)) return false;
+  out.PutWholeBytes(file, at, end);
+  if (tail > 0) out.Put(uint64_t(file[end] >> (8 - tail)), tail);
   return true;
 }
 
