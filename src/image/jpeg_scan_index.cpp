@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image/coded_words.h"
+
 namespace framix::image {
 
 namespace {
@@ -58,8 +60,14 @@ bool BuildTable(std::span<const uint8_t> counts, std::span<const uint8_t> symbol
       }
       if (length <= kFastBits) {
         const int shift = kFastBits - length;
-        for (int fill = 0; fill < (1 << shift); ++fill)
+        const int run = symbol >> 4, size = symbol & 15;
+        // A size of 0 ends the block unless it is a run of 16 zeros.
+        const int covers = size > 0 ? run + 1 : run == 15 ? 16 : 0;
+        const auto skip = size > kMaxAcSize ? 0 : uint16_t(covers << 5 | (length + size));
+        for (int fill = 0; fill < (1 << shift); ++fill) {
           t.fast[size_t((code << shift) | fill)] = uint16_t(length << 8 | symbol);
+          t.skip[size_t((code << shift) | fill)] = skip;
+        }
       }
     }
     t.maxCode[size_t(length)] = count > 0 ? code - 1 : -1;
@@ -186,6 +194,11 @@ class ScanBits {
     }
     return -1;
   }
+  // The skip table's entry for the next bits (HuffmanTable::skip).
+  uint16_t PeekSkip(const HuffmanTable& t) {
+    if (count_ < 32) Fill();
+    return t.skip[size_t(acc_ >> (count_ - kFastBits)) & ((1u << kFastBits) - 1)];
+  }
   // The next n bits (n <= 16), which Decode has left in the buffer.
   int Bits(int n) {
     count_ -= n;
@@ -211,6 +224,17 @@ class ScanBits {
 
   void Fill() {
     while (count_ <= 56) {
+      // Whole bytes at once where none is 0xFF.
+      const int room = (63 - count_) / 8;
+      if (!ended_ && room > 0 && next_ + 8 <= size_) {
+        const uint64_t word = LoadBig64(data_ + next_) >> (64 - 8 * room);
+        if (!HasFF(word, room)) {
+          acc_ = acc_ << (8 * room) | word;
+          count_ += 8 * room;
+          for (int i = 0; i < room; ++i) ring_[loaded_++ & kRingMask] = next_++;
+          continue;
+        }
+      }
       uint8_t b = 0;
       if (ended_ || next_ >= size_) {
         ended_ = true;
@@ -256,6 +280,14 @@ bool ReadDc(ScanBits& bits, const HuffmanTable& dc, int& difference) {
 // warning: a bad code, a run past the block's end, a size beyond 8-bit samples.
 bool ReadAc(ScanBits& bits, const HuffmanTable& ac) {
   for (int k = 1; k < kCoefficients;) {
+    if (const uint16_t e = bits.PeekSkip(ac)) {
+      bits.Skip(e & 31);
+      const int covers = e >> 5;
+      if (covers == 0) break;  // end of block
+      k += covers;
+      if (k > kCoefficients) return false;
+      continue;
+    }
     const int symbol = bits.Decode(ac);
     if (symbol < 0) return false;
     const int run = symbol >> 4, size = symbol & 15;

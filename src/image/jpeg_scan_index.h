@@ -19,6 +19,10 @@ struct HuffmanTable {
   // The codes of up to 9 bits, looked up by the next 9 bits: (length << 8 | symbol), or 0
   // for a longer code.
   std::array<uint16_t, 512> fast{};
+  // The same codes as an AC table's, with what passing them takes: the code's and its
+  // value's bits (the low 5 bits) and the coefficients they cover (above; 0 for the end of
+  // the block); 0 for a code the slow path reads.
+  std::array<uint16_t, 512> skip{};
   // Canonical decoding of the longer codes: the largest code of each length (-1: none) and
   // where that length's symbols start in symbols, less its first code.
   std::array<int32_t, 17> maxCode{};

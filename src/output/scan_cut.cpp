@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
+
+#include "image/coded_words.h"
 
 namespace framix::output {
 
@@ -12,26 +12,9 @@ namespace {
 constexpr uint8_t kMarkerStart = 0xFF, kSoi = 0xD8, kEoi = 0xD9, kApp0 = 0xE0;
 constexpr int kMaxDcCategory = 11;
 
-// Whether any of the low `bytes` bytes of word is 0xFF. The zero-byte test is exact for the
-// lowest zero byte; a borrow only marks bytes above a true one.
-bool HasFF(uint64_t word, int bytes) {
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  const uint64_t inverse = ~word;
-  const uint64_t low = bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1;
-  return ((inverse - kOnes) & ~inverse & kHighs & low) != 0;
-}
-
-uint64_t LoadBig64(const uint8_t* at) {
-  uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
-}
-
-void StoreBig64(uint8_t* at, uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  std::memcpy(at, &word, sizeof word);
-}
+using image::HasFF;
+using image::LoadBig64;
+using image::StoreBig64;
 
 // Bits written as coded data into out: a 0xFF byte is followed by a stuffed zero.
 class StuffingWriter {
