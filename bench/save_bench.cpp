@@ -126,8 +126,9 @@ void BM_SaveLosslessAhead(benchmark::State& state, const std::string& path) {
   AtOnce threads;
   output::ScanIndexAhead ahead;
   ahead.Prepare(threads, path);
-  std::vector<uint8_t> file;
   for (auto _ : state) {
+    // Into new memory each time, as the save reads it.
+    std::vector<uint8_t> file;
     if (image::ReadWholeFile(path, file) != image::ReadFileResult::Ok) {
       state.SkipWithError("not read");
       return;
