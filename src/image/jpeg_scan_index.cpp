@@ -10,9 +10,8 @@ namespace framix::image {
 namespace {
 
 constexpr uint8_t kMarkerStart = 0xFF, kSoi = 0xD8, kEoi = 0xD9, kSos = 0xDA, kDqt = 0xDB,
-                  kDht = 0xC4, kDri = 0xDD, kSof0 = 0xC0, kSof1 = 0xC1, kSof15 = 0xCF, kJpg = 0xC8,
-                  kDac = 0xCC, kApp0 = 0xE0, kApp14 = 0xEE, kApp15 = 0xEF, kCom = 0xFE,
-                  kRst0 = 0xD0;
+                  kDht = 0xC4, kDri = 0xDD, kSof0 = 0xC0, kSof1 = 0xC1, kApp0 = 0xE0, kApp14 = 0xEE,
+                  kApp15 = 0xEF, kCom = 0xFE, kRst0 = 0xD0;
 constexpr int kBlockSize = 8, kCoefficients = 64, kMaxDcCategory = 11, kMaxAcSize = 10;
 constexpr int kFastBits = 9, kMaxCodeLength = 16;
 // The DC predictors a component's blocks can carry without libjpeg's 16-bit coefficients
@@ -386,7 +385,6 @@ std::optional<JpegScanLayout> ReadScanLayout(std::span<const uint8_t> file) {
       }
     } else if (!(marker > kApp0 && marker <= kApp15) && marker != kCom) {
       // Other codings, arithmetic conditioning, a second frame, markers out of place.
-      static_assert(kSof0 < kJpg && kJpg < kDac && kDac < kSof15);
       return std::nullopt;
     }
     at += 2 + length;

@@ -35,8 +35,8 @@ struct HuffmanTable {
 
 // What cutting a baseline photo's coded data needs to know of its headers. Only a file of
 // one scan of all its components is described: 8-bit baseline or extended sequential
-// Huffman coding, one (grey) or three components in YCbCr, chroma not subsampled beyond
-// 2 x 2 of the luma's blocks.
+// Huffman coding, one (grey) or three components in YCbCr with the luma in one or two
+// blocks each way and each chroma component in one (4:4:4, 4:2:2, 4:4:0, 4:2:0).
 struct JpegScanLayout {
   struct Component {
     uint8_t id = 0;
