@@ -4,15 +4,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "bench/view_bench.h"
+#include "image/file_bytes.h"
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_metadata.h"
+#include "image/jpeg_scan_index.h"
 #include "output/crop_metadata.h"
 #include "output/lossless_crop.h"
 #include "output/save_photo.h"
+#include "output/scan_index_ahead.h"
 #include "platform/replacing_file.h"
+#include "platform/threads.h"
 
 namespace framix::bench {
 namespace {
@@ -88,7 +94,8 @@ void BM_SaveReencoded(benchmark::State& state, const std::string& path) {
                              out, metadata);
 }
 
-// The lossless save of the same frame: the file read and cut in its compressed form.
+// The lossless save of the same frame: the file read and cut in its compressed form, with
+// nothing made ahead.
 void BM_SaveLossless(benchmark::State& state, const std::string& path) {
   const std::string out = OutputBeside(path, "_lossless");
   for (auto _ : state) {
@@ -101,13 +108,71 @@ void BM_SaveLossless(benchmark::State& state, const std::string& path) {
   }
 }
 
+// Runs a worker's body on the calling thread before StartLowered returns.
+struct AtOnce final : platform::Threads {
+  bool StartLowered(std::function<void()> body) override {
+    body();
+    return true;
+  }
+  void Synchronize(const std::function<void()>& fn) override { fn(); }
+  void Post(std::function<void()> fn) override { fn(); }
+};
+
+// The lossless save as the window runs it once the photo's index was made ahead
+// (ScanIndexAhead, outside the timing): the file read again, compared with the bytes
+// indexed, and cut.
+void BM_SaveLosslessAhead(benchmark::State& state, const std::string& path) {
+  const std::string out = OutputBeside(path, "_lossless");
+  AtOnce threads;
+  output::ScanIndexAhead ahead;
+  ahead.Prepare(threads, path);
+  for (auto _ : state) {
+    // Into new memory each time, as the save reads it.
+    std::vector<uint8_t> file;
+    if (image::ReadWholeFile(path, file) != image::ReadFileResult::Ok) {
+      state.SkipWithError("not read");
+      return;
+    }
+    const auto index = ahead.For(file);
+    if (!index) {
+      state.SkipWithError("no index");
+      return;
+    }
+    output::SaveLosslessCrop(file, kLosslessFrame, output::kDefaultMetadataKept, out, index.get());
+  }
+}
+
+// Making that index, on the worker, of the whole photo.
+void BM_ScanIndex(benchmark::State& state, const std::string& path) {
+  std::vector<uint8_t> file;
+  if (image::ReadWholeFile(path, file) != image::ReadFileResult::Ok) {
+    state.SkipWithError("not read");
+    return;
+  }
+  for (auto _ : state) {
+    auto layout = image::ReadScanLayout(file);
+    if (!layout) {
+      state.SkipWithError("not of one baseline scan");
+      return;
+    }
+    auto index = image::IndexJpegScan(file, std::move(*layout));
+    if (!index) {
+      state.SkipWithError("the data does not read");
+      return;
+    }
+    benchmark::DoNotOptimize(index);
+  }
+}
+
 }  // namespace
 
 void RegisterLosslessSave(const std::string& path) {
   using Job = void (*)(benchmark::State&, const std::string&);
   for (const auto& [name, job] :
        {std::pair<std::string, Job>{"BM_SaveReencoded/", BM_SaveReencoded},
-        std::pair<std::string, Job>{"BM_SaveLossless/", BM_SaveLossless}})
+        std::pair<std::string, Job>{"BM_SaveLossless/", BM_SaveLossless},
+        std::pair<std::string, Job>{"BM_SaveLosslessAhead/", BM_SaveLosslessAhead},
+        std::pair<std::string, Job>{"BM_ScanIndex/", BM_ScanIndex}})
     benchmark::RegisterBenchmark((name + path).c_str(), job, path)
         ->MeasureProcessCPUTime()
         ->UseRealTime()

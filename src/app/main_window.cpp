@@ -251,11 +251,13 @@ void TfmQvFramix::WireEvents() {
     travel_.reset();
     View.SetFrame(FrameOverlayNow());
     // The grid is the new photo's; a frame that travelled goes onto it.
+    scanAhead_.Clear();
     UpdateLosslessGrid();
     ShowSeriesPlace();
   };
   View.OnPhotoComplete = [this] {
     ShowFrameReadout();
+    PrepareLosslessCut();
     // While this photo is framed, the next one the way the series goes decodes ahead; it is
     // started once this one is on screen, so its file's reading never delays that.
     os_.threads.Post([this, alive = std::weak_ptr<bool>(alive_)] {

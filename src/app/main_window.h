@@ -14,6 +14,7 @@
 #include "i18n/lang_texts.h"
 #include "output/crop_metadata.h"
 #include "output/save_plan.h"
+#include "output/scan_index_ahead.h"
 #include "platform/services.h"
 #include "settings/info_settings.h"
 #include "settings/settings_file.h"
@@ -238,6 +239,10 @@ class TfmQvFramix : public ui::Form {
   // The frame editor's block grid: the photo's while a lossless save is chosen, else none;
   // a frame there is goes onto it, and the readout follows.
   void UpdateLosslessGrid();
+  // While a lossless save is chosen and the whole photo is on screen, its coded data is
+  // indexed on a worker, so that the save cuts the frame at once; otherwise the index goes.
+  void PrepareLosslessCut();
+  output::ScanIndexAhead scanAhead_;
   // What the metadata box says a crop keeps.
   output::MetadataKept MetadataChoice() const;
   // The metadata box's choice as the settings file keeps it ("Metadata" in [Info]).

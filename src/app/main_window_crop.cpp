@@ -105,6 +105,16 @@ void TfmQvFramix::UpdateLosslessGrid() {
     ShowFrame();
   else
     ShowFrameReadout();
+  PrepareLosslessCut();
+}
+
+void TfmQvFramix::PrepareLosslessCut() {
+  if (!LosslessChosen() || !View.PhotoLoaded) {
+    scanAhead_.Clear();
+  } else if (!View.PhotoBitmap.Empty() && scanAhead_.Path().empty()) {
+    // Started once the whole photo is there, so that it never slows the photo's decode.
+    scanAhead_.Prepare(os_.threads, View.PhotoPath);
+  }
 }
 
 output::MetadataKept TfmQvFramix::MetadataChoice() const {

@@ -94,7 +94,8 @@ bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
                              ui::mb::Ok | ui::mb::IconWarning);
         return false;
       }
-      output::SaveLosslessCrop(file, *plan.source, kept, path);
+      // The index made ahead serves only the bytes it was made of.
+      output::SaveLosslessCrop(file, *plan.source, kept, path, scanAhead_.For(file).get());
     } else {
       output::CropMetadata metadata = output::MetadataOf(View.PhotoMetadata, kept);
       metadata.dotsPerInch = plan.dotsPerInch;

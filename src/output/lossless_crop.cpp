@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/jpeg_decoder.h"
+#include "output/scan_cut.h"
 #include "platform/replacing_file.h"
 
 namespace framix::output {
@@ -69,6 +70,22 @@ void WriteWithMarkers(std::span<const uint8_t> jpeg,
   file.Write(jpeg.data() + pos, jpeg.size() - pos);
 }
 
+// The crop cut straight from the photo's coded data, without TurboJPEG, which would decode
+// every block of the photo; none for a file that is not of one baseline scan or whose data
+// does not read.
+std::optional<std::vector<uint8_t>> CutFromScan(std::span<const uint8_t> file,
+                                                const image::SourceRect& rect,
+                                                const std::vector<image::JpegSegment>& segments,
+                                                const image::JpegScanIndex* prepared) {
+  if (prepared) return CutIndexedScan(file, *prepared, rect, segments);
+  auto layout = image::ReadScanLayout(file);
+  if (!layout) return std::nullopt;
+  const int rows = (rect.y + rect.height + layout->mcuHeight - 1) / layout->mcuHeight;
+  const auto index = image::IndexJpegScan(file, std::move(*layout), rows);
+  if (!index) return std::nullopt;
+  return CutIndexedScan(file, *index, rect, segments);
+}
+
 }  // namespace
 
 std::optional<LosslessGrid> LosslessGridOf(const image::JpegMetadata& photo) {
@@ -129,7 +146,7 @@ std::optional<image::SourceRect> LosslessRect(const image::SourceRect& rect,
 }
 
 void SaveLosslessCrop(std::span<const uint8_t> file, image::SourceRect rect, MetadataKept kept,
-                      const std::string& path) {
+                      const std::string& path, const image::JpegScanIndex* index) {
   const image::JpegMetadata photo = image::ReadJpegMetadata(file);
   const auto grid = LosslessGridOf(photo);
   if (!grid) throw LosslessCropError("This JPEG's coding cannot be cropped losslessly");
@@ -145,6 +162,15 @@ void SaveLosslessCrop(std::span<const uint8_t> file, image::SourceRect rect, Met
   metadata.keepsColourSpace = true;
   const std::vector<image::JpegSegment> segments =
       image::MarkerSegments(MarkersForCrop(metadata, rect.width, rect.height));
+
+  if (photo.orientation == image::Orientation::Normal) {
+    if (const auto cut = CutFromScan(file, rect, segments, index)) {
+      platform::ReplacingFile out(path);
+      out.Write(cut->data(), cut->size());
+      out.Commit();
+      return;
+    }
+  }
 
   TransformHandle t;
   if (!t.handle) throw std::bad_alloc();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "image/jpeg_metadata.h"
+#include "image/jpeg_scan_index.h"
 #include "image/resample.h"
 #include "output/crop_metadata.h"
 
@@ -41,14 +42,17 @@ class LosslessCropError : public std::runtime_error {
 };
 
 // Saves rect (upright photo pixels, as LosslessRect gives it) of the JPEG file by cropping
-// its compressed data with TurboJPEG's transform, turned upright on the way: no decode and
-// no encode, so the crop's blocks are the photo's own. It is written with Orientation 1,
-// the photo's metadata made over for it (MarkersForCrop, keeping whatever colour space the
-// profile describes), through a temporary beside path (platform::ReplacingFile). A
+// its compressed data, turned upright on the way: no decode and no encode, so the crop's
+// blocks are the photo's own. A photo stored upright in one baseline scan is cut straight
+// from its coded data (CutIndexedScan), with index when given (IndexJpegScan of these very
+// bytes, reaching the frame's last row) or with one made of the rows it needs; any other,
+// or one whose data does not read that way, goes through TurboJPEG's transform. It is written with
+// Orientation 1, the photo's metadata made over for it (MarkersForCrop, keeping whatever colour
+// space the profile describes), through a temporary beside path (platform::ReplacingFile). A
 // progressive photo gives a progressive crop. Throws LosslessCropError (the transform
 // refused the file, or rect is not on the photo's grid), std::bad_alloc or
 // platform::FileError; path is then as it was.
 void SaveLosslessCrop(std::span<const uint8_t> file, image::SourceRect rect, MetadataKept kept,
-                      const std::string& path);
+                      const std::string& path, const image::JpegScanIndex* index = nullptr);
 
 }  // namespace framix::output

@@ -13,6 +13,7 @@
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_fixtures.h"
 #include "image/jpeg_metadata.h"
+#include "output/lossless_crop.h"
 #include "platform/fake/fake_services.h"
 #include "platform/scratch_folder.h"
 #include "ui/application.h"
@@ -131,6 +132,41 @@ TEST_F(Lossless, NothingIsWrittenWhenTheFileIsNoLongerThePhotoOrTheCutIsRefused)
   EXPECT_EQ(boxes, std::vector<std::string>{kRu.LosslessRefused});
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"IMG_0001.JPG"});
   EXPECT_EQ(main->InfoSettings.Croped, 0);
+}
+
+// The coded data from the scan header on: what a cut of the same frame writes alike,
+// whatever metadata goes before it.
+std::vector<uint8_t> FromScan(const std::vector<uint8_t>& jpeg) {
+  const size_t sos = image::testing::FindMarker(jpeg, 0xDA);
+  return sos == std::string::npos ? std::vector<uint8_t>{}
+                                  : std::vector<uint8_t>(jpeg.begin() + ptrdiff_t(sos), jpeg.end());
+}
+
+// Chosen, a lossless save has the photo's coded data indexed on a worker, and once a photo
+// is whole, each new one's; the save with the index cuts what a save without one cuts.
+TEST_F(Lossless, ThePhotosDataIsIndexedAheadOfTheSave) {
+  main->chbWithoutScaling.UserClick();
+  main->chbSaveProporsion.UserClick();
+  const size_t before = os.threads.pending.size();
+  main->chbLossless.UserClick();
+  ASSERT_EQ(os.threads.pending.size(), before + 1) << "the index is made on a worker";
+  os.threads.RunPending();
+  Frame(16, 32, 220, 180);
+  ClickSave();
+  ASSERT_EQ(boxes, std::vector<std::string>{"Сохранено под именем - IMG_0001_croped.JPG"});
+  const std::string alone = dir / "alone.jpg";
+  output::SaveLosslessCrop(ScratchFolder::Read(photo), {16, 32, 205, 149},
+                           output::kDefaultMetadataKept, alone);
+  EXPECT_EQ(FromScan(ScratchFolder::Read(Saved())), FromScan(ScratchFolder::Read(alone)));
+
+  const size_t indexed = os.threads.pending.size();
+  os.dialogs.answer = photo;
+  main->btnOpenClick();
+  view::testing::FinishLoading(os.threads, main->View);
+  EXPECT_EQ(os.threads.pending.size(), indexed + 1) << "the photo opened again is indexed again";
+  main->chbLossless.UserClick();
+  os.threads.RunPending();
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(Lossless, TheMetadataChoiceIsKeptAndDecidesWhatASaveCarries) {

@@ -31,6 +31,7 @@ std::vector<uint8_t> EncodeJpeg(const EncodeOptions& o, const std::vector<uint8_
   if (!o.adobeMarker) cinfo.write_Adobe_marker = FALSE;
   jpeg_set_quality(&cinfo, o.quality, TRUE);
   if (o.progressive) jpeg_simple_progression(&cinfo);
+  cinfo.restart_interval = unsigned(o.restartMcus);
   jpeg_start_compress(&cinfo, TRUE);
   const size_t stride = size_t(o.width) * size_t(o.components);
   while (cinfo.next_scanline < cinfo.image_height) {

@@ -17,6 +17,7 @@ struct EncodeOptions {
   bool adobeMarker = true;
   bool progressive = false;
   int quality = 95;
+  int restartMcus = 0;  // a restart marker after every this many MCUs; 0: none
 };
 
 // pixels: width * height * components bytes, rows top down (RGB order for 3).

@@ -12,9 +12,11 @@
 
 #include "image/exif_fixtures.h"
 #include "image/jpeg_metadata.h"
+#include "image/jpeg_scan_index.h"
 #include "image/orientation.h"
 #include "output/lossless_crop.h"
 #include "output/posix/tool_run.h"
+#include "output/scan_cut.h"
 #include "platform/scratch_folder.h"
 
 namespace framix::output {
@@ -147,27 +149,52 @@ const Photo kPhotos[] = {
     {"progressive", "-sample 2x2 -progressive"},
     {"arithmetic", "-sample 2x2 -arithmetic"},
     {"restarts", "-sample 2x1 -restart 1"},
+    {"restarts within rows", "-sample 2x2 -restart 5B"},
     {"grey", "-grayscale", true},
 };
 
-TEST(LosslessCropBesideTools, DecodesToTheFrameAndCutsTheBlocksJpegtranCuts) {
-  if (!std::filesystem::exists(kWallpaper))
-    GTEST_SKIP() << kWallpaper << " is missing: install ukui-wallpapers (scripts/setup does)";
-  ScratchFolder dir(testing::Unique("framix-lossless"));
+// The 333 x 251 piece of the wallpaper the photos are encoded from, as a PPM in dir.
+std::string WritePiece(const ScratchFolder& dir) {
   const std::string ppm = dir / "piece.ppm";
-  ASSERT_EQ(
+  EXPECT_EQ(
       std::system(("djpeg -scale 1/4 " + Quoted(kWallpaper) + " > " + Quoted(dir / "quarter.ppm") +
                    " && convert " + Quoted(dir / "quarter.ppm") + " -crop 333x251+150+90 +repage " +
                    Quoted(ppm))
                       .c_str()),
       0);
+  return ppm;
+}
+
+std::vector<uint8_t> Encode(const ScratchFolder& dir, const std::string& input,
+                            const Photo& photo) {
+  const std::string plain = dir / (std::string(photo.name) + ".jpg");
+  EXPECT_EQ(std::system(("cjpeg -quality 88 " + std::string(photo.cjpeg) + " -outfile " +
+                         Quoted(plain) + " " + Quoted(input))
+                            .c_str()),
+            0);
+  return ScratchFolder::Read(plain);
+}
+
+// jpegtran's crop of the file (stored upright) to rect.
+Coefficients JpegtranCrop(const ScratchFolder& dir, const std::vector<uint8_t>& file,
+                          const image::SourceRect& r) {
+  const std::string source = dir / "tran-in.jpg", out = dir / "tran-out.jpg";
+  ScratchFolder::Write(source, file);
+  EXPECT_EQ(std::system(("jpegtran -copy none -crop " + std::to_string(r.width) + "x" +
+                         std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
+                         std::to_string(r.y) + " -outfile " + Quoted(out) + " " + Quoted(source))
+                            .c_str()),
+            0);
+  return ReadCoefficients(ScratchFolder::Read(out));
+}
+
+TEST(LosslessCropBesideTools, DecodesToTheFrameAndCutsTheBlocksJpegtranCuts) {
+  if (!std::filesystem::exists(kWallpaper))
+    GTEST_SKIP() << kWallpaper << " is missing: install ukui-wallpapers (scripts/setup does)";
+  ScratchFolder dir(testing::Unique("framix-lossless"));
+  const std::string ppm = WritePiece(dir);
   for (const Photo& photo : kPhotos) {
-    const std::string plain = dir / (std::string(photo.name) + ".jpg");
-    ASSERT_EQ(std::system(("cjpeg -quality 88 " + std::string(photo.cjpeg) + " -outfile " +
-                           Quoted(plain) + " " + Quoted(ppm))
-                              .c_str()),
-              0);
-    const std::vector<uint8_t> plainBytes = ScratchFolder::Read(plain);
+    const std::vector<uint8_t> plainBytes = Encode(dir, ppm, photo);
     for (int tag = 1; tag <= 8; ++tag) {
       const auto o = *image::OrientationFromTag(uint32_t(tag));
       const std::string name = std::string(photo.name) + " orientation " + std::to_string(tag);
@@ -238,6 +265,81 @@ TEST(LosslessCropBesideTools, DecodesToTheFrameAndCutsTheBlocksJpegtranCuts) {
       }
     }
   }
+}
+
+// A photo of one baseline scan, stored upright, is cut from its coded data: the cut holds the
+// blocks jpegtran cuts, for frames at the corners, along the edges, of one MCU and of the
+// whole photo, whether the index was made ahead for the whole photo or for the frame's rows
+// alone. Restart intervals that end within a row split it into runs.
+TEST(ScanCutBesideTools, CutsTheBlocksJpegtranCuts) {
+  if (!std::filesystem::exists(kWallpaper))
+    GTEST_SKIP() << kWallpaper << " is missing: install ukui-wallpapers (scripts/setup does)";
+  ScratchFolder dir(testing::Unique("framix-scan-cut"));
+  const std::string ppm = WritePiece(dir);
+  for (const Photo& photo : kPhotos) {
+    const std::vector<uint8_t> file = Encode(dir, ppm, photo);
+    const auto layout = image::ReadScanLayout(file);
+    const std::string kind = photo.name;
+    if (kind == "progressive" || kind == "arithmetic") {
+      EXPECT_FALSE(layout) << kind << ": left to TurboJPEG";
+      continue;
+    }
+    ASSERT_TRUE(layout) << kind;
+    const auto whole = image::IndexJpegScan(file, *layout);
+    ASSERT_TRUE(whole) << kind;
+    ASSERT_EQ(whole->rows, layout->mcusHigh) << kind;
+    const int mw = layout->mcuWidth, mh = layout->mcuHeight;
+    const int farX = (333 - 1) / mw * mw, farY = (251 - 1) / mh * mh;
+    const image::SourceRect frames[] = {
+        {0, 0, mw, mh},                           // one MCU at the top left corner
+        {farX, farY, 333 - farX, 251 - farY},     // the partial MCU at the bottom right
+        {0, 0, 333, 251},                         // the whole photo
+        {0, 3 * mh, 333, mh + 3},                 // a strip from edge to edge
+        {2 * mw, 0, 3 * mw + 5, 251},             // a column from top to bottom
+        {farX - mw, 0, 333 - farX + mw, 2 * mh},  // the top right corner
+        {mw, mh, 101, 77},                        // inside
+    };
+    for (const image::SourceRect& r : frames) {
+      const std::string where = kind + " frame " + std::to_string(r.x) + "," + std::to_string(r.y) +
+                                " " + std::to_string(r.width) + "x" + std::to_string(r.height);
+      const Coefficients expected = JpegtranCrop(dir, file, r);
+      ASSERT_FALSE(expected.values.empty()) << where;
+      const auto rows = image::IndexJpegScan(file, *layout, (r.y + r.height + mh - 1) / mh);
+      ASSERT_TRUE(rows) << where;
+      for (const image::JpegScanIndex* index : {&*whole, &*rows}) {
+        const auto cut = CutIndexedScan(file, *index, r, {});
+        ASSERT_TRUE(cut) << where;
+        EXPECT_TRUE(ReadCoefficients(*cut) == expected)
+            << where << ", index of " << index->rows << " rows";
+      }
+    }
+  }
+}
+
+// A new DC difference the photo's table has no code for (an optimised table holds only the
+// sizes the photo used) leaves the cut to TurboJPEG, which writes tables of its own.
+TEST(ScanCutBesideTools, ADifferenceWithoutACodeFallsBackToTheTransform) {
+  ScratchFolder dir(testing::Unique("framix-scan-cut"));
+  // Black and white blocks at quality 100: the file codes DC differences of sizes 11 alone
+  // (-1024 from 0, then +-2040), a cut that starts on white needs size 10 (+1016).
+  std::string pgm = "P5 32 16 255\n";
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) pgm += char(x < 16 ? 0 : 255);
+  const std::string input = dir / "halves.pgm";
+  ScratchFolder::Write(input, std::vector<uint8_t>(pgm.begin(), pgm.end()));
+  const Photo grey{"halves", "-grayscale -optimize -quality 100", true};
+  const std::vector<uint8_t> file = Encode(dir, input, grey);
+  const auto layout = image::ReadScanLayout(file);
+  ASSERT_TRUE(layout);
+  const auto index = image::IndexJpegScan(file, *layout);
+  ASSERT_TRUE(index);
+  const image::SourceRect rect{16, 0, 16, 16};
+  EXPECT_FALSE(CutIndexedScan(file, *index, rect, {}));
+  EXPECT_TRUE(CutIndexedScan(file, *index, {0, 0, 16, 16}, {}));
+
+  const std::string crop = dir / "crop.jpg";
+  SaveLosslessCrop(file, rect, MetadataKept::All, crop);
+  EXPECT_TRUE(ReadCoefficients(ScratchFolder::Read(crop)) == JpegtranCrop(dir, file, rect));
 }
 
 }  // namespace

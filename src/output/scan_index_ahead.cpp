@@ -1,0 +1,69 @@
+#include "output/scan_index_ahead.h"
+
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "image/file_bytes.h"
+#include "image/jpeg_decoder.h"
+#include "image/jpeg_metadata.h"
+
+namespace framix::output {
+
+struct ScanIndexAhead::Job {
+  std::mutex mutex;
+  bool done = false;  // under mutex, as the two below
+  std::vector<uint8_t> bytes;
+  std::optional<image::JpegScanIndex> index;
+};
+
+namespace {
+
+std::optional<image::JpegScanIndex> IndexOf(const std::vector<uint8_t>& bytes) {
+  const image::JpegMetadata meta = image::ReadJpegMetadata(bytes);
+  if (meta.orientation != image::Orientation::Normal || !meta.frame ||
+      uint64_t(meta.frame->width) * uint64_t(meta.frame->height) > image::kDefaultMaxPixels)
+    return std::nullopt;
+  auto layout = image::ReadScanLayout(bytes);
+  if (!layout) return std::nullopt;
+  return image::IndexJpegScan(bytes, std::move(*layout));
+}
+
+}  // namespace
+
+void ScanIndexAhead::Prepare(platform::Threads& threads, const std::string& path) {
+  auto job = std::make_shared<Job>();
+  job_ = job;
+  path_ = path;
+  // The worker holds the job alone once it is replaced or cleared: its result is then
+  // dropped with it.
+  threads.StartLowered([job, path] {
+    std::vector<uint8_t> bytes;
+    std::optional<image::JpegScanIndex> index;
+    if (image::ReadWholeFile(path, bytes) == image::ReadFileResult::Ok) index = IndexOf(bytes);
+    const std::lock_guard lock(job->mutex);
+    if (index) {
+      job->bytes = std::move(bytes);
+      job->index = std::move(index);
+    }
+    job->done = true;
+  });
+}
+
+void ScanIndexAhead::Clear() {
+  job_.reset();
+  path_.clear();
+}
+
+std::shared_ptr<const image::JpegScanIndex> ScanIndexAhead::For(
+    std::span<const uint8_t> file) const {
+  if (!job_) return nullptr;
+  const std::lock_guard lock(job_->mutex);
+  if (!job_->done || !job_->index || job_->bytes.size() != file.size() ||
+      std::memcmp(job_->bytes.data(), file.data(), file.size()) != 0)
+    return nullptr;
+  return {job_, &*job_->index};
+}
+
+}  // namespace framix::output
