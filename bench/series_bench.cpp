@@ -77,7 +77,14 @@ void RegisterSeriesStep(const std::string& folder) {
 int PeakSeries(const char* folder) {
   HeadlessWindow window;
   const std::string f = folder;
-  OpenAndWaitAhead(window, f + "/a.jpg");
+  window.main.OpenPhoto(f + "/a.jpg");
+  window.FinishLoad();
+  // The first photo's own open (with its first picture) is the load's: from here on, the
+  // decode ahead and the steps alone, besides the peak of the whole run.
+  ResetPeakMemory();
+  window.os.threads.RunPosted();
+  while (!window.view.Loader.PrefetchPath().empty() && !window.view.Loader.PrefetchEnded())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   window.main.StepSeries(SeriesStep::Next);
   window.FinishLoad();
   window.os.threads.RunPosted();
@@ -86,7 +93,10 @@ int PeakSeries(const char* folder) {
   window.main.StepSeries(SeriesStep::Next);
   window.FinishLoad();
   if (window.view.PhotoPath != f + "/c.jpg") return std::fprintf(stderr, "not stepped\n"), 1;
-  return PrintPeakMemory(window, (f + "/c.jpg").c_str());
+  const long long steps = PeakMemorySinceReset();
+  PrintPeakMemory(window, (f + "/c.jpg").c_str());
+  std::printf("steps_rss_bytes %lld\n", steps);
+  return 0;
 }
 
 }  // namespace framix::bench

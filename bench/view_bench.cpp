@@ -200,6 +200,24 @@ int PrintPeakMemory(const HeadlessWindow& window, const char* path) {
   return 0;
 }
 
+void ResetPeakMemory() {
+  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (!f) return;
+  std::fputs("5", f);
+  std::fclose(f);
+}
+
+long long PeakMemorySinceReset() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long long kib = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %lld kB", &kib) == 1) break;
+  std::fclose(f);
+  return kib < 0 ? -1 : kib * 1024;
+}
+
 int PeakLoad(const char* path) {
   HeadlessWindow window;
   window.view.LoadPhoto(path);

@@ -95,6 +95,10 @@ void RegisterLoadPhoto(const std::string& path);
 // Prints the window's photo size, the file's size and the process' peak memory, as
 // scripts/bench-compare reads them; returns 0.
 int PrintPeakMemory(const HeadlessWindow& window, const char* path);
+// The peak resident memory is counted anew from now on (Linux: /proc/self/clear_refs), and
+// what it has been since: the part of a job that comes after what it does first.
+void ResetPeakMemory();
+long long PeakMemorySinceReset();
 
 // Loads the photo once through the window and prints the process' peak memory.
 int PeakLoad(const char* path);
