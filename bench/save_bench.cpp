@@ -119,26 +119,21 @@ struct AtOnce final : platform::Threads {
 };
 
 // The lossless save as the window runs it once the photo's index was made ahead
-// (ScanIndexAhead, outside the timing): the file read again, compared with the bytes
-// indexed, and cut.
+// (ScanIndexAhead, outside the timing): the bytes it holds checked for the photo and cut.
 void BM_SaveLosslessAhead(benchmark::State& state, const std::string& path) {
   const std::string out = OutputBeside(path, "_lossless");
   AtOnce threads;
   output::ScanIndexAhead ahead;
   ahead.Prepare(threads, path);
+  const auto held = ahead.Ready();
+  if (!held) {
+    state.SkipWithError("no index");
+    return;
+  }
   for (auto _ : state) {
-    // Into new memory each time, as the save reads it.
-    std::vector<uint8_t> file;
-    if (image::ReadWholeFile(path, file) != image::ReadFileResult::Ok) {
-      state.SkipWithError("not read");
-      return;
-    }
-    const auto index = ahead.For(file);
-    if (!index) {
-      state.SkipWithError("no index");
-      return;
-    }
-    output::SaveLosslessCrop(file, kLosslessFrame, output::kDefaultMetadataKept, out, index.get());
+    benchmark::DoNotOptimize(image::ReadJpegMetadata(held->bytes));
+    output::SaveLosslessCrop(held->bytes, kLosslessFrame, output::kDefaultMetadataKept, out,
+                             &held->index);
   }
 }
 

@@ -85,17 +85,21 @@ bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
   try {
     ui::WaitCursor wait(App());
     if (LosslessChosen()) {
-      // The compressed data is cut from the file, read again: it must still be the photo
-      // the frame was drawn on.
-      std::vector<uint8_t> file;
-      const bool read = image::ReadWholeFile(View.PhotoPath, file) == image::ReadFileResult::Ok;
-      if (!read || !SamePhoto(image::ReadJpegMetadata(file), View.PhotoMetadata)) {
+      // The compressed data indexed ahead, read once the photo was on screen, is cut at
+      // once; without it, from the file read again. Either must be the photo the frame was
+      // drawn on.
+      const std::shared_ptr<const output::ScanIndexAhead::Held> held = scanAhead_.Ready();
+      std::vector<uint8_t> read;
+      const bool ready =
+          held && SamePhoto(image::ReadJpegMetadata(held->bytes), View.PhotoMetadata);
+      if (!ready && (image::ReadWholeFile(View.PhotoPath, read) != image::ReadFileResult::Ok ||
+                     !SamePhoto(image::ReadJpegMetadata(read), View.PhotoMetadata))) {
         App().ShowMessageBox(LangTexts.PhotoFileChangedText, App().Title,
                              ui::mb::Ok | ui::mb::IconWarning);
         return false;
       }
-      // The index made ahead serves only the bytes it was made of.
-      output::SaveLosslessCrop(file, *plan.source, kept, path, scanAhead_.For(file).get());
+      output::SaveLosslessCrop(ready ? held->bytes : read, *plan.source, kept, path,
+                               ready ? &held->index : nullptr);
     } else {
       output::CropMetadata metadata = output::MetadataOf(View.PhotoMetadata, kept);
       metadata.dotsPerInch = plan.dotsPerInch;

@@ -1,6 +1,5 @@
 #include "output/scan_index_ahead.h"
 
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -13,9 +12,8 @@ namespace framix::output {
 
 struct ScanIndexAhead::Job {
   std::mutex mutex;
-  bool done = false;  // under mutex, as the two below
-  std::vector<uint8_t> bytes;
-  std::optional<image::JpegScanIndex> index;
+  bool done = false;  // under mutex, as held
+  std::shared_ptr<const Held> held;
 };
 
 namespace {
@@ -42,11 +40,10 @@ void ScanIndexAhead::Prepare(platform::Threads& threads, const std::string& path
     std::vector<uint8_t> bytes;
     std::optional<image::JpegScanIndex> index;
     if (image::ReadWholeFile(path, bytes) == image::ReadFileResult::Ok) index = IndexOf(bytes);
+    std::shared_ptr<const Held> held;
+    if (index) held = std::make_shared<const Held>(Held{std::move(bytes), std::move(*index)});
     const std::lock_guard lock(job->mutex);
-    if (index) {
-      job->bytes = std::move(bytes);
-      job->index = std::move(index);
-    }
+    job->held = std::move(held);
     job->done = true;
   });
 }
@@ -56,14 +53,10 @@ void ScanIndexAhead::Clear() {
   path_.clear();
 }
 
-std::shared_ptr<const image::JpegScanIndex> ScanIndexAhead::For(
-    std::span<const uint8_t> file) const {
+std::shared_ptr<const ScanIndexAhead::Held> ScanIndexAhead::Ready() const {
   if (!job_) return nullptr;
   const std::lock_guard lock(job_->mutex);
-  if (!job_->done || !job_->index || job_->bytes.size() != file.size() ||
-      std::memcmp(job_->bytes.data(), file.data(), file.size()) != 0)
-    return nullptr;
-  return {job_, &*job_->index};
+  return job_->done ? job_->held : nullptr;
 }
 
 }  // namespace framix::output

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
+#include <vector>
 
 #include "image/jpeg_scan_index.h"
 #include "platform/threads.h"
@@ -11,10 +12,17 @@ namespace framix::output {
 
 // The index of a photo's coded data (IndexJpegScan), made on a worker while the photo is
 // framed, so that a lossless save cuts the frame at once instead of walking the data up to
-// it first. The worker reads the file itself and keeps the bytes it indexed: the save reads
-// the file again, and the index serves only a file that is still those very bytes.
+// it first. The worker reads the file itself, once the photo is on screen, and keeps the
+// bytes it indexed: the save cuts those bytes, as the re-encoding save cuts the pixels on
+// screen, without reading the file again.
 class ScanIndexAhead {
  public:
+  // What the worker made: the file's bytes as it read them, and their index.
+  struct Held {
+    std::vector<uint8_t> bytes;
+    image::JpegScanIndex index;
+  };
+
   // Starts to read and index the file at path on a worker of lowered priority, in place of
   // the index before. A photo the cut does not take (not stored upright, or not of one
   // baseline scan, or larger than a photo this program opens) gets none.
@@ -23,8 +31,9 @@ class ScanIndexAhead {
   void Clear();
   // The file prepared or being prepared; empty after Clear.
   const std::string& Path() const { return path_; }
-  // The index when it is ready and was made of exactly these bytes; null otherwise.
-  std::shared_ptr<const image::JpegScanIndex> For(std::span<const uint8_t> file) const;
+  // The bytes and their index once the worker has made them; null before that, and for a
+  // photo the cut does not take.
+  std::shared_ptr<const Held> Ready() const;
 
  private:
   struct Job;

@@ -159,6 +159,17 @@ TEST_F(Lossless, ThePhotosDataIsIndexedAheadOfTheSave) {
                            output::kDefaultMetadataKept, alone);
   EXPECT_EQ(FromScan(ScratchFolder::Read(Saved())), FromScan(ScratchFolder::Read(alone)));
 
+  // The file replaced since: the save cuts the bytes read when the photo came on screen,
+  // the photo shown, as the re-encoding save cuts the pixels shown.
+  const std::vector<uint8_t> shown = ScratchFolder::Read(photo);
+  image::testing::WritePhoto(photo, 200, 150);
+  boxes.clear();
+  ClickSave();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0], kRu.PhotoFileChanged);
+  EXPECT_EQ(FromScan(ScratchFolder::Read(Saved())), FromScan(ScratchFolder::Read(alone)));
+  ScratchFolder::Write(photo, shown);
+
   const size_t indexed = os.threads.pending.size();
   os.dialogs.answer = photo;
   main->btnOpenClick();

@@ -14,39 +14,37 @@ namespace {
 
 using platform::testing::ScratchFolder;
 
-// The index serves the bytes it was made of, once the worker has made it, and nothing else:
-// not a file changed in one byte, not before it is ready, not after the photo changed.
-TEST(ScanIndexAhead, ServesOnlyTheBytesItWasMadeOfOnceReady) {
+// The worker holds the bytes it read and their index once it has made them: not before,
+// not after the photo changed, and what it handed out stays whole.
+TEST(ScanIndexAhead, HoldsTheBytesItReadAndTheirIndexOnceReady) {
   ScratchFolder dir("framix-scan-ahead");
   const std::string path = dir / "photo.jpg";
   image::testing::WritePhoto(path, 77, 45);
   const std::vector<uint8_t> bytes = ScratchFolder::Read(path);
   platform::FakeThreads threads;
   ScanIndexAhead ahead;
-  EXPECT_FALSE(ahead.For(bytes)) << "nothing prepared";
+  EXPECT_FALSE(ahead.Ready()) << "nothing prepared";
 
   ahead.Prepare(threads, path);
   EXPECT_EQ(ahead.Path(), path);
-  EXPECT_FALSE(ahead.For(bytes)) << "not made yet";
+  EXPECT_FALSE(ahead.Ready()) << "not made yet";
   threads.RunPending();
-  const auto index = ahead.For(bytes);
-  ASSERT_TRUE(index);
-  EXPECT_EQ(index->rows, index->layout.mcusHigh);
-  auto changed = bytes;
-  changed[changed.size() - 3] ^= 1;
-  EXPECT_FALSE(ahead.For(changed));
-  EXPECT_FALSE(ahead.For(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)));
+  const auto held = ahead.Ready();
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->bytes, bytes);
+  EXPECT_EQ(held->index.rows, held->index.layout.mcusHigh);
 
   // A new photo's index replaces it; the old one's worker ends into nothing.
   ahead.Prepare(threads, dir / "missing.jpg");
   threads.RunPending();
-  EXPECT_FALSE(ahead.For(bytes));
+  EXPECT_FALSE(ahead.Ready());
   ahead.Prepare(threads, path);
   ahead.Clear();
   threads.RunPending();
-  EXPECT_FALSE(ahead.For(bytes));
+  EXPECT_FALSE(ahead.Ready());
   EXPECT_TRUE(ahead.Path().empty());
-  EXPECT_EQ(index->rows, index->layout.mcusHigh) << "an index handed out stays whole";
+  EXPECT_EQ(held->index.rows, held->index.layout.mcusHigh) << "what was handed out stays whole";
+  EXPECT_EQ(held->bytes, bytes);
 }
 
 // Photos the cut does not take get no index: stored turned, or progressive.
@@ -69,7 +67,7 @@ TEST(ScanIndexAhead, NoneForAPhotoTheCutDoesNotTake) {
     ScanIndexAhead ahead;
     ahead.Prepare(threads, path);
     threads.RunPending();
-    EXPECT_FALSE(ahead.For(c.file)) << c.name;
+    EXPECT_FALSE(ahead.Ready()) << c.name;
   }
 }
 
