@@ -44,6 +44,8 @@ class Bitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   PixelFormat Format() const { return format_; }
+  // The bytes the buffer holds, whatever the size now.
+  size_t Capacity() const { return capacity_; }
   int BytesPerPixel() const { return format_ == PixelFormat::Bgr24 ? 3 : 1; }
   size_t Stride() const { return stride_; }
   size_t SizeInBytes() const { return stride_ * static_cast<size_t>(height_); }

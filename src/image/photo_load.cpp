@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "image/overlay.h"
 #include "image/row_pipeline.h"
 #include "image/upright_view.h"
 
@@ -177,7 +178,13 @@ void PhotoLoad::RunFull() {
       request_.fullDecode(decoder, photo, sink, orientation, cancelled_);
     }
     if (averaging) averaging->Finish();
-    if (fitView && fitView->Finish()) fit = FitView{request_.fit->rect, std::move(view)};
+    if (fitView && fitView->Finish()) {
+      fit = FitView{request_.fit->rect, std::move(view), {}};
+      if (request_.viewCopy) {
+        CopyBitmap(fit->view, *request_.viewCopy);
+        fit->copy = std::move(*request_.viewCopy);
+      }
+    }
   } catch (...) {
     error = std::current_exception();
   }

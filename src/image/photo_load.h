@@ -30,6 +30,9 @@ struct FitRequest {
 struct FitView {
   SourceRect rect;
   Bitmap view;
+  // The same pixels again, copied on the decode's thread when the request asked for it
+  // (viewCopy); empty otherwise.
+  Bitmap copy;
 };
 
 // What a load that succeeds ends with.
@@ -78,6 +81,9 @@ struct PhotoLoadRequest {
   // Where the photo and the fitted view are decoded to; their buffers are reused when
   // large enough.
   Bitmap photo, view;
+  // A buffer the finished view is copied into as well, on the decode's thread: for a photo
+  // decoded ahead, whose owner then shows it composed without copying it on its own thread.
+  std::optional<Bitmap> viewCopy;
   FullDecode fullDecode = DecodeFullPhoto;
   // The least photo, in pixels, of which a single-scan file gets a picture first.
   uint64_t singleScanPreviewFrom = kSingleScanPreviewFrom;

@@ -28,7 +28,8 @@ PhotoLoader::Opened PhotoLoader::Open(const std::string& path) {
 
 std::shared_ptr<image::PhotoLoad> PhotoLoader::Launch(Opened& opened, const Fit& fit,
                                                       bool pictureFirst, image::Bitmap& photo,
-                                                      image::Bitmap& view) {
+                                                      image::Bitmap& view,
+                                                      image::Bitmap* viewCopy) {
   image::PhotoLoadRequest request;
   if (pictureFirst) {
     request.thumbnail = opened.thumbnail;
@@ -42,6 +43,7 @@ std::shared_ptr<image::PhotoLoad> PhotoLoader::Launch(Opened& opened, const Fit&
   // fresh pages every time.
   request.photo = std::move(photo);
   if (fit.streamed) request.view = std::move(view);
+  if (fit.streamed && viewCopy) request.viewCopy = std::move(*viewCopy);
   request.fullDecode = FullDecode;
   request.singleScanPreviewFrom = SingleScanPreviewFrom;
   auto load = std::make_shared<image::PhotoLoad>(std::move(request));
@@ -100,8 +102,10 @@ void PhotoLoader::Prefetch(const std::string& path, const FitFor& fit) {
     Opened opened = Open(path);
     const Fit fitted = fit(opened.incoming.size, opened.decoder->Components() != 1);
     Incoming incoming = opened.incoming;
-    // No picture first: by the time the photo is asked for it is mostly whole.
-    auto load = Launch(opened, fitted, false, sparePhoto_, spareView_);
+    // No picture first: by the time the photo is asked for it is mostly whole; and its view
+    // copied for the composed view on the decode's thread, so that the step shows it with one
+    // copy of the view on the window's thread instead of two.
+    auto load = Launch(opened, fitted, false, sparePhoto_, spareView_, &spareCopy_);
     ahead_ = Ahead{path, std::move(load), std::move(incoming)};
   } catch (const std::exception&) {
     // Refused, or no thread: the open, when it comes, does it all and tells why.

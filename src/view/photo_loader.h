@@ -76,6 +76,9 @@ class PhotoLoader {
   // instead of reading the file again. A later Prefetch of another path, or a Start of
   // another, gives it up. A file the header refuses is left to the Start to tell of.
   void Prefetch(const std::string& path, const FitFor& fit);
+  // A view copy's buffer back from the owner, for the next photo decoded ahead to copy its
+  // view into.
+  void KeepCopyBuffer(image::Bitmap buffer) { spareCopy_ = std::move(buffer); }
   // The path being decoded ahead, if any, and whether its decode has ended.
   const std::string& PrefetchPath() const;
   bool PrefetchEnded() const;
@@ -97,8 +100,10 @@ class PhotoLoader {
   static Opened Open(const std::string& path);
   // Starts a load of the file opened, into these buffers; the news it posts is told while
   // it is load_.
+  // A view copy buffer given makes the load copy its view into it as well.
   std::shared_ptr<image::PhotoLoad> Launch(Opened& opened, const Fit& fit, bool pictureFirst,
-                                           image::Bitmap& photo, image::Bitmap& view);
+                                           image::Bitmap& photo, image::Bitmap& view,
+                                           image::Bitmap* viewCopy = nullptr);
   void GiveUpAhead();
 
   platform::Threads& threads_;
@@ -113,7 +118,7 @@ class PhotoLoader {
     Incoming incoming;
   };
   std::optional<Ahead> ahead_;
-  image::Bitmap sparePhoto_, spareView_;
+  image::Bitmap sparePhoto_, spareView_, spareCopy_;
 };
 
 }  // namespace framix::view

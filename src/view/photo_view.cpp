@@ -381,6 +381,7 @@ void PhotoView::RenderView(std::optional<image::FitView> prepared) {
   if (prepared && prepared->rect == rect && prepared->view.Width() == t.ViewWidth &&
       prepared->view.Height() == t.ViewHeight) {
     ViewBitmap = std::move(prepared->view);
+    viewCopy_ = std::move(prepared->copy);
     return;
   }
   ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
@@ -483,8 +484,21 @@ bool PhotoView::ShowFrameChanges() {
 
 void PhotoView::ComposeOverlay(const std::optional<FrameOverlay>& frame) {
   composed_.valid = false;
+  // A copy of the view made ahead serves this compose only; its buffer goes back to the
+  // loader either way, for the next photo decoded ahead.
+  image::Bitmap copy = std::move(viewCopy_);
+  struct GiveBack {
+    PhotoLoader& loader;
+    image::Bitmap& buffer;
+    ~GiveBack() {
+      if (buffer.Capacity() > 0) loader.KeepCopyBuffer(std::move(buffer));
+    }
+  } giveBack{Loader, copy};
   if (ViewBitmap.Empty()) return;
-  if (!frame) {
+  if (!frame && copy.Width() == ViewBitmap.Width() && copy.Height() == ViewBitmap.Height() &&
+      copy.Format() == ViewBitmap.Format()) {
+    std::swap(ComposedBitmap, copy);
+  } else if (!frame) {
     image::CopyBitmap(ViewBitmap, ComposedBitmap);
   } else {
     DrawFrameOverlay(ViewBitmap, ComposedBitmap, *frame, Transform.ViewOffsetX,

@@ -207,6 +207,9 @@ class PhotoView {
   int wheelZoom_ = 0;
   bool focusShown_ = false;            // the box shows the focus mark
   std::optional<FrameOverlay> frame_;  // what the window handed over to draw
+  // The copy of a view decoded ahead, made on the decode's thread, until the compose that
+  // follows its RenderView: without a frame it becomes the composed view as it is.
+  image::Bitmap viewCopy_;
   // What ComposedBitmap was last composed with, and where the box last got all of it;
   // valid only while the view's pixels are those it was composed from.
   struct Composed {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -156,6 +157,20 @@ TEST_F(SeriesWindow, TheNextPhotoIsDecodedAheadAndShownWholeAtTheStep) {
   EXPECT_FALSE(main->View.Loading());
   EXPECT_EQ(main->View.PhotoBitmap.Width(), 800) << "the whole photo";
   EXPECT_EQ(main->View.PhotoBitmap.Row(300)[3 * 400], 200);
+  // Shown as the view it is (its copy made ahead), and on the box.
+  const auto bytes = [](const image::Bitmap& b) {
+    return std::vector<uint8_t>(b.Data(), b.Data() + b.SizeInBytes());
+  };
+  ASSERT_FALSE(main->View.ViewBitmap.Empty());
+  EXPECT_EQ(bytes(main->View.ComposedBitmap), bytes(main->View.ViewBitmap));
+  const image::Bitmap& canvas = main->PaintBox2.Canvas();
+  const int top = (canvas.Height() - main->View.ComposedBitmap.Height()) / 2;
+  const int left = (canvas.Width() - main->View.ComposedBitmap.Width()) / 2;
+  // The middle of a row (the focus rect may line the box's edges).
+  EXPECT_EQ(
+      std::memcmp(canvas.Row(top + 5) + 3 * (left + 8), main->View.ComposedBitmap.Row(5) + 3 * 8,
+                  3 * size_t(main->View.ComposedBitmap.Width() - 16)),
+      0);
 
   // Back the other way, the photo before would be decoded ahead: a broken one is left to
   // its open, which says why.

@@ -122,8 +122,7 @@ TEST(DecodeReduced, NothingComesOfACancelledDecodeOrOfBytesThatAreNoPhoto) {
   for (const auto& c : cases) {
     const std::atomic<bool> cancelled{c.cancelled};
     int pictures = 0;
-    EXPECT_NO_THROW(DecodeReduced(c.file, 8, 6, cancelled, [&](Bitmap&) { ++pictures; }))
-        << c.name;
+    EXPECT_NO_THROW(DecodeReduced(c.file, 8, 6, cancelled, [&](Bitmap&) { ++pictures; })) << c.name;
     EXPECT_EQ(pictures, c.picture ? 1 : 0) << c.name;
   }
 }
@@ -223,6 +222,9 @@ TEST(PhotoLoad, EndsWithThePhotoAndTheViewAPlainDecodeMakes) {
     request.fit = FitRequest{rect, width / 4, height / 4};
     request.previewWidth = width / 4;
     request.previewHeight = height / 4;
+    // A photo decoded ahead has its view copied too, on the decode's thread.
+    const bool copied = o == Orientation::RotatedLeft;
+    if (copied) request.viewCopy = Bitmap();
     HeldDecode held;
     request.fullDecode = held.StandIn();
     PhotoLoad load(std::move(request));
@@ -257,6 +259,10 @@ TEST(PhotoLoad, EndsWithThePhotoAndTheViewAPlainDecodeMakes) {
     Bitmap expected(width / 4, height / 4);
     AreaResample(plain, rect, expected);
     EXPECT_EQ(Pixels(decoded.fit->view), Pixels(expected)) << int(o);
+    if (copied)
+      EXPECT_EQ(Pixels(decoded.fit->copy), Pixels(expected));
+    else
+      EXPECT_TRUE(decoded.fit->copy.Empty());
   }
 }
 
