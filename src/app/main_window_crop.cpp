@@ -28,30 +28,6 @@ constexpr int kLargeStep = 10;
 constexpr double kPassportProportion = 35.0 / 45.0;
 constexpr double kPassportTolerance = 0.005;
 
-// A length in inches at dpi pixels per inch, from and into a unit.
-double Inches(double value, SizeUnit unit, double dpi) {
-  switch (unit) {
-    case SizeUnit::Pixels:
-      return value / dpi;
-    case SizeUnit::Centimetres:
-      return value / 2.54;
-    case SizeUnit::Inches:
-      break;
-  }
-  return value;
-}
-double FromInches(double inches, SizeUnit unit, double dpi) {
-  switch (unit) {
-    case SizeUnit::Pixels:
-      return std::max(1.0, std::round(inches * dpi));  // a pixel count is whole
-    case SizeUnit::Centimetres:
-      return inches * 2.54;
-    case SizeUnit::Inches:
-      break;
-  }
-  return inches;
-}
-
 }  // namespace
 
 SizeUnit TfmQvFramix::CheckedUnit() const {
@@ -190,8 +166,8 @@ void TfmQvFramix::UnitClick() {
     const auto width = neWidth.Value(), height = neHeight.Value(), dpi = neDPI.Value();
     // Without a number in a box, or without pixels per inch, the numbers stay as they are.
     if (width && height && dpi && *dpi > 0) {
-      double widthInches = Inches(*width, unitShown_, *dpi);
-      double heightInches = Inches(*height, unitShown_, *dpi);
+      double widthInches = LengthInInches(*width, unitShown_, *dpi);
+      double heightInches = LengthInInches(*height, unitShown_, *dpi);
       // The boxes still show what the last conversion put there: its exact lengths, so a
       // way there and back gives the numbers before.
       if (converted_ && converted_->dpi == *dpi && converted_->widthText == neWidth.Text() &&
@@ -199,7 +175,8 @@ void TfmQvFramix::UnitClick() {
         widthInches = converted_->widthInches;
         heightInches = converted_->heightInches;
       }
-      SetSizes(FromInches(widthInches, unit, *dpi), FromInches(heightInches, unit, *dpi));
+      SetSizes(LengthFromInches(widthInches, unit, *dpi),
+               LengthFromInches(heightInches, unit, *dpi));
       converted_ = Converted{widthInches, heightInches, *dpi, neWidth.Text(), neHeight.Text()};
     }
   }

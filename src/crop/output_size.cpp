@@ -1,5 +1,7 @@
 #include "crop/output_size.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "format/number_format.h"
@@ -24,6 +26,30 @@ int64_t SizeToPixels(double value, SizeUnit unit, double dpi) {
     }
   }
   return 0;
+}
+
+double LengthInInches(double value, SizeUnit unit, double dpi) {
+  switch (unit) {
+    case SizeUnit::Pixels:
+      return value / dpi;
+    case SizeUnit::Centimetres:
+      return value / 2.54;
+    case SizeUnit::Inches:
+      break;
+  }
+  return value;
+}
+
+double LengthFromInches(double inches, SizeUnit unit, double dpi) {
+  switch (unit) {
+    case SizeUnit::Pixels:
+      return std::max(1.0, std::round(inches * dpi));
+    case SizeUnit::Centimetres:
+      return inches * 2.54;
+    case SizeUnit::Inches:
+      break;
+  }
+  return inches;
 }
 
 SizeFieldsVisibility SizeFieldsVisibilityFor(bool keepProportions, bool withoutScaling) {

@@ -15,6 +15,12 @@ enum class SizeUnit { Pixels, Inches, Centimetres };
 // inches at 4000 dpi); a value beyond the 64-bit range saturates.
 int64_t SizeToPixels(double value, SizeUnit unit, double dpi);
 
+// A width or height going over from one unit to another at dpi pixels per inch (dpi > 0),
+// through its length in inches: the box's number in a unit, and back. A pixel count is
+// whole, at least 1.
+double LengthInInches(double value, SizeUnit unit, double dpi);
+double LengthFromInches(double inches, SizeUnit unit, double dpi);
+
 // The requested output size as the option controls hold it at one moment. An emptied
 // number field holds no number.
 struct OutputSize {
