@@ -28,16 +28,6 @@ FrameSides SidesOf(const PixelRect& r) {
   return {r.Width(), r.Height()};
 }
 
-// The frame of the proportion placed centred on the centre of `within`: half a pixel off
-// it, towards the top left, where the parities differ. Within `within` when it fits there.
-PixelRect Centred(const PixelRect& within, FrameSides sides) {
-  // Twice the centre, so that it stays whole between two pixels.
-  const int64_t centreX2 = within.Left + within.Right + 1;
-  const int64_t centreY2 = within.Top + within.Bottom + 1;
-  const int64_t left = (centreX2 - sides.Width) / 2, top = (centreY2 - sides.Height) / 2;
-  return {left, top, left + sides.Width - 1, top + sides.Height - 1};
-}
-
 // The frame moved the least way onto the photo, its sides at most the photo's.
 PixelRect OntoPhoto(PixelRect r, geometry::PixelSize photo) {
   const int64_t width = std::min<int64_t>(r.Width(), photo.Width);
@@ -193,10 +183,10 @@ bool FrameEditor::FrameWholePhoto(const RequestedProportion& proportion,
   const PixelRect whole{grid_ ? grid_->Left : 0, grid_ ? grid_->Top : 0, photo.Width - 1,
                         photo.Height - 1};
   if (!proportion.Holds()) return PlaceAndRemember(whole.InPhoto(), view, photo);
-  const PixelRect centred =
-      Centred(whole, LargestWithin(whole.Width(), whole.Height(), proportion));
-  return PlaceAndRemember(Snapped(centred, GridSnap::KeepFarEdges, proportion, photo).InPhoto(),
-                          view, photo);
+  return PlaceAndRemember(
+      Snapped(LargestCentred(whole, proportion), GridSnap::KeepFarEdges, proportion, photo)
+          .InPhoto(),
+      view, photo);
 }
 
 bool FrameEditor::FitToProportion(const RequestedProportion& proportion,
@@ -207,9 +197,7 @@ bool FrameEditor::FitToProportion(const RequestedProportion& proportion,
       fitted_ && fitted_->Made == Frame.PhotoRect ? fitted_->From : Frame.PhotoRect;
   const PixelRect start = FramePixels(from, photo);
   const PixelRect made =
-      Snapped(HasProportion(SidesOf(start), proportion)
-                  ? start
-                  : Centred(start, LargestWithin(start.Width(), start.Height(), proportion)),
+      Snapped(HasProportion(SidesOf(start), proportion) ? start : LargestCentred(start, proportion),
               GridSnap::KeepFarEdges, proportion, photo);
   fitted_ = Fit{from, made.InPhoto()};
   if (Frame.PhotoRect == fitted_->Made) return false;

@@ -98,6 +98,20 @@ geometry::PixelRect FitCornerToProportion(int64_t anchorX, int64_t anchorY, int6
           std::max(anchorY, farY)};
 }
 
+geometry::PixelRect Centred(const geometry::PixelRect& within, FrameSides sides) {
+  // Twice the centre, so that it stays whole between two pixels.
+  const int64_t centreX2 = within.Left + within.Right + 1;
+  const int64_t centreY2 = within.Top + within.Bottom + 1;
+  const int64_t left = (centreX2 - sides.Width) / 2, top = (centreY2 - sides.Height) / 2;
+  return {left, top, left + sides.Width - 1, top + sides.Height - 1};
+}
+
+geometry::PixelRect LargestCentred(const geometry::PixelRect& within,
+                                   const RequestedProportion& p) {
+  if (!p.Holds()) return within;
+  return Centred(within, LargestWithin(within.Width(), within.Height(), p));
+}
+
 geometry::PixelRect TravelledFrame(const geometry::PixelRect& from, geometry::PixelSize fromPhoto,
                                    geometry::PixelSize toPhoto, const RequestedProportion& p,
                                    bool samePixelSize) {

@@ -38,6 +38,14 @@ bool HasProportion(FrameSides sides, const RequestedProportion& p);
 // least 1).
 FrameSides LargestWithin(int64_t maxWidth, int64_t maxHeight, const RequestedProportion& p);
 
+// A frame of these sides centred on the centre of `within`: half a pixel off it, towards
+// the top left, where the parities differ. Within `within` when it fits there.
+geometry::PixelRect Centred(const geometry::PixelRect& within, FrameSides sides);
+
+// The largest frame of the proportion within `within`, centred as Centred places it; all
+// of `within` when the proportion does not hold.
+geometry::PixelRect LargestCentred(const geometry::PixelRect& within, const RequestedProportion& p);
+
 // The frame of the proportion that a pointer spanning width x height pixels from the anchor
 // asks for: it grows with the larger of the two movements, as measured against the
 // proportion, so a drag straight across or straight down still makes a frame.

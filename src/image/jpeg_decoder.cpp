@@ -202,6 +202,15 @@ void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted) {
   }
 }
 
+void SetGreyPalette(j_decompress_ptr cinfo, Bitmap& bitmap) {
+  const int colours = std::min(cinfo->actual_number_of_colors, 256);
+  for (int i = 0; i < colours; ++i) {
+    const uint8_t v = cinfo->colormap[0][i];
+    bitmap.Palette()[static_cast<size_t>(i)] = PaletteEntry{v, v, v, 0};
+  }
+  bitmap.SetPaletteSize(colours);
+}
+
 void StartBody(State& s, void*) {
   jpeg_start_decompress(&s.cinfo);
 }
@@ -209,14 +218,7 @@ void StartBody(State& s, void*) {
 void DecodeBody(State& s, DecodeArgs* args) {
   j_decompress_ptr cinfo = &s.cinfo;
   Bitmap& bitmap = *args->bitmap;
-  if (args->layout == Layout::Gray) {
-    const int colours = std::min(cinfo->actual_number_of_colors, 256);
-    for (int i = 0; i < colours; ++i) {
-      const uint8_t v = cinfo->colormap[0][i];
-      bitmap.Palette()[static_cast<size_t>(i)] = PaletteEntry{v, v, v, 0};
-    }
-    bitmap.SetPaletteSize(colours);
-  }
+  if (args->layout == Layout::Gray) SetGreyPalette(cinfo, bitmap);
   const int width = static_cast<int>(cinfo->output_width);
   const bool inverted = cinfo->saw_Adobe_marker;
   const size_t cmykStride = static_cast<size_t>(width) * 4;
@@ -252,6 +254,124 @@ void DecodeBody(State& s, DecodeArgs* args) {
     if (got == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
   }
   if (args->turner) args->turner->Finish();
+  jpeg_abort_decompress(cinfo);
+}
+
+// The decode's settings: full size, accurate integer DCT, block smoothing, one pass; grey
+// quantised to 236 levels with Floyd-Steinberg dithering, colour as BGR, CMYK as it is.
+void SetDecodeParameters(State& s, Layout layout, uint64_t maxPixels) {
+  j_decompress_ptr cinfo = &s.cinfo;
+  // libjpeg's own buffers: a progressive or multi-scan file keeps every coefficient of the
+  // image, 2 bytes per sample. Enough for three full-resolution components at the pixel
+  // cap; a file that would need more (a huge CMYK one) fails instead of taking gigabytes.
+  const uint64_t libraryBytes = std::min<uint64_t>(6 * maxPixels + (uint64_t{64} << 20), LONG_MAX);
+  cinfo->mem->max_memory_to_use = static_cast<long>(libraryBytes);
+  cinfo->scale_num = cinfo->scale_denom = 1;
+  cinfo->dct_method = JDCT_ISLOW;
+  cinfo->do_block_smoothing = TRUE;
+  cinfo->buffered_image = FALSE;
+  cinfo->quantize_colors = FALSE;
+  switch (layout) {
+    case Layout::Gray:
+      cinfo->out_color_space = JCS_GRAYSCALE;
+      cinfo->quantize_colors = TRUE;
+      cinfo->desired_number_of_colors = 236;
+      cinfo->two_pass_quantize = FALSE;
+      cinfo->dither_mode = JDITHER_FS;
+      break;
+    case Layout::Colour:
+      cinfo->out_color_space = JCS_EXT_BGR;
+      break;
+    case Layout::Cmyk:
+      cinfo->out_color_space = JCS_CMYK;
+      break;
+  }
+}
+
+// Why a decode failed, with the bitmap emptied and libjpeg's image memory given back.
+JpegError FailedDecode(State& s, Bitmap& bitmap, uint64_t width, uint64_t height) {
+  bitmap.Clear();
+  JpegError error = [&]() -> JpegError {
+    if (s.wasCancelled) return Cancelled();
+    if (s.tooManyScans) {
+      return Unsupported(Reason::TooManyScans, "more than " + std::to_string(kMaxScans) + " scans");
+    }
+    if (s.errorManager.msg_code == JERR_OUT_OF_MEMORY ||
+        s.errorManager.msg_code == JERR_NO_BACKING_STORE) {
+      return OutOfMemory(width, height);
+    }
+    return JpegError::Library(s.errorManager.msg_code);
+  }();
+  // libjpeg's image memory goes here, on the thread that decoded: a progressive photo's
+  // coefficients are tens of megabytes, and a decode given up is often left by a thread
+  // that has a new photo to show.
+  jpeg_abort_decompress(&s.cinfo);
+  return error;
+}
+
+// A region's decode. The scratch rows take what libjpeg hands out (the cropped width, with
+// the margin); rect's pixels go on into the bitmap.
+struct RegionArgs {
+  Bitmap* bitmap;
+  Layout layout;
+  SourceRect rect;
+  uint8_t* scratch;  // kBatch rows of scratchStride bytes
+  size_t scratchStride;
+  int firstColumn;  // the photo column scratch starts at
+};
+
+// Crops the columns and skips the rows libjpeg need not decode for rect, keeping a margin of
+// one iMCU beside it and two above (fancy upsampling reads the chroma of the neighbouring
+// samples, and block smoothing the coefficients of neighbouring blocks). A grey photo is
+// decoded whole from the top: its dithering runs over every pixel before.
+struct CropArgs {
+  Layout layout;
+  SourceRect rect;
+  JDIMENSION firstColumn = 0, width = 0;
+};
+
+void CropBody(State& s, CropArgs* a) {
+  j_decompress_ptr cinfo = &s.cinfo;
+  a->firstColumn = 0;
+  a->width = cinfo->output_width;
+  if (a->layout == Layout::Gray) return;
+  const int blockWidth = cinfo->max_h_samp_factor * DCTSIZE;
+  const int blockHeight = cinfo->max_v_samp_factor * DCTSIZE;
+  const int left = std::max(0, a->rect.x - blockWidth);
+  const int right = std::min(int(cinfo->output_width), a->rect.x + a->rect.width + blockWidth);
+  JDIMENSION first = JDIMENSION(left), width = JDIMENSION(right - left);
+  if (first > 0 || width < cinfo->output_width) jpeg_crop_scanline(cinfo, &first, &width);
+  a->firstColumn = first;
+  a->width = width;
+  const int skip = std::max(0, a->rect.y - 2 * blockHeight) / blockHeight * blockHeight;
+  if (skip > 0) jpeg_skip_scanlines(cinfo, JDIMENSION(skip));
+}
+
+void RegionBody(State& s, RegionArgs* a) {
+  j_decompress_ptr cinfo = &s.cinfo;
+  Bitmap& bitmap = *a->bitmap;
+  if (a->layout == Layout::Gray) SetGreyPalette(cinfo, bitmap);
+  const SourceRect& rect = a->rect;
+  const int bytesPerPixel = a->layout == Layout::Cmyk ? 4 : bitmap.BytesPerPixel();
+  const size_t offset = size_t(rect.x - a->firstColumn) * size_t(bytesPerPixel);
+  const int end = rect.y + rect.height;
+  while (int(cinfo->output_scanline) < end) {
+    const int first = static_cast<int>(cinfo->output_scanline);
+    const int count = std::min(kBatch, end - first);
+    JSAMPROW rows[kBatch];
+    for (int i = 0; i < count; ++i) rows[i] = a->scratch + a->scratchStride * size_t(i);
+    const int got = static_cast<int>(jpeg_read_scanlines(cinfo, rows, JDIMENSION(count)));
+    for (int i = 0; i < got; ++i) {
+      const int y = first + i - rect.y;
+      if (y < 0) continue;
+      if (a->layout == Layout::Cmyk) {
+        CmykToBgr(rows[i] + offset, bitmap.Row(y), rect.width, cinfo->saw_Adobe_marker);
+      } else {
+        std::copy_n(rows[i] + offset, size_t(rect.width) * size_t(bytesPerPixel), bitmap.Row(y));
+      }
+    }
+    if (got == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
+  }
   jpeg_abort_decompress(cinfo);
 }
 
@@ -408,54 +528,10 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink, Orientation orient
   const Layout layout = *LayoutOf(cinfo);
   const uint64_t width = cinfo->image_width, height = cinfo->image_height;
 
-  // libjpeg's own buffers: a progressive or multi-scan file keeps every coefficient of the
-  // image, 2 bytes per sample. Enough for three full-resolution components at the pixel
-  // cap; a file that would need more (a huge CMYK one) fails instead of taking gigabytes.
-  const uint64_t libraryBytes = std::min<uint64_t>(6 * maxPixels_ + (uint64_t{64} << 20), LONG_MAX);
-  cinfo->mem->max_memory_to_use = static_cast<long>(libraryBytes);
-  cinfo->scale_num = cinfo->scale_denom = 1;
-  cinfo->dct_method = JDCT_ISLOW;
-  cinfo->do_block_smoothing = TRUE;
-  cinfo->buffered_image = FALSE;
-  cinfo->quantize_colors = FALSE;
-  switch (layout) {
-    case Layout::Gray:
-      cinfo->out_color_space = JCS_GRAYSCALE;
-      cinfo->quantize_colors = TRUE;
-      cinfo->desired_number_of_colors = 236;
-      cinfo->two_pass_quantize = FALSE;
-      cinfo->dither_mode = JDITHER_FS;
-      break;
-    case Layout::Colour:
-      cinfo->out_color_space = JCS_EXT_BGR;
-      break;
-    case Layout::Cmyk:
-      cinfo->out_color_space = JCS_CMYK;
-      break;
-  }
-
+  SetDecodeParameters(s, layout, maxPixels_);
   // Started before the bitmap is allocated: a progressive file is read completely here,
   // and a refusal of libjpeg's memory limit comes before our big allocation.
-  auto why = [&]() -> JpegError {
-    if (s.wasCancelled) return Cancelled();
-    if (s.tooManyScans) {
-      return Unsupported(Reason::TooManyScans, "more than " + std::to_string(kMaxScans) + " scans");
-    }
-    if (s.errorManager.msg_code == JERR_OUT_OF_MEMORY ||
-        s.errorManager.msg_code == JERR_NO_BACKING_STORE) {
-      return OutOfMemory(width, height);
-    }
-    return JpegError::Library(s.errorManager.msg_code);
-  };
-  auto fail = [&]() -> JpegError {
-    bitmap.Clear();
-    JpegError error = why();
-    // libjpeg's image memory goes here, on the thread that decoded: a progressive photo's
-    // coefficients are tens of megabytes, and a decode given up is often left by a thread
-    // that has a new photo to show.
-    jpeg_abort_decompress(&s.cinfo);
-    return error;
-  };
+  auto fail = [&]() -> JpegError { return FailedDecode(s, bitmap, width, height); };
   s.dataEndedEarly = false;
   if (!Guarded<void>(s, StartBody, nullptr)) throw fail();
 
@@ -499,6 +575,44 @@ void JpegDecoder::Decode(Bitmap& bitmap, const RowSink& sink, Orientation orient
     if (turner) turner->Finish();
     throw fail();
   }
+}
+
+void JpegDecoder::DecodeRegion(Bitmap& bitmap, SourceRect rect) {
+  State& s = *state_;
+  bitmap.Clear();
+  CheckHeader();
+  if (s.header != HeaderState::Parsed)
+    throw std::logic_error("JpegDecoder::DecodeRegion without a header to decode");
+  j_decompress_ptr cinfo = &s.cinfo;
+  const uint64_t width = cinfo->image_width, height = cinfo->image_height;
+  if (rect.x < 0 || rect.y < 0 || rect.width < 1 || rect.height < 1 ||
+      uint64_t(rect.x) + uint64_t(rect.width) > width ||
+      uint64_t(rect.y) + uint64_t(rect.height) > height)
+    throw std::invalid_argument("JpegDecoder::DecodeRegion: the rectangle is not on the photo");
+  s.header = HeaderState::Used;
+  const Layout layout = *LayoutOf(cinfo);
+  SetDecodeParameters(s, layout, maxPixels_);
+  auto fail = [&]() -> JpegError { return FailedDecode(s, bitmap, width, height); };
+  s.dataEndedEarly = false;
+  if (!Guarded<void>(s, StartBody, nullptr)) throw fail();
+  CropArgs crop{layout, rect};
+  if (!Guarded(s, CropBody, &crop)) throw fail();
+
+  const PixelFormat format = layout == Layout::Gray ? PixelFormat::Pal8 : PixelFormat::Bgr24;
+  const size_t scratchStride = size_t(crop.width) * size_t(layout == Layout::Cmyk   ? 4
+                                                           : layout == Layout::Gray ? 1
+                                                                                    : 3);
+  std::unique_ptr<uint8_t[]> scratch;
+  try {
+    bitmap.Reset(rect.width, rect.height, format);
+    scratch.reset(new uint8_t[scratchStride * kBatch]);
+  } catch (const std::bad_alloc&) {
+    bitmap.Clear();
+    jpeg_abort_decompress(cinfo);
+    throw OutOfMemory(width, height);
+  }
+  RegionArgs args{&bitmap, layout, rect, scratch.get(), scratchStride, int(crop.firstColumn)};
+  if (!Guarded(s, RegionBody, &args)) throw fail();
 }
 
 int ReducedScale(int width, int height, int minWidth, int minHeight) {

@@ -11,6 +11,7 @@
 
 #include "image/bitmap.h"
 #include "image/orientation.h"
+#include "image/resample.h"
 
 namespace framix::image {
 
@@ -131,6 +132,17 @@ class JpegDecoder {
       std::function<void(int firstRow, int rowCount, const uint8_t* rows, size_t stride)>;
   void Decode(Bitmap& bitmap, const RowSink& sink = {},
               Orientation orientation = Orientation::Normal);
+
+  // Decodes only the stored pixels of rect (which must lie on the photo) into bitmap, sized
+  // rect.width x rect.height, as stored (not turned): every pixel byte for byte what Decode
+  // gives there, at a fraction of the cost when rect is small. libjpeg skips the rows above
+  // rect and crops the columns beside it, keeping a margin of blocks around it so that the
+  // chroma each pixel of rect is upsampled from is that of the whole photo; decoding ends
+  // with rect's last row. A grey photo's dithering carries its error across every row from
+  // the top, so one is decoded from its first row at its full width (only rect's pixels are
+  // kept). Throws as Decode does; on a throw the bitmap is left empty. Call once per
+  // ReadFile / ReadMemory.
+  void DecodeRegion(Bitmap& bitmap, SourceRect rect);
 
   struct State;  // libjpeg's objects, opaque here
 

@@ -30,6 +30,10 @@ std::vector<uint8_t> EncodeJpeg(const EncodeOptions& o, const std::vector<uint8_
   if (o.components == 4) jpeg_set_colorspace(&cinfo, o.ycck ? JCS_YCCK : JCS_CMYK);
   if (!o.adobeMarker) cinfo.write_Adobe_marker = FALSE;
   jpeg_set_quality(&cinfo, o.quality, TRUE);
+  if (o.components == 3) {
+    cinfo.comp_info[0].h_samp_factor = o.lumaH;
+    cinfo.comp_info[0].v_samp_factor = o.lumaV;
+  }
   if (o.progressive) jpeg_simple_progression(&cinfo);
   cinfo.restart_interval = unsigned(o.restartMcus);
   jpeg_start_compress(&cinfo, TRUE);

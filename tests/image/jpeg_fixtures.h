@@ -18,6 +18,8 @@ struct EncodeOptions {
   bool progressive = false;
   int quality = 95;
   int restartMcus = 0;  // a restart marker after every this many MCUs; 0: none
+  // The first component's sampling factors (2 x 2 is libjpeg's 4:2:0).
+  int lumaH = 2, lumaV = 2;
 };
 
 // pixels: width * height * components bytes, rows top down (RGB order for 3).
