@@ -52,4 +52,11 @@ class PhotoSeries {
   std::string current_;  // the full path
 };
 
+// The photos among a folder's file names, as a series and a batch take them: the files the
+// program opens, less the crops made of them under cropSuffix (when given), in Explorer's
+// order by name.
+std::vector<std::string> FolderPhotos(std::vector<std::string> names,
+                                      const std::optional<std::string>& cropSuffix,
+                                      const PhotoSeries::CompareNames& compare);
+
 }  // namespace framix
