@@ -27,8 +27,9 @@ using Outcome = PhotoResult::Outcome;
 // A photo of TestPicture, stored turned when orientation says so.
 std::vector<uint8_t> Photo(int width, int height, Orientation orientation = Orientation::Normal,
                            bool progressive = false) {
-  auto jpeg = image::testing::EncodeJpeg({.width = width, .height = height, .progressive = progressive},
-                                         image::testing::TestPicture(width, height, 3));
+  auto jpeg =
+      image::testing::EncodeJpeg({.width = width, .height = height, .progressive = progressive},
+                                 image::testing::TestPicture(width, height, 3));
   if (orientation == Orientation::Normal) return jpeg;
   return image::testing::WithExif(
       jpeg, image::testing::BuildTiff({false, {{0x0112, 3, {uint32_t(orientation)}}}}));
@@ -156,7 +157,10 @@ TEST(CropPhoto, AnExistingCropIsNumberedReplacedOrSkipped) {
     std::vector<std::string> names;
     bool oldKept;
   } cases[] = {
-      {ExistingFile::NumberedCopy, Outcome::Saved, {"IMG_1.JPG", "IMG_1_c (2).JPG", "IMG_1_c.JPG"}, true},
+      {ExistingFile::NumberedCopy,
+       Outcome::Saved,
+       {"IMG_1.JPG", "IMG_1_c (2).JPG", "IMG_1_c.JPG"},
+       true},
       {ExistingFile::Replace, Outcome::Saved, {"IMG_1.JPG", "IMG_1_c.JPG"}, false},
       {ExistingFile::Skip, Outcome::Skipped, {"IMG_1.JPG", "IMG_1_c.JPG"}, true},
   };
@@ -198,8 +202,8 @@ TEST(BatchRun, CropsOfOneNameIntoOneFolderAreNumbered) {
   EXPECT_EQ(ScratchFolder::Read(photos[2]), photoBytes);
 }
 
-// A photo that ends inside the frame, a crop whose name a folder holds and a read-only crop in the middle of a
-// batch: each is listed with why, the others are saved, and nothing partial is left.
+// A photo that ends inside the frame, a crop whose name a folder holds and a read-only crop in the
+// middle of a batch: each is listed with why, the others are saved, and nothing partial is left.
 TEST(BatchRun, FailuresInTheMiddleLeaveTheRestSavedAndNothingPartial) {
   ScratchFolder dir("framix-batch-failures");
   std::vector<std::string> photos;
@@ -231,9 +235,8 @@ TEST(BatchRun, FailuresInTheMiddleLeaveTheRestSavedAndNothingPartial) {
     EXPECT_EQ(results[i].path, dir / (std::to_string(i + 1) + "_c.jpg"));
   }
   EXPECT_EQ(results[4].outcome, Outcome::Saved);
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"1.jpg", "1_c.jpg", "2.jpg", "3.jpg",
-                                                   "3_c.jpg", "4.jpg", "4_c.jpg", "5.jpg",
-                                                   "5_c.jpg"}));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"1.jpg", "1_c.jpg", "2.jpg", "3.jpg", "3_c.jpg",
+                                                   "4.jpg", "4_c.jpg", "5.jpg", "5_c.jpg"}));
   EXPECT_EQ(ScratchFolder::Read(dir / "4_c.jpg"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
 }
 
