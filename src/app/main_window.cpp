@@ -239,6 +239,7 @@ void TfmQvFramix::WireEvents() {
   ScrollBar2.OnChange = [this] { View.Scrolled(view::ScrollAxis::Vertical); };
 
   View.OnPhotoChanged = [this] {
+    userTurn_ = image::Orientation::Normal;
     // A frame goes on from the photo before only to the photo a step opened.
     if (travel_ && View.PhotoLoaded && View.PhotoPath == travel_->toPath) {
       const geometry::PixelRect placed =

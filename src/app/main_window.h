@@ -12,6 +12,7 @@
 #include "crop/frame_editor.h"
 #include "crop/output_size.h"
 #include "i18n/lang_texts.h"
+#include "image/orientation.h"
 #include "output/crop_metadata.h"
 #include "output/save_plan.h"
 #include "output/scan_index_ahead.h"
@@ -243,6 +244,9 @@ class TfmQvFramix : public ui::Form {
   // indexed on a worker, so that the save cuts the frame at once; otherwise the index goes.
   void PrepareLosslessCut();
   output::ScanIndexAhead scanAhead_;
+  image::Orientation userTurn_ = image::Orientation::Normal;
+  // The photo's metadata as it is shown: its orientation followed by the user's turns.
+  image::JpegMetadata ShownMetadata() const;
   // What the metadata box says a crop keeps.
   output::MetadataKept MetadataChoice() const;
   // The metadata box's choice as the settings file keeps it ("Metadata" in [Info]).
@@ -288,6 +292,11 @@ class TfmQvFramix : public ui::Form {
   // Ctrl+Z, Ctrl+Y: the frame's history on this photo.
   void UndoFrame();
   void RedoFrame();
+  // Ctrl+L, Ctrl+R, Ctrl+Shift+H, Ctrl+Shift+V: the photo turned a quarter or flipped (o as
+  // if it were the photo's own orientation), the frame with it; saves write it so turned.
+  void TurnPhoto(image::Orientation o);
+  // The turns and flips since the photo was opened, as one.
+  image::Orientation UserTurn() const { return userTurn_; }
 
  private:
   // The message of a save that failed: the reason in the interface language where the

@@ -74,7 +74,7 @@ bool TfmQvFramix::LosslessChosen() const {
 void TfmQvFramix::UpdateLosslessGrid() {
   std::optional<BlockGrid> grid;
   if (LosslessChosen() && View.PhotoLoaded) {
-    if (const auto g = output::LosslessGridOf(View.PhotoMetadata))
+    if (const auto g = output::LosslessGridOf(ShownMetadata()))
       grid = BlockGrid{g->left, g->top, g->stepX, g->stepY};
   }
   if (Crop.SetGrid(grid, CurrentProportion(), View.Transform, View.PhotoSize()))
@@ -91,6 +91,47 @@ void TfmQvFramix::PrepareLosslessCut() {
     // Started once the whole photo is there, so that it never slows the photo's decode.
     scanAhead_.Prepare(os_.threads, View.PhotoPath);
   }
+}
+
+image::JpegMetadata TfmQvFramix::ShownMetadata() const {
+  image::JpegMetadata shown = View.PhotoMetadata;
+  shown.orientation = image::Composed(shown.orientation, userTurn_);
+  return shown;
+}
+
+void TfmQvFramix::TurnPhoto(image::Orientation o) {
+  if (!View.PhotoLoaded || Crop.Dragging()) return;
+  if (View.Loading()) {
+    ui::WaitCursor wait(App());
+    View.FinishLoad();
+  }
+  if (View.PhotoBitmap.Empty()) return;
+  const geometry::PixelSize before = View.PhotoSize();
+  // Where the frame's pixels go, worked out before the photo turns under it.
+  std::optional<geometry::PixelRect> turned;
+  if (Crop.Frame.Exists) {
+    const geometry::PixelRect r = FramePixels(Crop.Frame.PhotoRect, before);
+    const image::SourceRect t = image::TurnedRect(
+        o, {int(r.Left), int(r.Top), int(r.Width()), int(r.Height())}, before.Width, before.Height);
+    turned = geometry::PixelRect{t.x, t.y, t.x + t.width - 1, t.y + t.height - 1};
+  }
+  const std::optional<geometry::PhotoRectangle> frameBefore =
+      Crop.Frame.Exists ? std::optional(Crop.Frame.PhotoRect) : std::nullopt;
+  Crop.Clear();
+  try {
+    ui::WaitCursor wait(App());
+    View.TurnPhoto(o);
+  } catch (const std::bad_alloc&) {
+    // The photo and its view are as they were; so is the frame.
+    if (frameBefore) Crop.Begin(*frameBefore, View.Transform, before);
+    App().ShowMessageBox(LangTexts.TurnNoMemoryText, App().Title, ui::mb::Ok | ui::mb::IconWarning);
+    return;
+  }
+  userTurn_ = image::Composed(userTurn_, o);
+  Crop.Turned(turned, image::SwapsAxes(o), CurrentProportion(), View.Transform, View.PhotoSize());
+  // The block grid of a lossless crop turns too; the frame keeps to it.
+  UpdateLosslessGrid();
+  ShowFrame();
 }
 
 output::MetadataKept TfmQvFramix::MetadataChoice() const {

@@ -114,6 +114,18 @@ void TfmQvFramix::FormShortCut(uint16_t& Key, ui::ShiftState Shift) {
     case keys::E:
       if (ctrl && !shift) action = [this] { EditFrameInNumbers(); };
       break;
+    case keys::L:
+      if (ctrl && !shift) action = [this] { TurnPhoto(image::Orientation::RotatedRight); };
+      break;
+    case keys::R:
+      if (ctrl && !shift) action = [this] { TurnPhoto(image::Orientation::RotatedLeft); };
+      break;
+    case keys::H:
+      if (ctrl && shift) action = [this] { TurnPhoto(image::Orientation::Mirrored); };
+      break;
+    case keys::V:
+      if (ctrl && shift) action = [this] { TurnPhoto(image::Orientation::Flipped); };
+      break;
     case keys::G:
       if (!ctrl && !shift && !boxKeys) action = [this] { CycleGuides(); };
       break;

@@ -99,7 +99,7 @@ bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
         return false;
       }
       output::SaveLosslessCrop(ready ? held->bytes : read, *plan.source, kept, path,
-                               ready ? &held->index : nullptr);
+                               ready ? &held->index : nullptr, userTurn_);
     } else {
       output::CropMetadata metadata = output::MetadataOf(View.PhotoMetadata, kept);
       metadata.dotsPerInch = plan.dotsPerInch;

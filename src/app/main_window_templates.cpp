@@ -188,6 +188,11 @@ void TfmQvFramix::ApplyLanguage() {
   LangTexts.DeleteTemplateText = t.DeleteTemplateQuestion;
   LangTexts.GuideMenuText = t.MenuGuides;
   LangTexts.TypedFrameMenuText = t.MenuTypedFrame;
+  LangTexts.TurnLeftMenuText = t.MenuTurnLeft;
+  LangTexts.TurnRightMenuText = t.MenuTurnRight;
+  LangTexts.FlipHorizontalMenuText = t.MenuFlipHorizontal;
+  LangTexts.FlipVerticalMenuText = t.MenuFlipVertical;
+  LangTexts.TurnNoMemoryText = t.TurnNoMemory;
   const char* const guides[] = {t.GuideNone, t.GuideThirds, t.GuideGolden, t.GuideDiagonals,
                                 t.GuideCentre};
   std::copy(std::begin(guides), std::end(guides), std::begin(LangTexts.GuideNames));

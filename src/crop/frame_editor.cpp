@@ -176,6 +176,19 @@ bool FrameEditor::SwapOrientation(const RequestedProportion& proportion,
       view, photo);
 }
 
+void FrameEditor::Turned(const std::optional<PixelRect>& turned, bool acrossAxes,
+                         const RequestedProportion& proportion, const geometry::ViewTransform& view,
+                         geometry::PixelSize photo) {
+  if (!turned || !PhotoUsable(photo)) {
+    Clear();
+    return;
+  }
+  PixelRect r = *turned;
+  if (acrossAxes && proportion.Holds())
+    r = OntoPhoto(Centred(r, FittingSides({r.Height(), r.Width()}, proportion, photo)), photo);
+  Begin(Snapped(r, GridSnap::KeepSize, proportion, photo).InPhoto(), view, photo);
+}
+
 bool FrameEditor::FrameWholePhoto(const RequestedProportion& proportion,
                                   const geometry::ViewTransform& view, geometry::PixelSize photo) {
   if (Dragging() || !PhotoUsable(photo)) return false;

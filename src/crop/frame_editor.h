@@ -81,6 +81,14 @@ class FrameEditor {
   // that does; then it is moved onto the photo. Nothing without a frame.
   bool SwapOrientation(const RequestedProportion& proportion, const geometry::ViewTransform& view,
                        geometry::PixelSize photo);
+  // The photo was turned or flipped: the frame goes with its pixels (turned, where they lie
+  // on the photo now; acrossAxes when the turn exchanged width and height). With the
+  // proportion holding, a frame turned across the axes keeps its own sides about its new
+  // centre (the output's proportion stays), cut to the photo and moved onto it. Its history
+  // starts anew: the frames before were on the photo as it was. Without a frame, none.
+  void Turned(const std::optional<geometry::PixelRect>& turned, bool acrossAxes,
+              const RequestedProportion& proportion, const geometry::ViewTransform& view,
+              geometry::PixelSize photo);
   // The whole photo; when the proportion holds, the largest frame of it, centred.
   bool FrameWholePhoto(const RequestedProportion& proportion, const geometry::ViewTransform& view,
                        geometry::PixelSize photo);

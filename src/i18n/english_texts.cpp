@@ -177,6 +177,11 @@ const InterfaceTexts kEnglishTexts = {
     .BatchCancelled = "{photo}: cancelled",
     .BatchFailed = "{photo}: {reason}",
     .BatchSummary = "Saved: {saved}. Failed: {failed}. Skipped: {skipped}.",
+    .MenuTurnLeft = "Turn left\tCtrl+L",
+    .MenuTurnRight = "Turn right\tCtrl+R",
+    .MenuFlipHorizontal = "Flip left to right\tCtrl+Shift+H",
+    .MenuFlipVertical = "Flip upside down\tCtrl+Shift+V",
+    .TurnNoMemory = "There is not enough memory to turn the photo.",
 };
 
 }  // namespace framix::i18n

@@ -179,6 +179,14 @@ struct InterfaceTexts {
   const char* BatchCancelled;
   const char* BatchFailed;   // {reason}: why, as the window's messages say it
   const char* BatchSummary;  // {saved}, {failed}, {skipped}: how many
+
+  // Quarter turns and flips: the photo's shortcut menu ("\t" puts the keys at the right),
+  // and the message when there is no memory for the turned photo.
+  const char* MenuTurnLeft;
+  const char* MenuTurnRight;
+  const char* MenuFlipHorizontal;
+  const char* MenuFlipVertical;
+  const char* TurnNoMemory;
 };
 
 extern const InterfaceTexts kRussianTexts;

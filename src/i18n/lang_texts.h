@@ -64,7 +64,10 @@ struct TLangTexts {
   std::string DeleteTemplateText;  // the question before a template goes; {name}
   std::string GuideMenuText;       // the shortcut menu's guide entry; {guide}
   std::string TypedFrameMenuText;  // the shortcut menu's entry of the frame in numbers
-  std::string GuideNames[5];       // by view::Guide
+  // The shortcut menu's turns and flips, and the message when memory for a turn is short.
+  std::string TurnLeftMenuText, TurnRightMenuText, FlipHorizontalMenuText, FlipVerticalMenuText;
+  std::string TurnNoMemoryText;
+  std::string GuideNames[5];  // by view::Guide
 };
 
 }  // namespace framix

@@ -178,6 +178,11 @@ const InterfaceTexts kRussianTexts = {
     .BatchCancelled = "{photo}: отменено",
     .BatchFailed = "{photo}: {reason}",
     .BatchSummary = "Сохранено: {saved}. С ошибкой: {failed}. Пропущено: {skipped}.",
+    .MenuTurnLeft = "Повернуть влево\tCtrl+L",
+    .MenuTurnRight = "Повернуть вправо\tCtrl+R",
+    .MenuFlipHorizontal = "Отразить слева направо\tCtrl+Shift+H",
+    .MenuFlipVertical = "Отразить сверху вниз\tCtrl+Shift+V",
+    .TurnNoMemory = "Не хватает памяти, чтобы повернуть фотографию.",
 };
 
 }  // namespace framix::i18n

@@ -179,6 +179,41 @@ SourceRect StoredRect(Orientation o, const SourceRect& r, int storedWidth, int s
   return {xStart, yStart, r.width, r.height};
 }
 
+Orientation Composed(Orientation first, Orientation then) {
+  // The one orientation that moves every pixel of a small picture of unequal sides as the
+  // two in turn do: the corners of a 3 x 2 picture tell all eight apart.
+  constexpr int kWidth = 3, kHeight = 2;
+  const int middleW = SwapsAxes(first) ? kHeight : kWidth;
+  const int middleH = SwapsAxes(first) ? kWidth : kHeight;
+  for (uint8_t tag = 1; tag <= 8; ++tag) {
+    const auto o = static_cast<Orientation>(tag);
+    bool same = true;
+    for (const PixelPosition corner :
+         {PixelPosition{0, 0}, PixelPosition{kWidth - 1, 0}, PixelPosition{0, kHeight - 1}}) {
+      const PixelPosition middle = UprightPosition(first, corner.x, corner.y, kWidth, kHeight);
+      const PixelPosition a = UprightPosition(then, middle.x, middle.y, middleW, middleH);
+      const PixelPosition b = UprightPosition(o, corner.x, corner.y, kWidth, kHeight);
+      same = same && a.x == b.x && a.y == b.y;
+    }
+    if (same) return o;
+  }
+  return Orientation::Normal;  // not reached: the eight form a group
+}
+
+Orientation Inverse(Orientation o) {
+  for (uint8_t tag = 1; tag <= 8; ++tag) {
+    const auto candidate = static_cast<Orientation>(tag);
+    if (Composed(o, candidate) == Orientation::Normal) return candidate;
+  }
+  return Orientation::Normal;
+}
+
+SourceRect TurnedRect(Orientation o, const SourceRect& rect, int width, int height) {
+  // The turned picture is the stored one of the inverse turn, whose upright picture is this.
+  const bool swap = SwapsAxes(o);
+  return StoredRect(Inverse(o), rect, swap ? height : width, swap ? width : height);
+}
+
 UprightWriter::UprightWriter(Bitmap& upright, Orientation o, int storedWidth, int storedHeight)
     : upright_(upright), storedWidth_(storedWidth), bytesPerPixel_(upright.BytesPerPixel()) {
   const int w = SwapsAxes(o) ? storedHeight : storedWidth;

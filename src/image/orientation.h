@@ -41,6 +41,16 @@ PixelPosition UprightPosition(Orientation o, int x, int y, int width, int height
 SourceRect StoredRect(Orientation o, const SourceRect& uprightRect, int storedWidth,
                       int storedHeight);
 
+// The orientation that does what `first` does and then what `then` does to the picture it
+// gave: the photo's own EXIF orientation followed by a turn the user asked for.
+Orientation Composed(Orientation first, Orientation then);
+
+// The orientation that undoes o.
+Orientation Inverse(Orientation o);
+
+// Where rect of a width x height picture lies once the picture is turned by o.
+SourceRect TurnedRect(Orientation o, const SourceRect& rect, int width, int height);
+
 // Writes stored rows, as a decoder hands them out, straight into the upright bitmap (Bgr24
 // or Pal8, already sized upright). Rows that turn into columns are written one column at a
 // time across the whole batch, so each upright row gets one run of bytes per batch (whole

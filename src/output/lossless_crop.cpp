@@ -146,9 +146,13 @@ std::optional<image::SourceRect> LosslessRect(const image::SourceRect& rect,
 }
 
 void SaveLosslessCrop(std::span<const uint8_t> file, image::SourceRect rect, MetadataKept kept,
-                      const std::string& path, const image::JpegScanIndex* index) {
+                      const std::string& path, const image::JpegScanIndex* index,
+                      image::Orientation turn) {
   const image::JpegMetadata photo = image::ReadJpegMetadata(file);
-  const auto grid = LosslessGridOf(photo);
+  // The photo as shown: its own orientation, then the user's turn.
+  image::JpegMetadata shown = photo;
+  shown.orientation = image::Composed(photo.orientation, turn);
+  const auto grid = LosslessGridOf(shown);
   if (!grid) throw LosslessCropError("This JPEG's coding cannot be cropped losslessly");
   const auto onGrid = LosslessRect(rect, *grid);
   if (!onGrid || onGrid->width != rect.width || onGrid->height != rect.height)
@@ -163,7 +167,7 @@ void SaveLosslessCrop(std::span<const uint8_t> file, image::SourceRect rect, Met
   const std::vector<image::JpegSegment> segments =
       image::MarkerSegments(MarkersForCrop(metadata, rect.width, rect.height));
 
-  if (photo.orientation == image::Orientation::Normal) {
+  if (shown.orientation == image::Orientation::Normal) {
     if (const auto cut = CutFromScan(file, rect, segments, index)) {
       platform::ReplacingFile out(path);
       out.Write(cut->data(), cut->size());
@@ -176,7 +180,7 @@ void SaveLosslessCrop(std::span<const uint8_t> file, image::SourceRect rect, Met
   if (!t.handle) throw std::bad_alloc();
   tjtransform transform{};
   transform.r = {rect.x - grid->left, rect.y - grid->top, rect.width, rect.height};
-  transform.op = UprightTransform(photo.orientation);
+  transform.op = UprightTransform(shown.orientation);
   transform.options = TJXOPT_CROP | TJXOPT_TRIM | TJXOPT_COPYNONE;
   const uint8_t m = photo.frame->marker;
   if (m == kProgressive || m == kArithmeticProgressive) transform.options |= TJXOPT_PROGRESSIVE;

@@ -7,6 +7,7 @@
 
 #include "image/jpeg_metadata.h"
 #include "image/jpeg_scan_index.h"
+#include "image/orientation.h"
 #include "image/resample.h"
 #include "output/crop_metadata.h"
 
@@ -51,8 +52,11 @@ class LosslessCropError : public std::runtime_error {
 // space the profile describes), through a temporary beside path (platform::ReplacingFile). A
 // progressive photo gives a progressive crop. Throws LosslessCropError (the transform
 // refused the file, or rect is not on the photo's grid), std::bad_alloc or
-// platform::FileError; path is then as it was.
+// platform::FileError; path is then as it was. turn is a turn or flip the user asked for
+// after the photo's own orientation: rect is then of the photo so turned (the grid of
+// LosslessGridOf with the two composed), and the transform turns it so.
 void SaveLosslessCrop(std::span<const uint8_t> file, image::SourceRect rect, MetadataKept kept,
-                      const std::string& path, const image::JpegScanIndex* index = nullptr);
+                      const std::string& path, const image::JpegScanIndex* index = nullptr,
+                      image::Orientation turn = image::Orientation::Normal);
 
 }  // namespace framix::output

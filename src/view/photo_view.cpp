@@ -147,6 +147,21 @@ void PhotoView::ShowFullPhoto(std::optional<PhotoLoader::Incoming> first,
   ui::Fire(OnPhotoComplete);
 }
 
+void PhotoView::TurnPhoto(image::Orientation o) {
+  if (PhotoBitmap.Empty()) return;
+  image::Bitmap turned;
+  image::OrientBitmap(PhotoBitmap, o, turned);
+  PhotoBitmap = std::move(turned);
+  photoSize_ = {PhotoBitmap.Width(), PhotoBitmap.Height()};
+  // A copy of the view made with the load is of the photo as it was: its buffer goes back.
+  if (viewCopy_.Capacity() > 0) Loader.KeepCopyBuffer(std::move(viewCopy_));
+  composed_.valid = false;
+  c_.StatusBar1.SetPanelText(
+      0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
+  ApplyZoom(ZoomChoice::FitToBox);
+  RepaintView(Backdrop::Clear);
+}
+
 void PhotoView::ShowIncoming(PhotoLoader::Incoming incoming,
                              std::optional<image::FitView> prepared) {
   if (!captionShowsPhoto_) idleCaption_ = c_.form.Caption();

@@ -11,6 +11,7 @@
 #include "image/bitmap.h"
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_metadata.h"
+#include "image/orientation.h"
 #include "image/photo_load.h"
 #include "image/resample.h"
 #include "platform/threads.h"
@@ -114,6 +115,11 @@ class PhotoView {
   // Waits for the photo being decoded, if any, and shows it; a decode that failed clears
   // the view and goes to OnLoadFailed.
   void FinishLoad();
+  // The whole photo turned or flipped (o as if it were the photo's own orientation): the
+  // view fits the turned photo anew (OnViewPlaced). The photo stays the same photo: no
+  // OnPhotoChanged. Throws std::bad_alloc, the photo then as it was; nothing without the
+  // whole photo.
+  void TurnPhoto(image::Orientation o);
   // The view is placed and built from the photo, or from what is shown of it; a view that
   // the load averaged is used when it is the one asked for.
   void ApplyZoom(ZoomChoice zoom, std::optional<image::FitView> prepared = std::nullopt);

@@ -71,6 +71,32 @@ TEST(Orientation, UprightPositionsOfTheCornersFollowTheTag) {
   EXPECT_EQ(OrientationFromTag(6), Orientation::RotatedLeft);
 }
 
+// A turn of the user's after the photo's own: the bitmap turned twice is the bitmap turned
+// once by the composition, for all 64 pairs; undone by the inverse; a rectangle goes where
+// its pixels go.
+TEST(Orientation, TurnsCompose) {
+  const Bitmap stored = Numbered(5, 3, PixelFormat::Bgr24);
+  for (const Orientation first : kAll) {
+    Bitmap middle;
+    OrientBitmap(stored, first, middle);
+    for (const Orientation then : kAll) {
+      Bitmap twice, once;
+      OrientBitmap(middle, then, twice);
+      OrientBitmap(stored, Composed(first, then), once);
+      EXPECT_EQ(Bytes(once), Bytes(twice)) << Name(first) << " then " << Name(then);
+    }
+    EXPECT_EQ(Composed(first, Inverse(first)), Orientation::Normal) << Name(first);
+    // The rectangle of pixels (1, 1) and (3, 2) of the 5 x 3 picture, turned.
+    const SourceRect turned = TurnedRect(first, {1, 1, 3, 2}, 5, 3);
+    const PixelPosition a = UprightPosition(first, 1, 1, 5, 3);
+    const PixelPosition b = UprightPosition(first, 3, 2, 5, 3);
+    EXPECT_EQ(turned.x, std::min(a.x, b.x)) << Name(first);
+    EXPECT_EQ(turned.y, std::min(a.y, b.y)) << Name(first);
+    EXPECT_EQ(turned.width, std::abs(a.x - b.x) + 1) << Name(first);
+    EXPECT_EQ(turned.height, std::abs(a.y - b.y) + 1) << Name(first);
+  }
+}
+
 TEST(Orientation, BatchesWrittenUpright) {
   for (const PixelFormat format : {PixelFormat::Bgr24, PixelFormat::Pal8}) {
     for (const Orientation o : kAll) {
