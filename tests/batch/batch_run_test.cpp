@@ -13,6 +13,7 @@
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_fixtures.h"
 #include "image/jpeg_metadata.h"
+#include "output/lossless_crop.h"
 #include "output/output_path.h"
 #include "output/save_photo.h"
 #include "platform/scratch_folder.h"
@@ -142,6 +143,36 @@ TEST(CropPhoto, WritesWhatTheWindowsSaveWrites) {
       EXPECT_EQ(ScratchFolder::Read(r.path), WindowSave(photo, o, dir / "window.jpg"))
           << p.name << " to " << z.width << " x " << z.height;
     }
+  }
+}
+
+// Without scaling and lossless, each photo's frame keeps to its block grid (of the photo as
+// shown, turned upright) and the crop is cut from its compressed data, as the window cuts it.
+TEST(CropPhoto, LosslessCropsKeepToTheGridOfThePhotoAsShown) {
+  ScratchFolder dir("framix-batch-lossless");
+  for (const Orientation o : {Orientation::Normal, Orientation::RotatedLeft}) {
+    const std::string photo = dir / ("p" + std::to_string(int(o)) + ".jpg");
+    ScratchFolder::Write(photo, Photo(517, 389, o));
+    BatchOptions o16x9 = Options(16, 9);
+    o16x9.save.size.WithoutScaling = true;
+    o16x9.lossless = true;
+    o16x9.existing = ExistingFile::Replace;
+    const PhotoResult r = Crop(photo, o16x9);
+    ASSERT_EQ(r.outcome, Outcome::Saved) << int(o);
+    const auto metadata = image::ReadJpegMetadata(ScratchFolder::Read(photo));
+    const auto grid = output::LosslessGridOf(metadata);
+    ASSERT_TRUE(grid);
+    const geometry::PixelSize upright =
+        image::SwapsAxes(o) ? geometry::PixelSize{389, 517} : geometry::PixelSize{517, 389};
+    const geometry::PixelRect frame = BatchFrame(o16x9, upright, grid);
+    EXPECT_EQ((frame.Left - grid->left) % grid->stepX, 0) << int(o);
+    EXPECT_EQ((frame.Top - grid->top) % grid->stepY, 0) << int(o);
+    const std::string window = dir / "window.jpg";
+    output::SaveLosslessCrop(
+        ScratchFolder::Read(photo),
+        {int(frame.Left), int(frame.Top), int(frame.Width()), int(frame.Height())}, o16x9.metadata,
+        window);
+    EXPECT_EQ(ScratchFolder::Read(r.path), ScratchFolder::Read(window)) << int(o);
   }
 }
 
