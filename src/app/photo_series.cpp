@@ -39,8 +39,14 @@ std::optional<std::string> CroppedFrom(const std::string& name, const std::strin
 
 }  // namespace
 
-std::vector<std::string> PhotoSeries::Photos() const {
-  std::vector<std::string> names = list_(folder_);
+std::vector<std::string> PhotoSeries::PhotosIn(const std::string& folder) const {
+  std::vector<std::string> paths = NamesIn(folder);
+  for (std::string& name : paths) name.insert(0, folder);
+  return paths;
+}
+
+std::vector<std::string> PhotoSeries::NamesIn(const std::string& folder) const {
+  std::vector<std::string> names = list_(folder);
   std::erase_if(names, [](const std::string& name) { return !HasPhotoExtension(name); });
   if (CropSuffix) {
     const std::string suffix = CropSuffix();

@@ -42,9 +42,14 @@ class PhotoSeries {
   };
   std::optional<Place> PlaceNow() const;
 
+  // The photos of any folder (given with its separator) as a series of it lists them: their
+  // full paths, in order.
+  std::vector<std::string> PhotosIn(const std::string& folder) const;
+
  private:
-  // The folder's photos, in order.
-  std::vector<std::string> Photos() const;
+  // The names of a folder's photos, in order.
+  std::vector<std::string> NamesIn(const std::string& folder) const;
+  std::vector<std::string> Photos() const { return NamesIn(folder_); }
 
   ListFolder list_;
   CompareNames compare_;
