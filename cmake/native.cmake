@@ -23,6 +23,11 @@ add_executable(framix_sign_update tools/sign_update.cpp)
 target_compile_options(framix_sign_update PRIVATE ${FRAMIX_WARNINGS})
 target_link_libraries(framix_sign_update PRIVATE framix_core)
 
+# The batch crop for scripts.
+add_executable(framix-batch tools/framix_batch.cpp)
+target_compile_options(framix-batch PRIVATE ${FRAMIX_WARNINGS})
+target_link_libraries(framix-batch PRIVATE framix_core)
+
 if(NOT FRAMIX_TESTS)
   return()
 endif()

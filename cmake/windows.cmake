@@ -19,6 +19,11 @@ if(FRAMIX_BUILD_EXE)
   target_compile_options(Framix PRIVATE ${FRAMIX_WARNINGS})
   target_link_options(Framix PRIVATE -municode)
   target_link_libraries(Framix PRIVATE framix_core)
+  # The batch crop for scripts: a console program beside Framix.exe.
+  add_executable(FramixBatch tools/framix_batch.cpp)
+  target_compile_options(FramixBatch PRIVATE ${FRAMIX_WARNINGS})
+  target_link_options(FramixBatch PRIVATE -municode)
+  target_link_libraries(FramixBatch PRIVATE framix_core)
 endif()
 
 # A release tree (scripts/release) builds the program alone.
@@ -59,7 +64,7 @@ target_compile_definitions(framix_win_tests PRIVATE FRAMIX_EXE_NAME="Framix.exe"
 target_link_libraries(framix_win_tests PRIVATE framix_core GTest::gmock GTest::gtest_main)
 set_target_properties(framix_win_tests PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-exec)
 if(FRAMIX_BUILD_EXE)
-  add_dependencies(framix_win_tests Framix FramixLoopback)
+  add_dependencies(framix_win_tests Framix FramixBatch FramixLoopback)
   target_compile_definitions(framix_win_tests PRIVATE FRAMIX_LOOPBACK_PORT=${FRAMIX_LOOPBACK_PORT})
 endif()
 add_test(NAME windows COMMAND framix_win_tests --gtest_brief=1

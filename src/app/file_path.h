@@ -17,4 +17,14 @@ inline std::string FileNamePart(std::string_view path) {
   return std::string(end == std::string_view::npos ? path : path.substr(end + 1));
 }
 
+// A folder's path ending with its separator: the one the path already uses ("\\" when it
+// uses none, or both); nothing is added to an empty path.
+inline std::string WithSeparator(std::string folder) {
+  if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder;
+  const bool slashes =
+      folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
+  folder += slashes ? '/' : '\\';
+  return folder;
+}
+
 }  // namespace framix

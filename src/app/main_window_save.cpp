@@ -1,10 +1,10 @@
 #include <climits>
 #include <exception>
-#include <new>
 #include <optional>
 
 #include "app/file_path.h"
 #include "app/main_window.h"
+#include "app/open_messages.h"
 #include "format/fill_text.h"
 #include "image/file_bytes.h"
 #include "image/jpeg_metadata.h"
@@ -134,41 +134,7 @@ bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
 
 std::string TfmQvFramix::SaveFailedText(const std::exception& error,
                                         const std::string& path) const {
-  const SaveFailureTexts& t = LangTexts.SaveFailure;
-  std::string reason;
-  if (dynamic_cast<const std::bad_alloc*>(&error)) {
-    reason = t.NoMemory;
-  } else if (const auto* file = dynamic_cast<const platform::FileError*>(&error)) {
-    using Cause = platform::FileError::Cause;
-    std::string folder = FolderPart(path);
-    if (folder.size() > 1) folder.pop_back();  // named without its separator
-    const std::string* text = nullptr;
-    switch (file->GetCause()) {
-      case Cause::ReadOnly:
-        text = &t.ReadOnly;
-        break;
-      case Cause::IsFolder:
-        text = &t.IsFolder;
-        break;
-      case Cause::InUse:
-        text = &t.InUse;
-        break;
-      case Cause::NoAccess:
-        text = &t.NoAccess;
-        break;
-      case Cause::NoFolder:
-        text = &t.NoFolder;
-        break;
-      case Cause::DiskFull:
-        text = &t.DiskFull;
-        break;
-      case Cause::Other:
-        break;
-    }
-    reason = text ? format::FillText(*text, {{"folder", folder}, {"file", FileNamePart(path)}})
-                  : file->SystemText();
-  }
-  return reason.empty() ? LangTexts.ErrorSavingText : LangTexts.ErrorSavingText + ": " + reason;
+  return framix::SaveFailedText(LangTexts.SaveFailure, LangTexts.ErrorSavingText, error, path);
 }
 
 bool TfmQvFramix::KeepOrReplace(std::string& path) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/open_messages.h"
 #include "format/ascii_case.h"
 #include "format/fill_text.h"
 #include "format/utf16_length.h"
@@ -12,6 +13,8 @@
 #include "output/output_path.h"
 #include "settings/settings_keys.h"
 #include "settings/template_line.h"
+#include "settings/template_list.h"
+#include "templates/ready_templates.h"
 #include "templates/template_options.h"
 #include "templates/template_text.h"
 #include "ui/application.h"
@@ -70,14 +73,7 @@ void TfmQvFramix::LoadSettings() {
   readyTemplates_ = false;
   const int32_t count = Settings.ReadInteger(keys::kSizes, keys::kSizesCount, 0);
   const int32_t read = std::min(count, static_cast<int32_t>(kMaxTemplates));
-  TemplateList.clear();
-  for (int32_t n = 1; n <= read; ++n) {
-    const std::string line =
-        Settings.ReadString(keys::kSizes, keys::TemplateKey(static_cast<size_t>(n)), "");
-    if (line.empty()) continue;
-    // A line that does not convert is dropped; the next save leaves it out.
-    if (auto item = settings::ParseTemplateLine(line)) TemplateList.push_back(std::move(*item));
-  }
+  TemplateList = settings::ReadTemplateLines(Settings, read);
   // The lines beyond come from one reading of the section, so that a count edited to
   // billions costs no more than the lines that are there.
   unreadTemplateLines_.clear();
@@ -208,17 +204,12 @@ void TfmQvFramix::ApplyLanguage() {
   LangTexts.TooManyTemplatesText = t.TooManyTemplates;
   LangTexts.TemplatesKeptText = t.TemplatesBeyondListKept;
   LangTexts.Readout = {t.ReadoutFrame, t.ReadoutOutput, t.ReadoutPpi, t.ReadoutEnlarged};
-  LangTexts.Open = {t.OpenFailed,      t.FileCannotBeRead,    t.FileNotJpeg,
-                    t.FileEmpty,       t.FileDamaged,         t.FileSampleBits,
-                    t.FileCoding,      t.FileHeightAfterData, t.FileSideTooLong,
-                    t.FileComponents,  t.FileTooManyScans,    t.FileTooManyPixels,
-                    t.FileOutOfMemory, t.FileTooLarge,        t.PhotoIncomplete};
+  LangTexts.Open = OpenTextsFor(t);
   LangTexts.Series = {t.SeriesPlace,      t.SeriesCropped,  t.SeriesNoPrevious, t.SeriesNoNext,
                       t.MenuPrevious,     t.MenuNext,       t.MenuFirst,        t.MenuLast,
                       t.MenuSaveAndNext,  t.MenuSaveAs,     t.MenuUndo,         t.MenuRedo,
                       t.MenuFrameTravels, t.ReplaceQuestion};
-  LangTexts.SaveFailure = {t.SaveReadOnly, t.SaveIsFolder, t.SaveInUse,   t.SaveNoAccess,
-                           t.SaveNoFolder, t.SaveDiskFull, t.SaveNoMemory};
+  LangTexts.SaveFailure = SaveFailureTextsFor(t);
 }
 
 void TfmQvFramix::cbLanguageChange() {
@@ -241,40 +232,7 @@ void TfmQvFramix::cbLanguageChange() {
 }
 
 TTemplateList TfmQvFramix::ReadyTemplates() const {
-  const i18n::InterfaceTexts& t = i18n::TextsFor(UiLanguage);
-  struct Ready {
-    const char* name;
-    double width, height;
-    const char* unit;
-    int32_t dpi;
-    uint8_t quality;
-    const char* suffix;
-  } const ready[] = {
-      {t.ReadyPrint, 10, 15, "cm", 300, 95, "_10x15"},
-      {t.ReadyPrint, 13, 18, "cm", 300, 95, "_13x18"},
-      {t.ReadyPrint, 15, 21, "cm", 300, 95, "_15x21"},
-      {t.ReadyPrint, 20, 30, "cm", 300, 95, "_20x30"},
-      {t.ReadyPassport, 3.5, 4.5, "cm", 600, 95, "_35x45"},
-      {t.ReadyScreen, 1920, 1080, "px", 300, 90, "_1920x1080"},
-      {t.ReadyPortrait, 1080, 1350, "px", 300, 90, "_1080x1350"},
-      {t.ReadySquare, 1080, 1080, "px", 300, 90, "_1080x1080"},
-      {t.ReadyRatio, 1, 1, "au", 300, 90, "_1x1"},
-      {t.ReadyRatio, 4, 5, "au", 300, 90, "_4x5"},
-      {t.ReadyRatio, 2, 3, "au", 300, 90, "_2x3"},
-      {t.ReadyRatio, 16, 9, "au", 300, 90, "_16x9"},
-  };
-  TTemplateList list;
-  for (const Ready& r : ready) {
-    list.push_back({.Width = r.width,
-                    .Height = r.height,
-                    .KeepProportions = true,
-                    .Quality = r.quality,
-                    .Suffix = r.suffix,
-                    .Name = r.name,
-                    .UnitCode = r.unit,
-                    .Dpi = r.dpi});
-  }
-  return list;
+  return templates::ReadyTemplates(i18n::TextsFor(UiLanguage));
 }
 
 void TfmQvFramix::LoadLastOptions() {

@@ -1,8 +1,24 @@
 #include "app/open_messages.h"
 
+#include <new>
+
+#include "app/file_path.h"
 #include "format/fill_text.h"
+#include "platform/replacing_file.h"
 
 namespace framix {
+
+OpenTexts OpenTextsFor(const i18n::InterfaceTexts& t) {
+  return {t.OpenFailed,      t.FileCannotBeRead, t.FileNotJpeg,      t.FileEmpty,
+          t.FileDamaged,     t.FileSampleBits,   t.FileCoding,       t.FileHeightAfterData,
+          t.FileSideTooLong, t.FileComponents,   t.FileTooManyScans, t.FileTooManyPixels,
+          t.FileOutOfMemory, t.FileTooLarge,     t.PhotoIncomplete};
+}
+
+SaveFailureTexts SaveFailureTextsFor(const i18n::InterfaceTexts& t) {
+  return {t.SaveReadOnly, t.SaveIsFolder, t.SaveInUse,   t.SaveNoAccess,
+          t.SaveNoFolder, t.SaveDiskFull, t.SaveNoMemory};
+}
 
 std::string OpenFailedText(const OpenTexts& texts, const std::string& fileName,
                            const image::JpegError& error) {
@@ -57,6 +73,44 @@ std::string OpenFailedText(const OpenTexts& texts, const std::string& fileName,
   }
   // The reason first: a file name holding "{reason}" stays as it is.
   return format::FillText(texts.Failed, {{"reason", reason}, {"file", fileName}});
+}
+
+std::string SaveFailedText(const SaveFailureTexts& t, const std::string& errorSaving,
+                           const std::exception& error, const std::string& path) {
+  std::string reason;
+  if (dynamic_cast<const std::bad_alloc*>(&error)) {
+    reason = t.NoMemory;
+  } else if (const auto* file = dynamic_cast<const platform::FileError*>(&error)) {
+    using Cause = platform::FileError::Cause;
+    std::string folder = FolderPart(path);
+    if (folder.size() > 1) folder.pop_back();  // named without its separator
+    const std::string* text = nullptr;
+    switch (file->GetCause()) {
+      case Cause::ReadOnly:
+        text = &t.ReadOnly;
+        break;
+      case Cause::IsFolder:
+        text = &t.IsFolder;
+        break;
+      case Cause::InUse:
+        text = &t.InUse;
+        break;
+      case Cause::NoAccess:
+        text = &t.NoAccess;
+        break;
+      case Cause::NoFolder:
+        text = &t.NoFolder;
+        break;
+      case Cause::DiskFull:
+        text = &t.DiskFull;
+        break;
+      case Cause::Other:
+        break;
+    }
+    reason = text ? format::FillText(*text, {{"folder", folder}, {"file", FileNamePart(path)}})
+                  : file->SystemText();
+  }
+  return reason.empty() ? errorSaving : errorSaving + ": " + reason;
 }
 
 }  // namespace framix

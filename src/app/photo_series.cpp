@@ -39,26 +39,25 @@ std::optional<std::string> CroppedFrom(const std::string& name, const std::strin
 
 }  // namespace
 
-std::vector<std::string> PhotoSeries::PhotosIn(const std::string& folder) const {
-  std::vector<std::string> paths = NamesIn(folder);
-  for (std::string& name : paths) name.insert(0, folder);
-  return paths;
-}
-
-std::vector<std::string> PhotoSeries::NamesIn(const std::string& folder) const {
-  std::vector<std::string> names = list_(folder);
+std::vector<std::string> FolderPhotos(std::vector<std::string> names,
+                                      const std::optional<std::string>& cropSuffix,
+                                      const PhotoSeries::CompareNames& compare) {
   std::erase_if(names, [](const std::string& name) { return !HasPhotoExtension(name); });
-  if (CropSuffix) {
-    const std::string suffix = CropSuffix();
+  if (cropSuffix) {
     const std::set<std::string> all(names.begin(), names.end());
     std::erase_if(names, [&](const std::string& name) {
-      const auto source = CroppedFrom(name, suffix);
+      const auto source = CroppedFrom(name, *cropSuffix);
       return source && all.count(*source) != 0;
     });
   }
   std::sort(names.begin(), names.end(),
-            [this](const std::string& a, const std::string& b) { return compare_(a, b) < 0; });
+            [&](const std::string& a, const std::string& b) { return compare(a, b) < 0; });
   return names;
+}
+
+std::vector<std::string> PhotoSeries::Photos() const {
+  return FolderPhotos(list_(folder_), CropSuffix ? std::optional(CropSuffix()) : std::nullopt,
+                      compare_);
 }
 
 std::optional<std::string> PhotoSeries::Target(SeriesStep step) const {

@@ -42,19 +42,21 @@ class PhotoSeries {
   };
   std::optional<Place> PlaceNow() const;
 
-  // The photos of any folder (given with its separator) as a series of it lists them: their
-  // full paths, in order.
-  std::vector<std::string> PhotosIn(const std::string& folder) const;
-
  private:
-  // The names of a folder's photos, in order.
-  std::vector<std::string> NamesIn(const std::string& folder) const;
-  std::vector<std::string> Photos() const { return NamesIn(folder_); }
+  // The folder's photos, in order.
+  std::vector<std::string> Photos() const;
 
   ListFolder list_;
   CompareNames compare_;
   std::string folder_;   // with its separator
   std::string current_;  // the full path
 };
+
+// The photos among a folder's file names, as a series and a batch take them: the files the
+// program opens, less the crops made of them under cropSuffix (when given), in Explorer's
+// order by name.
+std::vector<std::string> FolderPhotos(std::vector<std::string> names,
+                                      const std::optional<std::string>& cropSuffix,
+                                      const PhotoSeries::CompareNames& compare);
 
 }  // namespace framix

@@ -1,5 +1,6 @@
 #include "app/update_handoff.h"
 
+#include "app/file_path.h"
 #include "app/main_window.h"
 #include "app/maker_site.h"
 #include "i18n/interface_texts.h"
@@ -18,11 +19,6 @@ constexpr uint32_t kOldInstanceTimeoutMs = 60000;
 // the file, a slow process teardown), so the replacement is tried a few times.
 constexpr int kReplaceAttempts = 5;
 constexpr uint32_t kReplaceRetryDelayMs = 500;
-
-std::string WithSeparator(std::string folder) {
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  return folder;
-}
 
 }  // namespace
 

@@ -116,6 +116,10 @@ PhotoResult CropPhoto(const std::string& photo, const BatchOptions& options, Out
     image::Bitmap pixels;
     decoder.DecodeRegion(pixels,
                          image::StoredRect(orientation, *plan.source, storedWidth, storedHeight));
+    // The window shows such a photo with its missing part grey, for the user to judge; a
+    // batch has nobody looking, and a crop with a grey part is no crop.
+    if (decoder.DataEndedEarly())
+      throw image::JpegError(image::JpegError::Reason::Damaged, "the file ends inside the frame");
     if (orientation != image::Orientation::Normal) {
       image::Bitmap turned;
       image::OrientBitmap(pixels, orientation, turned);

@@ -209,6 +209,11 @@ const InterfaceTexts kEnglishTexts = {
     .ReadyPortrait = "Social, portrait",
     .ReadySquare = "Social, square",
     .ReadyRatio = "Without scaling",
+    .BatchSaved = "{photo}: saved as \"{file}\"",
+    .BatchSkipped = "{photo}: skipped, \"{file}\" is already there",
+    .BatchCancelled = "{photo}: cancelled",
+    .BatchFailed = "{photo}: {reason}",
+    .BatchSummary = "Saved: {saved}. Failed: {failed}. Skipped: {skipped}.",
 };
 
 }  // namespace framix::i18n

@@ -209,6 +209,14 @@ struct InterfaceTexts {
   const char* ReadyPortrait;  // 1080 × 1350 px
   const char* ReadySquare;    // 1080 × 1080 px
   const char* ReadyRatio;     // a proportion, cut without scaling
+
+  // A batch's result, a line per photo ({photo}: the photo's file name, {file}: the crop's
+  // path), and its summary.
+  const char* BatchSaved;
+  const char* BatchSkipped;  // a file of the crop's name is there, and is kept
+  const char* BatchCancelled;
+  const char* BatchFailed;   // {reason}: why, as the window's messages say it
+  const char* BatchSummary;  // {saved}, {failed}, {skipped}: how many
 };
 
 extern const InterfaceTexts kRussianTexts;

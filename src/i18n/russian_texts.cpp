@@ -211,6 +211,11 @@ const InterfaceTexts kRussianTexts = {
     .ReadyPortrait = "Соцсети, портрет",
     .ReadySquare = "Соцсети, квадрат",
     .ReadyRatio = "Без масштабирования",
+    .BatchSaved = "{photo}: сохранено как «{file}»",
+    .BatchSkipped = "{photo}: пропущено, «{file}» уже есть",
+    .BatchCancelled = "{photo}: отменено",
+    .BatchFailed = "{photo}: {reason}",
+    .BatchSummary = "Сохранено: {saved}. С ошибкой: {failed}. Пропущено: {skipped}.",
 };
 
 }  // namespace framix::i18n

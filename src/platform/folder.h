@@ -16,6 +16,9 @@ std::vector<std::string> FileNamesIn(const std::string& folder);
 // Whether a file (not a folder) is at the path.
 bool IsFile(const std::string& path);
 
+// Whether a folder is at the path.
+bool IsFolder(const std::string& path);
+
 // Negative, zero or positive as a comes before, with or after b in the order Explorer shows
 // file names in ("IMG_2" before "IMG_10"): the shell's own on Windows,
 // format::CompareLogically elsewhere.

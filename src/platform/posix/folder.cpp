@@ -20,9 +20,9 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
     if (name == "." || name == "..") continue;
     // The entry's kind comes with it on most file systems; a link, or a kind not told,
     // is looked up.
-    const bool file = entry->d_type == DT_REG ||
-                      ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-                       IsFile(prefix + name));
+    const bool file =
+        entry->d_type == DT_REG ||
+        ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && IsFile(prefix + name));
     if (file) names.push_back(name);
   }
   return names;
@@ -31,6 +31,11 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
 bool IsFile(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int CompareNamesLogically(std::string_view a, std::string_view b) {
