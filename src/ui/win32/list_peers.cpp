@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/wide.h"
@@ -74,7 +75,7 @@ class ListBoxPeer : public WindowPeer {
  public:
   explicit ListBoxPeer(ListBox& list) : WindowPeer(list), list_(list) {
     Create(L"LISTBOX",
-           WS_CHILD | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+           WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
                (list.MultiSelect ? LBS_EXTENDEDSEL : 0),
            WS_EX_CLIENTEDGE, ParentWindow());
     SyncItemHeight();
@@ -83,7 +84,12 @@ class ListBoxPeer : public WindowPeer {
 
   void Sync(Prop what) override {
     if (!hwnd_) return;
-    if (what == Prop::Dpi) SyncItemHeight();
+    if (what == Prop::Dpi) {
+      SyncItemHeight();
+      WindowPeer::Sync(what);  // the font of the new DPI, which the items are measured in
+      widest_ = 0;
+      return Measure(0);
+    }
     if (what == Prop::Items) return SyncItems(0);
     if (what == Prop::ItemsAdded) return SyncItems(added_);
     if (what == Prop::Selection) return SyncSelection();
@@ -128,6 +134,8 @@ class ListBoxPeer : public WindowPeer {
       SendMessageW(hwnd_, LB_ADDSTRING, 0,
                    reinterpret_cast<LPARAM>(platform::Widen(items[i]).c_str()));
     added_ = items.size();
+    if (from == 0) widest_ = 0;
+    Measure(from);
     if (from == 0) SyncSelection();
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);
@@ -143,8 +151,26 @@ class ListBoxPeer : public WindowPeer {
     for (const size_t i : list_.Selected())
       SendMessageW(hwnd_, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
   }
+  // The list scrolls sideways as far as its widest item needs (a list box does not work
+  // that out itself); items from `from` on are measured in the list's font.
+  void Measure(size_t from) {
+    const std::vector<std::string>& items = list_.Items();
+    if (from >= items.size()) return;
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+    for (size_t i = from; i < items.size(); ++i) {
+      const std::wstring text = platform::Widen(items[i]);
+      SIZE size{};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      widest_ = std::max<int>(widest_, size.cx);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    SendMessageW(hwnd_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest_ + Scaled(6)), 0);
+  }
   ListBox& list_;
   size_t added_ = 0;  // the items the real list holds
+  int widest_ = 0;    // the widest of them, in pixels
 };
 
 }  // namespace

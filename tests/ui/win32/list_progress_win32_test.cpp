@@ -67,8 +67,13 @@ TEST(ListProgressWin32, ItemsInOneGoAndAddedAtTheEnd) {
   EXPECT_EQ(Fixture::Text(h, 0), L"Фото 0");
   EXPECT_EQ(Fixture::Text(h, 9999), L"Фото 9999");
   EXPECT_EQ(Fixture::Text(h, 10000), L"последнее");
+  // It scrolls sideways to its widest item, and no further once that has gone.
+  const LRESULT narrow = SendMessageW(h, LB_GETHORIZONTALEXTENT, 0, 0);
+  f.many.AddItems({std::string(300, 'W')});
+  EXPECT_GT(SendMessageW(h, LB_GETHORIZONTALEXTENT, 0, 0), narrow + 1000);
   f.many.SetItems({"один"});
   EXPECT_EQ(SendMessageW(h, LB_GETCOUNT, 0, 0), 1);
+  EXPECT_LE(SendMessageW(h, LB_GETHORIZONTALEXTENT, 0, 0), narrow);
 }
 
 TEST(ListProgressWin32, TheUsersSelectionReachesTheControl) {
