@@ -102,6 +102,9 @@ class TfmBatch : public ui::Form {
   // Adds a folder's photos, in Explorer's order.
   void AddFolder(const std::string& folder);
   bool Running() const { return run_ != nullptr; }
+  // The main window's frame or template list changed: what the window offers follows.
+  void MainFrameChanged();
+  void MainTemplatesChanged();
   // The clock the time left is measured with; tests set their own.
   std::function<std::chrono::steady_clock::time_point()> Now = std::chrono::steady_clock::now;
 

@@ -33,6 +33,17 @@ std::optional<std::string> TfmBatch::CropSuffix() const {
 }
 
 void TfmBatch::Open(const std::vector<std::string>& photos) {
+  MainTemplatesChanged();
+  if (!Running()) AddPhotos(photos);
+  EnableChoices();
+  Show();
+}
+
+void TfmBatch::MainFrameChanged() {
+  EnableChoices();
+}
+
+void TfmBatch::MainTemplatesChanged() {
   templates_ = source_.templates ? source_.templates() : TTemplateList{};
   std::vector<std::string> entries;
   for (const TMyItem& item : templates_) entries.push_back(templates::TemplateEntryText(item));
@@ -40,11 +51,6 @@ void TfmBatch::Open(const std::vector<std::string>& photos) {
   cbTemplate.SetItems(std::move(entries));
   const int count = static_cast<int>(templates_.size());
   cbTemplate.SetItemIndex(was >= 0 && was < count ? was : (count > 0 ? 0 : -1));
-  if (!Running()) {
-    AddPhotos(photos);
-    EnableChoices();
-  }
-  Show();
 }
 
 void TfmBatch::AddPhotos(const std::vector<std::string>& paths) {

@@ -298,6 +298,7 @@ void TfmQvFramix::cbMetadataChange() {
 
 void TfmQvFramix::FillTemplateBox(int index) {
   templates::FillTemplateBox(ComboBox1, TemplateList, index);
+  if (batchWindow_) batchWindow_->MainTemplatesChanged();
 }
 
 templates::TemplateOptions TfmQvFramix::OptionControls() {
@@ -374,6 +375,7 @@ void TfmQvFramix::SpeedButton3Click() {
   if (!updated) return;
   item = std::move(*updated);
   ComboBox1.SetItem(k, templates::TemplateEntryText(item));
+  if (batchWindow_) batchWindow_->MainTemplatesChanged();
   SaveSettings();
 }
 

@@ -183,6 +183,10 @@ TEST_F(BatchWindowTest, ATemplateToAFolderSkippingFilesThere) {
   ASSERT_GE(square, 0);
   ASSERT_EQ(entries.size(), main->TemplateList.size());
   w.cbTemplate.UserSelect(square);
+  // A template the main window adds is offered at once; the choice stays.
+  main->SpeedButton2.UserClick();
+  EXPECT_EQ(w.cbTemplate.Items().size(), main->TemplateList.size());
+  EXPECT_EQ(w.cbTemplate.ItemIndex(), square);
   EXPECT_TRUE(w.rbSizeTemplate.Checked());
   os.dialogs.folderAnswer = FolderOf(out / "x");
   w.btnChooseFolder.UserClick();
@@ -236,6 +240,8 @@ TEST_F(BatchWindowTest, StartRefusesWhatItCannotRun) {
 // The main window's frame at the same relative place: half the frame on a photo of half
 // the size.
 TEST_F(BatchWindowTest, TheMainWindowsFrameAtTheSameRelativePlace) {
+  TfmBatch& w = OpenByButton();
+  EXPECT_FALSE(w.rbFrameRelative.Enabled()) << "no photo, no frame";
   main->chbSaveProporsion.SetChecked(false);
   main->chbWithoutScaling.SetChecked(true);
   os.dialogs.answer = dir / "IMG_1.jpg";
@@ -250,8 +256,7 @@ TEST_F(BatchWindowTest, TheMainWindowsFrameAtTheSameRelativePlace) {
   main->PaintBox2.UserMouseMove(ui::ssLeft, viewX(640), viewY(480));
   main->PaintBox2.UserMouseUp(ui::MouseButton::Left, ui::ssNone, viewX(640), viewY(480));
   ASSERT_TRUE(main->Crop.Frame.Exists);
-
-  TfmBatch& w = OpenByButton();
+  // Offered as soon as the main window has a frame, with the window open.
   ASSERT_TRUE(w.rbFrameRelative.Enabled());
   os.dialogs.manyAnswer = std::vector<std::string>{dir / "IMG_10.jpeg"};
   w.btnAddPhotos.UserClick();
