@@ -11,6 +11,7 @@
 
 #include "app/batch_texts.h"
 #include "app/batch_window.h"
+#include "app/file_path.h"
 #include "app/main_window.h"
 #include "format/number_format.h"
 #include "i18n/interface_texts.h"
@@ -62,7 +63,9 @@ struct BatchWindowTest : ::testing::Test {
                                                image::testing::TestPicture(width, height, 3)));
   }
   std::string Folder() const { return FolderOf(dir / "x"); }
-  static std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+  static std::string FolderOf(const std::string& path) {
+    return path.substr(0, path.find_last_of("\\/"));
+  }
 
   TfmBatch& OpenByButton() {
     main->btnBatch.UserClick();
@@ -166,7 +169,7 @@ TEST_F(BatchWindowTest, ARunListsEachPhotosResult) {
   EXPECT_FALSE(w.btnCancel.Enabled());
   ASSERT_TRUE(w.btnOpenFolder.Visible());
   w.btnOpenFolder.UserClick();
-  EXPECT_EQ(os.shell.opened, std::vector<std::string>{Folder() + "/"});
+  EXPECT_EQ(os.shell.opened, std::vector<std::string>{WithSeparator(Folder())});
 }
 
 // A template, a folder of its own, and files there skipped.
