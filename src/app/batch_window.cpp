@@ -94,6 +94,7 @@ void TfmBatch::Layout() {
   btnStart.Default = true;
   btnCancel.SetEnabled(false);
   btnClose.ClosesForm = true;
+  btnClose.Cancel = true;  // Escape closes the window; a batch under way goes on
   ShowCount();
 }
 

@@ -317,7 +317,8 @@ TEST_F(BatchWindowTest, ADropOfSeveralPhotosOnTheMainWindowIsABatch) {
             (std::vector<std::string>{dir / "IMG_1.jpg", dir / "IMG_3.JPG"}));
   EXPECT_FALSE(main->View.PhotoLoaded);
 
-  main->BatchWindow()->Close();
+  // Escape closes it, as Close does; the list stays for the next opening.
+  EXPECT_TRUE(main->BatchWindow()->DialogKey(ui::keys::Escape));
   main->UserDropFiles({dir / "IMG_10.jpeg"});
   view::testing::FinishLoading(os.threads, main->View);
   EXPECT_EQ(main->View.PhotoPath, dir / "IMG_10.jpeg");
