@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/batch_window.h"
 #include "output/output_path.h"
 #include "platform/folder.h"
 #include "ui/application.h"
@@ -36,6 +37,8 @@ TfmQvFramix::TfmQvFramix(ui::Application& app, platform::Services& os)
 }
 
 TfmQvFramix::~TfmQvFramix() {
+  // A batch under way is cancelled; the photos being written end whole.
+  batchWindow_.reset();
   // The process ends right after the window; a download must not be cut off half way
   // through writing the new program.
   downloads_->Close();
@@ -96,6 +99,7 @@ void TfmQvFramix::Layout() {
     {&SpeedButton2,         "SpeedButton2",         &gbTemplates, {8, 40, 23, 22},         Align::None,   -1, true,  "+"},
     {&SpeedButton1,         "SpeedButton1",         &gbTemplates, {33, 40, 23, 22},        Align::None,   -1, true,  "-"},
     {&SpeedButton3,         "SpeedButton3",         &gbTemplates, {58, 40, 23, 22},        Align::None,   -1, true,  "U"},
+    {&btnBatch,             "btnBatch",             &gbTemplates, {88, 40, 95, 22},        Align::None,    1, true,  "Пакет фото…"},
     {&btnSave,              "btnSave",              &Panel2,      {1, 432, 204, 25},       Align::None,    4, true,  "Сохранить обрезаную) фотографию"},
     {&gbAbout,              "gbAbout",              &Panel2,      {0, 463, 206, 136},      Align::Bottom,  6, true,  "О программе"},
     {&lAboutNameL,          "lAboutNameL",          &gbAbout,     {8, 18, 53, 13},         Align::None,   -1, true,  "Название:"},
@@ -218,6 +222,7 @@ void TfmQvFramix::WireEvents() {
   SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
   SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
   btnSave.OnClick = [this] { btnSaveClick(); };
+  btnBatch.OnClick = [this] { btnBatchClick(); };
   lAboutLink.OnClick = [this] { lAboutLinkClick(); };
   lNewVer.OnClick = [this] { lNewVerClick(); };
   btnFeedback.OnClick = [this] { btnFeedbackClick(); };

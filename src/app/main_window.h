@@ -39,6 +39,7 @@
 
 namespace framix {
 
+class TfmBatch;
 class TfmDialog;
 class TForm2;
 
@@ -106,6 +107,8 @@ class TfmQvFramix : public ui::Form {
   ui::SpeedButton SpeedButton2;
   ui::SpeedButton SpeedButton1;
   ui::SpeedButton SpeedButton3;
+  // Opens the batch window: many photos cropped at the size of the options or a template.
+  ui::Button btnBatch;
   ui::Button btnSave;
   ui::GroupBox gbAbout;
   ui::Label lAboutNameL;
@@ -176,6 +179,7 @@ class TfmQvFramix : public ui::Form {
   void SpeedButton2Click();
   void SpeedButton3Click();
   void btnSaveClick();
+  void btnBatchClick();
   void lAboutLinkClick();
   void lNewVerClick();
   void btnFeedbackClick();
@@ -289,6 +293,10 @@ class TfmQvFramix : public ui::Form {
   // Ctrl+Shift+S: the system's save dialog names the file; its folder takes the series'
   // crops from then on, until a photo of another folder is opened.
   void SaveAs();
+  // Shows the batch window, made on its first opening, with these photos added to its list.
+  void OpenBatch(const std::vector<std::string>& photos);
+  // The batch window, once it has been opened; null before.
+  TfmBatch* BatchWindow() const { return batchWindow_.get(); }
   // Ctrl+Z, Ctrl+Y: the frame's history on this photo.
   void UndoFrame();
   void RedoFrame();
@@ -367,6 +375,9 @@ class TfmQvFramix : public ui::Form {
   std::shared_ptr<update::UpdateDownloads> downloads_ = std::make_shared<update::UpdateDownloads>();
 
   platform::Services& os_;
+  TfmBatch& BatchWindowMade();
+  // Last, so that it goes first: its run reads this window's options through it.
+  std::unique_ptr<TfmBatch> batchWindow_;
 };
 
 }  // namespace framix

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/batch_window.h"
 #include "app/file_path.h"
 #include "app/frame_dialog.h"
 #include "app/frame_readout.h"
@@ -343,6 +344,9 @@ void TfmQvFramix::ShowFrameReadout() {
   }
   if (!readout.empty()) text += (text.empty() ? "" : "  ") + readout;
   StatusBar1.SetPanelText(1, text);
+  // The readout follows every change of the frame and the photo; so does the batch window's
+  // offer of the frame.
+  if (batchWindow_) batchWindow_->MainFrameChanged();
 }
 
 void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton Button, ui::ShiftState Shift, int X, int Y) {

@@ -2,10 +2,13 @@
 
 #include <functional>
 
+#include "app/batch_window.h"
 #include "app/command_line.h"
 #include "app/file_path.h"
 #include "app/shell_integration.h"
 #include "crop/frame_hit_test.h"
+#include "i18n/interface_texts.h"
+#include "output/output_path.h"
 #include "ui/application.h"
 #include "update/hand_off.h"
 #include "update/update_key.h"
@@ -154,9 +157,46 @@ void TfmQvFramix::FormShortCut(uint16_t& Key, ui::ShiftState Shift) {
 }
 
 void TfmQvFramix::WMDropFiles(const std::vector<std::string>& names) {
-  // Only the first file counts, even when a later one is a photo.
+  // Several photos are a batch; otherwise only the first file counts, even when a later one
+  // is a photo.
+  std::vector<std::string> photos;
+  for (const std::string& name : names)
+    if (HasPhotoExtension(name)) photos.push_back(name);
+  if (photos.size() >= 2) return OpenBatch(photos);
   if (names.empty() || !HasPhotoExtension(names.front())) return;
   OpenPhoto(names.front());
+}
+
+void TfmQvFramix::btnBatchClick() {
+  OpenBatch({});
+}
+
+void TfmQvFramix::OpenBatch(const std::vector<std::string>& photos) {
+  BatchWindowMade().Open(photos);
+}
+
+TfmBatch& TfmQvFramix::BatchWindowMade() {
+  if (!batchWindow_) {
+    BatchSource source;
+    source.options = [this] {
+      batch::BatchOptions options;
+      options.save = CurrentSaveOptions();
+      options.lossless = LosslessChosen();
+      options.metadata = MetadataChoice();
+      return options;
+    };
+    source.frame = [this]() -> std::optional<BatchSource::Frame> {
+      if (!View.PhotoLoaded || !Crop.Frame.Exists) return std::nullopt;
+      const geometry::PixelSize photo = View.PhotoSize();
+      return BatchSource::Frame{FramePixels(Crop.Frame.PhotoRect, photo), photo};
+    };
+    source.templates = [this] { return TemplateList; };
+    source.cropSuffix = [this] { return output::SuffixOrDefault(eSufix.Text()); };
+    batchWindow_ =
+        std::make_unique<TfmBatch>(App(), os_, i18n::TextsFor(UiLanguage), std::move(source));
+    App().CreateForm(*batchWindow_);
+  }
+  return *batchWindow_;
 }
 
 void TfmQvFramix::btnOpenClick() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/batch_window.h"
 #include "app/open_messages.h"
 #include "format/ascii_case.h"
 #include "format/fill_text.h"
@@ -150,6 +151,7 @@ void TfmQvFramix::ApplyLanguage() {
     {&lbCompressionQuality, &T::lbCompressionQuality},
     {&lSuffix,              &T::lSuffix,               &T::lSuffixHint},
     {&btnSave,              &T::btnSave,               &T::btnSaveHint},
+    {&btnBatch,             &T::btnBatch,              &T::btnBatchHint},
     {&sbPrev,               nullptr,                   &T::sbPrevHint},
     {&sbNext,               nullptr,                   &T::sbNextHint},
     {&sbSwap,               nullptr,                   &T::sbSwapHint},
@@ -232,6 +234,17 @@ void TfmQvFramix::cbLanguageChange() {
   }
   ShowFrameReadout();
   ShowSeriesPlace();
+  // The batch window speaks the new language from its next opening, its photos kept; one
+  // that runs a batch keeps its language until then.
+  if (batchWindow_ && !batchWindow_->Running()) {
+    const std::vector<std::string> photos = batchWindow_->Photos();
+    const bool shown = batchWindow_->Visible();
+    batchWindow_.reset();
+    if (shown)
+      OpenBatch(photos);
+    else
+      BatchWindowMade().AddPhotos(photos);
+  }
   // The choice holds from now on; a refused write goes to the error box.
   Settings.WriteString(keys::kInfo, keys::kLang, UiLanguage);
 }
@@ -290,6 +303,7 @@ void TfmQvFramix::cbMetadataChange() {
 
 void TfmQvFramix::FillTemplateBox(int index) {
   templates::FillTemplateBox(ComboBox1, TemplateList, index);
+  if (batchWindow_) batchWindow_->MainTemplatesChanged();
 }
 
 templates::TemplateOptions TfmQvFramix::OptionControls() {
@@ -366,6 +380,7 @@ void TfmQvFramix::SpeedButton3Click() {
   if (!updated) return;
   item = std::move(*updated);
   ComboBox1.SetItem(k, templates::TemplateEntryText(item));
+  if (batchWindow_) batchWindow_->MainTemplatesChanged();
   SaveSettings();
 }
 

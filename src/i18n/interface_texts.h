@@ -111,6 +111,44 @@ struct InterfaceTexts {
   // {copy} the name a copy kept beside it gets.
   const char* ReplaceQuestion;
 
+  // The batch window: many photos cropped at one size, and the main window's button to it.
+  const char* btnBatch;  // the main window's button that opens the batch window
+  const char* btnBatchHint;
+  const char* BatchCaption;
+  const char* BatchPhotos;  // the list's title; {count}: how many photos it holds
+  const char* BatchAddPhotos;
+  const char* BatchAddFolder;
+  const char* BatchRemove;
+  const char* BatchAddFolderTitle;  // the folder chooser's title when a folder's photos are added
+  const char* BatchSize;            // the size: the main window's options, or a template
+  const char* BatchSizeMain;
+  const char* BatchSizeTemplate;
+  const char* BatchFrame;  // the frame on each photo
+  const char* BatchFrameCentred;
+  const char* BatchFrameRelative;  // the main window's frame at the same relative place
+  const char* BatchWhere;          // where the crops go
+  const char* BatchBeside;
+  const char* BatchInFolder;
+  const char* BatchChooseFolder;
+  const char*
+      BatchOutputFolderTitle;  // the folder chooser's title when the crops' folder is chosen
+  const char* BatchExisting;   // what is done where a file of the crop's name exists
+  const char* BatchNumbered;
+  const char* BatchReplace;
+  const char* BatchSkip;
+  const char* BatchStart;
+  const char* BatchCancel;
+  const char* BatchClose;
+  const char* BatchOpenFolder;
+  const char* BatchProgress;  // {done} of {count} photos
+  const char* BatchTimeLeft;  // after the progress; {time}: m:ss or h:mm:ss
+  const char* BatchCancelling;
+  const char* BatchNoPhotos;  // Start with an empty list
+  const char* BatchNoOutputFolder;
+  const char* BatchNoTemplate;
+  const char* BatchNoFrame;   // the main window's frame was asked for, and it has none now
+  const char* BatchEmptyBox;  // {box}: the main window's box that holds no number
+
   // What the user is told when an update fails, by the download or by the hand-off.
   const char* UpdateDownloadFailed;
   const char* UpdateNotVerified;

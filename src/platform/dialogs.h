@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace framix::platform {
 
@@ -15,6 +16,12 @@ class FileDialogs {
                                                    const std::string& initialFileName) = 0;
   virtual std::optional<std::string> RunSaveDialog(const std::string& filter,
                                                    const std::string& initialFileName) = 0;
+  // The open dialog where the user may pick several files of one folder: their full paths,
+  // in the order the dialog gives them; nothing when cancelled.
+  virtual std::optional<std::vector<std::string>> RunOpenManyDialog(const std::string& filter) = 0;
+  // The system's folder chooser, titled with the text: the folder's full path without a
+  // trailing separator (a drive's root keeps its own, "D:\"); nothing when cancelled.
+  virtual std::optional<std::string> RunFolderDialog(const std::string& title) = 0;
 };
 
 }  // namespace framix::platform

@@ -31,6 +31,7 @@ enum class ControlKind : uint8_t {
   ListBox,
   TrackBar,
   ScrollBar,
+  ProgressBar,
   PaintBox,
   StatusBar,
   WebBrowser,
@@ -51,6 +52,8 @@ enum class Prop : uint8_t {
   Range,
   Position,
   Items,
+  ItemsAdded,  // a list's items grew at its end; those before stay
+  Selection,
   ItemIndex,
   Panels,
   Glyph,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_window.h"
 #include "app/dialog_window.h"
 #include "app/feedback_window.h"
 #include "app/main_window.h"
@@ -38,7 +39,14 @@ struct ScreenAt {
 // The three windows opened on a screen of the given DPI, in the given language.
 struct ScaledWindows : ScreenAt, window_testing::ThreeWindows {
   ScaledWindows(int dpi, const char* lang) : ScreenAt(dpi), ThreeWindows(app, lang) {
-    for (ui::Form* f : Forms()) f->Show();
+    for (ui::Form* f : ThreeWindows::Forms()) f->Show();
+    main->OpenBatch({});
+  }
+  // The three, and the batch window the main window opens.
+  std::vector<ui::Form*> Forms() {
+    std::vector<ui::Form*> forms = ThreeWindows::Forms();
+    forms.push_back(main->BatchWindow());
+    return forms;
   }
 };
 

@@ -13,12 +13,85 @@
 #include "ui/edit.h"
 #include "ui/event.h"
 #include "ui/form.h"
+#include "ui/list_box.h"
 #include "ui/paint_box.h"
 #include "ui/panel.h"
+#include "ui/progress_bar.h"
 #include "ui/track_bar.h"
 
 namespace framix::ui {
 namespace {
+
+// The user's selection fires OnSelect when it changes; code and item changes never do, and
+// items that go take their selection along.
+TEST(ListBoxContract, OnlyTheUsersSelectionFires) {
+  struct Case {
+    const char* name;
+    bool multi;
+    std::function<void(ListBox&)> act;
+    std::vector<size_t> selected;
+    int events;
+  };
+  const std::vector<Case> cases = {
+      {"user selects two",
+       true,
+       [](ListBox& l) {
+         l.UserSelect({0, 2});
+       },
+       {0, 2},
+       1},
+      {"user selects what is selected", true, [](ListBox& l) { l.UserSelect({1}); }, {1}, 0},
+      {"a single list keeps the first",
+       false,
+       [](ListBox& l) {
+         l.UserSelect({2, 3});
+       },
+       {2},
+       1},
+      {"user selects beyond the items", true, [](ListBox& l) { l.UserSelect({9}); }, {}, 1},
+      {"code selects", true, [](ListBox& l) { l.SetSelected(3, true); }, {1, 3}, 0},
+      {"code selects in a single list", false, [](ListBox& l) { l.SetSelected(3, true); }, {3}, 0},
+      {"code clears", true, [](ListBox& l) { l.ClearSelection(); }, {}, 0},
+      {"items added keep it",
+       true,
+       [](ListBox& l) {
+         l.AddItems({"e", "f"});
+       },
+       {1},
+       0},
+      {"items replaced drop it", true, [](ListBox& l) { l.SetItems({"x"}); }, {}, 0},
+  };
+  for (const Case& c : cases) {
+    ListBox list;
+    list.MultiSelect = c.multi;
+    list.SetItems({"a", "b", "c", "d"});
+    list.SetSelected(1, true);
+    int events = 0;
+    list.OnSelect = [&] { ++events; };
+    c.act(list);
+    EXPECT_EQ(list.Selected(), c.selected) << c.name;
+    EXPECT_EQ(events, c.events) << c.name;
+  }
+  ListBox list;
+  list.AddItems({"a"});
+  list.AddItems({"b", "c"});
+  EXPECT_EQ(list.Items(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(ProgressBarContract, PositionStaysInItsRange) {
+  ProgressBar bar;
+  bar.SetMax(10);
+  bar.SetPosition(12);
+  EXPECT_EQ(bar.Position(), 10);
+  bar.SetPosition(-1);
+  EXPECT_EQ(bar.Position(), 0);
+  bar.SetPosition(7);
+  bar.SetMax(4);  // a shorter range brings the position along
+  EXPECT_EQ(bar.Position(), 4);
+  bar.SetMax(0);  // an empty job still has a range to show
+  EXPECT_EQ(bar.Max(), 1);
+  EXPECT_EQ(bar.Position(), 1);
+}
 
 TEST(TrackBarContract, ChangesByCodeAndUserFireOnceEach) {
   struct Case {

@@ -153,8 +153,19 @@ class FakeFileDialogs final : public FileDialogs {
     saveInitialNames.push_back(initialFileName);
     return saveAnswer;
   }
-  std::optional<std::string> answer;      // nothing: the user cancels
-  std::optional<std::string> saveAnswer;  // the save dialog's, likewise
+  std::optional<std::vector<std::string>> RunOpenManyDialog(const std::string& filter) override {
+    filters.push_back(filter);
+    return manyAnswer;
+  }
+  std::optional<std::string> RunFolderDialog(const std::string& title) override {
+    folderTitles.push_back(title);
+    return folderAnswer;
+  }
+  std::optional<std::string> answer;                   // nothing: the user cancels
+  std::optional<std::string> saveAnswer;               // the save dialog's, likewise
+  std::optional<std::vector<std::string>> manyAnswer;  // the multi-select open's
+  std::optional<std::string> folderAnswer;             // the folder chooser's
+  std::vector<std::string> folderTitles;
   std::vector<std::string> saveInitialNames;
   std::vector<std::string> filters;
   std::vector<std::string> initialNames;

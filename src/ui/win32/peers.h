@@ -15,7 +15,7 @@ std::unique_ptr<Peer> MakeStaticPeer(Control& control);     // label, status bar
 std::unique_ptr<Peer> MakeButtonPeer(Control& control);     // button, speed button, check, radio
 std::unique_ptr<Peer> MakeEditPeer(Control& control);       // edit, numeric edit, spin edit
 std::unique_ptr<Peer> MakeListPeer(Control& control);       // combo box, list box
-std::unique_ptr<Peer> MakeRangePeer(Control& control);      // track bar, scroll bar
+std::unique_ptr<Peer> MakeRangePeer(Control& control);      // track bar, scroll bar, progress bar
 std::unique_ptr<Peer> MakePaintBoxPeer(Control& control);
 std::unique_ptr<Peer> MakeWebBrowserPeer(WebBrowser& browser);
 

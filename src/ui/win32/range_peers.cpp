@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/progress_bar.h"
 #include "ui/track_bar.h"
 #include "ui/win32/peers.h"
 #include "ui/win32/window_peer.h"
@@ -124,9 +125,33 @@ class ScrollBarPeer : public WindowPeer {
   ScrollBar& bar_;
 };
 
+// The common progress bar. PBM_SETRANGE32 and PBM_SETPOS; the user cannot move it.
+class ProgressBarPeer : public WindowPeer {
+ public:
+  explicit ProgressBarPeer(ProgressBar& bar) : WindowPeer(bar), bar_(bar) {
+    Create(PROGRESS_CLASSW, WS_CHILD | PBS_SMOOTH, 0, ParentWindow());
+    SyncRange();
+  }
+
+  void Sync(Prop what) override {
+    if (!hwnd_) return;
+    if (what == Prop::Range || what == Prop::Position) return SyncRange();
+    WindowPeer::Sync(what);
+  }
+
+ private:
+  void SyncRange() {
+    SendMessageW(hwnd_, PBM_SETRANGE32, 0, bar_.Max());
+    SendMessageW(hwnd_, PBM_SETPOS, static_cast<WPARAM>(bar_.Position()), 0);
+  }
+  ProgressBar& bar_;
+};
+
 }  // namespace
 
 std::unique_ptr<Peer> MakeRangePeer(Control& c) {
+  if (c.Kind() == ControlKind::ProgressBar)
+    return std::make_unique<ProgressBarPeer>(static_cast<ProgressBar&>(c));
   if (c.Kind() == ControlKind::TrackBar)
     return std::make_unique<TrackBarPeer>(static_cast<TrackBar&>(c));
   return std::make_unique<ScrollBarPeer>(static_cast<ScrollBar&>(c));

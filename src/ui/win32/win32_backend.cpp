@@ -96,6 +96,7 @@ std::unique_ptr<Peer> Win32Backend::CreatePeer(Control& c) {
       return MakeListPeer(c);
     case ControlKind::TrackBar:
     case ControlKind::ScrollBar:
+    case ControlKind::ProgressBar:
       return MakeRangePeer(c);
     case ControlKind::PaintBox:
       return MakePaintBoxPeer(c);

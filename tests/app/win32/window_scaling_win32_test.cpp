@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_window.h"
 #include "app/dialog_window.h"
 #include "app/feedback_window.h"
 #include "app/frame_dialog.h"
@@ -58,11 +59,14 @@ struct ScaledRealWindows : win32_testing::RealApplication, window_testing::Three
     app.Realize(*feedback);
     app.Realize(*dialog);
     app.Realize(*frame);
+    // The batch window, as its button opens it.
+    main->OpenBatch({});
     for (ui::Form* f : Forms()) MoveToScreenOf(*f, dpi);
   }
   std::vector<ui::Form*> Forms() {
     std::vector<ui::Form*> forms = ThreeWindows::Forms();
     forms.push_back(frame.get());
+    forms.push_back(main->BatchWindow());
     return forms;
   }
 };
