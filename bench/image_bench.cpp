@@ -33,6 +33,7 @@
 #include "image/jpeg_encoder.h"
 #include "image/overlay.h"
 #include "image/resample.h"
+#include "image/turned_resample.h"
 
 namespace {
 
@@ -106,6 +107,22 @@ void BM_FitResample50(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FitResample50)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The fit view of a 50 MP photo straightened, redrawn at a new angle: the view sampled from
+// the copy of twice its resolution the first angle made.
+void BM_TurnedView50(benchmark::State& state) {
+  const Bitmap& photo = Photo(k50Width, k50Height);
+  Bitmap source(2 * kViewWidth, 2 * kViewHeight), view(kViewWidth, kViewHeight);
+  AreaResample(photo, {0, 0, k50Width, k50Height}, source);
+  double degrees = 3;
+  for (auto _ : state) {
+    degrees = degrees == 3 ? 3.1 : 3;
+    RenderTurnedView(source, double(source.Width()) / k50Width, k50Width, k50Height, degrees,
+                     {0, 0, k50Width, k50Height}, view, 0x40);
+    benchmark::DoNotOptimize(view.Data());
+  }
+}
+BENCHMARK(BM_TurnedView50)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A view at zoom >= 1: the visible part only, so the photo's size must not matter.
 void BM_ZoomResample(benchmark::State& state) {

@@ -174,8 +174,33 @@ void RegisterLosslessSave(const std::string& path) {
         ->Unit(benchmark::kMillisecond);
 }
 
+// The same save of the photo straightened by 3 degrees: the frame's pixels sampled from the
+// turned photo (Lanczos-3), then the save, to set beside ImageMagick's -distort SRT 3 with
+// the same crop and resize.
+void BM_SaveStraightened(benchmark::State& state, const std::string& path) {
+  HeadlessWindow window;
+  if (!PrepareJob(window, path)) {
+    state.SkipWithError("not loaded");
+    return;
+  }
+  const geometry::PhotoRectangle frame = window.main.Crop.Frame.PhotoRect;
+  window.main.SetStraighten(3);
+  if (window.main.Crop.Frame.PhotoRect != frame) {
+    state.SkipWithError("the frame is not on the turned photo");
+    return;
+  }
+  const int before = window.main.InfoSettings.Croped;
+  for (auto _ : state) window.main.btnSaveClick();
+  if (window.main.InfoSettings.Croped - before != static_cast<int>(state.iterations()))
+    state.SkipWithError("a save failed");
+}
+
 void RegisterSaveStep(const std::string& path) {
   benchmark::RegisterBenchmark(("BM_SaveStep/" + path).c_str(), BM_SaveStep, path)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("BM_SaveStraightened/" + path).c_str(), BM_SaveStraightened, path)
       ->MeasureProcessCPUTime()
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);

@@ -244,7 +244,9 @@ void TfmQvFramix::WireEvents() {
   ScrollBar2.OnChange = [this] { View.Scrolled(view::ScrollAxis::Vertical); };
 
   View.OnPhotoChanged = [this] {
+    // A photo comes as it is stored: no turn, no straightening.
     userTurn_ = image::Orientation::Normal;
+    Crop.SetStraighten(0, View.Transform, View.PhotoSize());
     // A frame goes on from the photo before only to the photo a step opened.
     if (travel_ && View.PhotoLoaded && View.PhotoPath == travel_->toPath) {
       const geometry::PixelRect placed =

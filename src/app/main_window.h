@@ -249,6 +249,9 @@ class TfmQvFramix : public ui::Form {
   void PrepareLosslessCut();
   output::ScanIndexAhead scanAhead_;
   image::Orientation userTurn_ = image::Orientation::Normal;
+  // A horizon being drawn with Ctrl held: where the line began and where it ends now.
+  std::optional<view::PhotoView::BoxLine> horizon_;
+  void HorizonDrawn(const view::PhotoView::BoxLine& line);
   // The photo's metadata as it is shown: its orientation followed by the user's turns.
   image::JpegMetadata ShownMetadata() const;
   // What the metadata box says a crop keeps.
@@ -303,6 +306,11 @@ class TfmQvFramix : public ui::Form {
   // Ctrl+L, Ctrl+R, Ctrl+Shift+H, Ctrl+Shift+V: the photo turned a quarter or flipped (o as
   // if it were the photo's own orientation), the frame with it; saves write it so turned.
   void TurnPhoto(image::Orientation o);
+  // Ctrl+T: the angle the photo is straightened by, typed, each number shown at once.
+  void StraightenInNumbers();
+  // Shows the photo straightened by degrees (-45 to 45, in tenths), the frame kept on its
+  // pixels; saves sample the frame so turned.
+  void SetStraighten(double degrees);
   // The turns and flips since the photo was opened, as one.
   image::Orientation UserTurn() const { return userTurn_; }
 

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "app/batch_window.h"
@@ -8,8 +9,10 @@
 #include "app/frame_dialog.h"
 #include "app/frame_readout.h"
 #include "app/open_messages.h"
+#include "app/straighten_dialog.h"
 #include "crop/frame_hit_test.h"
 #include "format/fill_text.h"
+#include "format/number_format.h"
 #include "i18n/interface_texts.h"
 #include "output/lossless_crop.h"
 #include "ui/application.h"
@@ -23,6 +26,9 @@ namespace {
 
 // How far Shift makes an arrow key move the frame, in photo pixels.
 constexpr int kLargeStep = 10;
+
+// The shortest line, in pixels at 96 DPI, that says which way a horizon runs.
+constexpr int kHorizonMinLength = 8;
 
 // A passport photo is 35 x 45 mm; a size of its proportion within this part of it asks for
 // the passport guide.
@@ -69,7 +75,8 @@ void TfmQvFramix::UpdateSizeFieldsVisibility() {
 }
 
 bool TfmQvFramix::LosslessChosen() const {
-  return chbWithoutScaling.Checked() && chbLossless.Checked();
+  // A straightened photo's pixels are sampled anew: there are no blocks to keep.
+  return chbWithoutScaling.Checked() && chbLossless.Checked() && View.Straighten() == 0;
 }
 
 void TfmQvFramix::UpdateLosslessGrid() {
@@ -129,8 +136,48 @@ void TfmQvFramix::TurnPhoto(image::Orientation o) {
     return;
   }
   userTurn_ = image::Composed(userTurn_, o);
+  // A flip turns a straightening the other way.
+  if (View.Straighten() != 0 && image::Composed(o, o) == image::Orientation::Normal &&
+      o != image::Orientation::Rotated180) {
+    try {
+      View.SetStraighten(-View.Straighten());
+    } catch (const std::bad_alloc&) {
+      View.SetStraighten(0);
+    }
+  }
+  Crop.SetStraighten(View.Straighten(), View.Transform, View.PhotoSize());
   Crop.Turned(turned, image::SwapsAxes(o), CurrentProportion(), View.Transform, View.PhotoSize());
   // The block grid of a lossless crop turns too; the frame keeps to it.
+  UpdateLosslessGrid();
+  ShowFrame();
+}
+
+void TfmQvFramix::StraightenInNumbers() {
+  if (!View.PhotoLoaded || Crop.Dragging()) return;
+  if (View.Loading()) {
+    ui::WaitCursor wait(App());
+    View.FinishLoad();
+  }
+  if (View.PhotoBitmap.Empty()) return;
+  const double before = View.Straighten();
+  TfmStraighten dialog(App(), i18n::TextsFor(UiLanguage));
+  App().CreateForm(dialog);
+  const std::optional<double> kept =
+      dialog.Ask(before, [this](double degrees) { SetStraighten(degrees); });
+  SetStraighten(kept.value_or(before));
+}
+
+void TfmQvFramix::SetStraighten(double degrees) {
+  if (!View.PhotoLoaded || View.PhotoBitmap.Empty() || Crop.Dragging()) return;
+  degrees = std::clamp(std::round(degrees * 10) / 10, -45.0, 45.0);
+  if (degrees == View.Straighten()) return;
+  try {
+    View.SetStraighten(degrees);
+  } catch (const std::bad_alloc&) {
+    App().ShowMessageBox(LangTexts.TurnNoMemoryText, App().Title, ui::mb::Ok | ui::mb::IconWarning);
+    return;
+  }
+  Crop.SetStraighten(degrees, View.Transform, View.PhotoSize());
   UpdateLosslessGrid();
   ShowFrame();
 }
@@ -342,6 +389,10 @@ void TfmQvFramix::ShowFrameReadout() {
                                        {{"w", std::to_string(Crop.Grid()->StepX)},
                                         {"h", std::to_string(Crop.Grid()->StepY)}});
   }
+  if (!readout.empty() && View.Straighten() != 0) {
+    readout += ", " + format::FillText(LangTexts.StraightenedText,
+                                       {{"angle", format::FormatGeneral(View.Straighten())}});
+  }
   if (!readout.empty()) text += (text.empty() ? "" : "  ") + readout;
   StatusBar1.SetPanelText(1, text);
   // The readout follows every change of the frame and the photo; so does the batch window's
@@ -354,11 +405,21 @@ void TfmQvFramix::PaintBox2MouseDown(ui::MouseButton Button, ui::ShiftState Shif
   menuPress_ = Button == ui::MouseButton::Right && !(Shift & ui::ssLeft) && !Crop.Dragging();
   // Which button went down does not matter; the left one must be among those held.
   if (!View.PhotoLoaded || !(Shift & ui::ssLeft)) return;
+  // With Ctrl a line is drawn along what should be level (or upright): the horizon.
+  if ((Shift & ui::ssCtrl) && !Crop.Dragging()) {
+    horizon_ = view::PhotoView::BoxLine{{X, Y}, {X, Y}};
+    return;
+  }
   // A press alone changes nothing: the frame changes once the pointer moves away.
   Crop.Press(View.Transform, View.PhotoSize(), chbSaveProporsion.Checked(), X, Y);
 }
 
 void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState Shift, int X, int Y) {
+  if (horizon_) {
+    horizon_->to = {X, Y};
+    View.ShowLine(horizon_);
+    return;
+  }
   if (!Crop.Dragging()) {
     PaintBox2.SetCursor(
         HoverCursor(Crop.Frame, chbSaveProporsion.Checked(), X, Y, Crop.HandleReach));
@@ -372,10 +433,30 @@ void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState Shift, int X, int Y) {
 
 void TfmQvFramix::PaintBox2MouseUp(ui::MouseButton Button, ui::ShiftState, int X, int Y) {
   const bool menu = std::exchange(menuPress_, false) && Button == ui::MouseButton::Right;
+  if (const auto line = std::exchange(horizon_, std::nullopt)) {
+    View.ShowLine(std::nullopt);
+    if (Button == ui::MouseButton::Left) HorizonDrawn({line->from, {X, Y}});
+    return;
+  }
   Crop.Release();
   if (const ui::Label* field = std::exchange(fieldEmptyInDrag_, nullptr))
     TellFieldNeedsNumber(*field);
   if (menu) PaintBox2ContextMenu(X, Y);
+}
+
+void TfmQvFramix::HorizonDrawn(const view::PhotoView::BoxLine& line) {
+  const double dx = line.to.X - line.from.X, dy = line.to.Y - line.from.Y;
+  // A click, or a line too short to say which way it runs, turns nothing.
+  if (std::hypot(dx, dy) < Scaled(kHorizonMinLength)) return;
+  // The line's slant as seen (clockwise above zero), against the nearer of the level and
+  // the upright: a horizon, or the edge of a building.
+  double slant = std::atan2(dy, dx) * 180 / std::numbers::pi;
+  if (slant > 90) slant -= 180;
+  if (slant <= -90) slant += 180;
+  if (slant > 45) slant -= 90;
+  if (slant < -45) slant += 90;
+  // The view shows the canvas unscaled either way: the photo turns back by the slant.
+  SetStraighten(View.Straighten() - slant);
 }
 
 void TfmQvFramix::PaintBox2MouseWheel(ui::WheelAxis Axis, ui::ShiftState Shift, int Delta, int X,
@@ -395,6 +476,12 @@ void TfmQvFramix::PaintBox2MouseWheel(ui::WheelAxis Axis, ui::ShiftState Shift, 
 }
 
 void TfmQvFramix::PaintBox2KeyDown(uint16_t& Key, ui::ShiftState Shift) {
+  if (horizon_ && Key == ui::keys::Escape) {
+    horizon_.reset();
+    View.ShowLine(std::nullopt);
+    Key = 0;
+    return;
+  }
   namespace keys = ui::keys;
   View.FocusMoved();  // the first key after a click shows the focus
   if (Key == keys::Escape) {

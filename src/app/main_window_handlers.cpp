@@ -117,6 +117,9 @@ void TfmQvFramix::FormShortCut(uint16_t& Key, ui::ShiftState Shift) {
     case keys::E:
       if (ctrl && !shift) action = [this] { EditFrameInNumbers(); };
       break;
+    case keys::T:
+      if (ctrl && !shift) action = [this] { StraightenInNumbers(); };
+      break;
     case keys::L:
       if (ctrl && !shift) action = [this] { TurnPhoto(image::Orientation::RotatedRight); };
       break;

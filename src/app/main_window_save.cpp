@@ -103,8 +103,9 @@ bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
     } else {
       output::CropMetadata metadata = output::MetadataOf(View.PhotoMetadata, kept);
       metadata.dotsPerInch = plan.dotsPerInch;
-      output::SaveCroppedPhoto(photo, *plan.source, static_cast<int>(*plan.width),
-                               static_cast<int>(*plan.height), plan.quality, path, metadata);
+      output::SaveStraightenedCrop(photo, View.Straighten(), *plan.source,
+                                   static_cast<int>(*plan.width), static_cast<int>(*plan.height),
+                                   plan.quality, path, metadata);
     }
   } catch (const output::LosslessCropError&) {
     // Nothing is written; the user can save the same frame re-encoded.

@@ -139,6 +139,7 @@ void TfmQvFramix::PaintBox2ContextMenu(int X, int Y) {
        [this] { TurnPhoto(image::Orientation::Mirrored); }},
       {LangTexts.FlipVerticalMenuText, false, photo,
        [this] { TurnPhoto(image::Orientation::Flipped); }},
+      {LangTexts.StraightenMenuText, false, photo, [this] { StraightenInNumbers(); }},
       {format::FillText(LangTexts.GuideMenuText,
                         {{"guide", LangTexts.GuideNames[static_cast<int>(Guides)]}}),
        false, true, [this] { CycleGuides(); }},

@@ -195,6 +195,8 @@ void TfmQvFramix::ApplyLanguage() {
   LangTexts.FlipHorizontalMenuText = t.MenuFlipHorizontal;
   LangTexts.FlipVerticalMenuText = t.MenuFlipVertical;
   LangTexts.TurnNoMemoryText = t.TurnNoMemory;
+  LangTexts.StraightenMenuText = t.MenuStraighten;
+  LangTexts.StraightenedText = t.ReadoutStraightened;
   const char* const guides[] = {t.GuideNone, t.GuideThirds, t.GuideGolden, t.GuideDiagonals,
                                 t.GuideCentre};
   std::copy(std::begin(guides), std::end(guides), std::begin(LangTexts.GuideNames));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "crop/turned_bounds.h"
 #include "format/number_format.h"
 #include "geometry/rect_mapping.h"
 
@@ -96,13 +97,27 @@ PixelRect FrameEditor::Snapped(const PixelRect& r, GridSnap how,
   return grid_ ? SnapToGrid(r, *grid_, how, proportion, photo) : r;
 }
 
-bool FrameEditor::Place(const geometry::PhotoRectangle& placed, const geometry::ViewTransform& view,
+bool FrameEditor::Place(const geometry::PhotoRectangle& wanted, const geometry::ViewTransform& view,
                         geometry::PixelSize photo) {
+  geometry::PhotoRectangle placed = wanted;
+  // On a straightened photo every frame, whatever placed it, covers only the photo's pixels.
+  if (straighten_ != 0 && PhotoUsable(photo)) {
+    const TurnedPhoto turned{photo, straighten_};
+    const PixelRect pixels = FramePixels(wanted, photo);
+    if (!CoversOnlyPhoto(turned, pixels)) placed = OntoTurned(turned, pixels, {}).InPhoto();
+  }
   if (Frame.Exists && Frame.PhotoRect == placed) return false;
   Frame.Exists = true;
   Frame.PhotoRect = placed;
   Frame.ViewRect = geometry::FrameRectToView(placed, view, photo);
   return true;
+}
+
+bool FrameEditor::SetStraighten(double degrees, const geometry::ViewTransform& view,
+                                geometry::PixelSize photo) {
+  straighten_ = degrees;
+  if (!Frame.Exists || Dragging() || !PhotoUsable(photo)) return false;
+  return PlaceAndRemember(Frame.PhotoRect, view, photo);
 }
 
 bool FrameEditor::Nudge(int dx, int dy, const geometry::ViewTransform& view,
@@ -193,6 +208,9 @@ bool FrameEditor::FrameWholePhoto(const RequestedProportion& proportion,
                                   const geometry::ViewTransform& view, geometry::PixelSize photo) {
   if (Dragging() || !PhotoUsable(photo)) return false;
   // On a grid, the whole of what the grid lets a frame take.
+  if (straighten_ != 0)
+    return PlaceAndRemember(LargestOnTurned({photo, straighten_}, proportion).InPhoto(), view,
+                            photo);
   const PixelRect whole{grid_ ? grid_->Left : 0, grid_ ? grid_->Top : 0, photo.Width - 1,
                         photo.Height - 1};
   if (!proportion.Holds()) return PlaceAndRemember(whole.InPhoto(), view, photo);

@@ -89,6 +89,14 @@ class FrameEditor {
   void Turned(const std::optional<geometry::PixelRect>& turned, bool acrossAxes,
               const RequestedProportion& proportion, const geometry::ViewTransform& view,
               geometry::PixelSize photo);
+  // The photo is shown straightened, turned by degrees (0: as it is) on a canvas of its own
+  // size: from now on every frame covers only pixels of the turned photo (moved onto it the
+  // least way, cut to its proportion where it fits nowhere), and Ctrl+A gives the largest
+  // frame of the proportion (or of the photo's own) on it. A frame there is is moved onto
+  // it at once, as a step of its history; whether it changed.
+  bool SetStraighten(double degrees, const geometry::ViewTransform& view,
+                     geometry::PixelSize photo);
+  double Straighten() const { return straighten_; }
   // The whole photo; when the proportion holds, the largest frame of it, centred.
   bool FrameWholePhoto(const RequestedProportion& proportion, const geometry::ViewTransform& view,
                        geometry::PixelSize photo);
@@ -153,6 +161,7 @@ class FrameEditor {
   };
   std::vector<Step> history_{Step{}};
   size_t at_ = 0;
+  double straighten_ = 0;
 };
 
 }  // namespace framix

@@ -219,6 +219,10 @@ const InterfaceTexts kEnglishTexts = {
     .MenuFlipHorizontal = "Flip left to right\tCtrl+Shift+H",
     .MenuFlipVertical = "Flip upside down\tCtrl+Shift+V",
     .TurnNoMemory = "There is not enough memory to turn the photo.",
+    .StraightenCaption = "Straighten",
+    .StraightenExplain = "Turn the photo by, in degrees (-45 to 45; clockwise above zero):",
+    .MenuStraighten = "Straighten…\tCtrl+T",
+    .ReadoutStraightened = "turned {angle}°",
 };
 
 }  // namespace framix::i18n

@@ -225,6 +225,12 @@ struct InterfaceTexts {
   const char* MenuFlipHorizontal;
   const char* MenuFlipVertical;
   const char* TurnNoMemory;
+  // Straightening: the dialog the angle is typed in, its menu entry, and the readout's note
+  // ({angle}: in degrees).
+  const char* StraightenCaption;
+  const char* StraightenExplain;
+  const char* MenuStraighten;
+  const char* ReadoutStraightened;
 };
 
 extern const InterfaceTexts kRussianTexts;

@@ -67,7 +67,9 @@ struct TLangTexts {
   // The shortcut menu's turns and flips, and the message when memory for a turn is short.
   std::string TurnLeftMenuText, TurnRightMenuText, FlipHorizontalMenuText, FlipVerticalMenuText;
   std::string TurnNoMemoryText;
-  std::string GuideNames[5];  // by view::Guide
+  std::string StraightenMenuText;  // the shortcut menu's entry of the straightening dialog
+  std::string StraightenedText;    // the readout's note of the angle; {angle}
+  std::string GuideNames[5];       // by view::Guide
 };
 
 }  // namespace framix

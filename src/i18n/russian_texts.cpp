@@ -221,6 +221,11 @@ const InterfaceTexts kRussianTexts = {
     .MenuFlipHorizontal = "Отразить слева направо\tCtrl+Shift+H",
     .MenuFlipVertical = "Отразить сверху вниз\tCtrl+Shift+V",
     .TurnNoMemory = "Не хватает памяти, чтобы повернуть фотографию.",
+    .StraightenCaption = "Выравнивание",
+    .StraightenExplain =
+        "Повернуть фотографию на угол в градусах (от -45 до 45; больше нуля — по часовой стрелке):",
+    .MenuStraighten = "Выровнять…\tCtrl+T",
+    .ReadoutStraightened = "поворот {angle}°",
 };
 
 }  // namespace framix::i18n

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "image/jpeg_encoder.h"
+#include "image/turned_resample.h"
 #include "platform/replacing_file.h"
 
 namespace framix::output {
@@ -50,6 +51,21 @@ void SaveCroppedPhoto(const image::Bitmap& photo, image::SourceRect rect, int wi
     }
   }
   file.Commit();
+}
+
+void SaveStraightenedCrop(const image::Bitmap& photo, double degrees, image::SourceRect rect,
+                          int width, int height, int quality, const std::string& path,
+                          const CropMetadata& metadata) {
+  if (degrees == 0) {
+    SaveCroppedPhoto(photo, rect, width, height, quality, path, metadata);
+    return;
+  }
+  if (!OutputSizeFits(width, height) || rect.width < 1 || rect.height < 1)
+    throw std::invalid_argument("SaveStraightenedCrop: no such output");
+  image::Bitmap pixels;
+  image::SampleTurned(photo, degrees, rect, pixels);
+  SaveCroppedPhoto(pixels, {0, 0, pixels.Width(), pixels.Height()}, width, height, quality, path,
+                   metadata);
 }
 
 }  // namespace framix::output

@@ -29,4 +29,13 @@ bool OutputSizeFits(int64_t width, int64_t height);
 void SaveCroppedPhoto(const image::Bitmap& photo, image::SourceRect rect, int width, int height,
                       int quality, const std::string& path, const CropMetadata& metadata = {});
 
+// The save of rect of the canvas a photo is shown straightened on (turned by degrees about
+// its centre, see image::SampleTurned): the frame's pixels sampled from the photo with
+// Lanczos-3 at the photo's resolution, then saved as above (scaled by area averaging to
+// width x height). Memory: the frame's pixels besides the photo. At 0 degrees, the save
+// above.
+void SaveStraightenedCrop(const image::Bitmap& photo, double degrees, image::SourceRect rect,
+                          int width, int height, int quality, const std::string& path,
+                          const CropMetadata& metadata = {});
+
 }  // namespace framix::output

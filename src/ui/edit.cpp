@@ -82,6 +82,18 @@ void NumericEdit::UserType(const std::string& text) {
   Edit::UserType(typed);
 }
 
+void NumericEdit::UserMouseWheel(int delta) {
+  if (WheelStep <= 0) return;
+  wheelRest_ += delta;
+  const int notches = wheelRest_ / kWheelNotch;
+  if (notches == 0) return;
+  wheelRest_ -= notches * kWheelNotch;
+  const double now = Value().value_or(std::clamp(0.0, Min, Max));
+  const std::optional<double> before = Value();
+  SetValue(now + notches * WheelStep);
+  if (Value() != before && OnChange) OnChange();
+}
+
 void NumericEdit::DoExit() {
   if (Text().empty()) {
     last_.reset();

@@ -68,6 +68,9 @@ class NumericEdit : public Edit {
   double Min = 0;
   double Max = 0;
   int Decimals = 0;
+  // What a notch of the wheel over the box adds to its number (away from the user) or
+  // takes from it; 0 leaves the wheel alone.
+  double WheelStep = 0;
 
   // The number the box stands for: the text's value brought into range and rounded;
   // nothing when it is empty or holds no number.
@@ -82,6 +85,9 @@ class NumericEdit : public Edit {
   // at most one of the locale's decimal separator among or after them.
   bool AcceptsText(const std::string& text) const override;
   void UserType(const std::string& text) override;
+  // The wheel turned over the box, delta in kWheelNotch parts of a notch (parts add up):
+  // the number steps by WheelStep per notch, within Min and Max, as if typed (OnChange).
+  void UserMouseWheel(int delta);
 
  protected:
   void DoExit() override;
@@ -89,6 +95,7 @@ class NumericEdit : public Edit {
  private:
   double Normalise(double v) const;
   std::optional<double> last_;
+  int wheelRest_ = 0;  // parts of a notch not yet stepped
 };
 
 // An edit box holding an integer between Min and Max, with up and down arrows (and the

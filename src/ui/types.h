@@ -79,7 +79,7 @@ namespace keys {
 inline constexpr uint16_t Back = 0x08, Tab = 0x09, Return = 0x0D, Escape = 0x1B, Prior = 0x21,
                           Next = 0x22, End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26,
                           Right = 0x27, Down = 0x28, Delete = 0x2E, Digit0 = '0', A = 'A', E = 'E',
-                          G = 'G', H = 'H', L = 'L', O = 'O', R = 'R', S = 'S', V = 'V', X = 'X',
+                          G = 'G', H = 'H', L = 'L', O = 'O', R = 'R', S = 'S', T = 'T', V = 'V', X = 'X',
                           Y = 'Y', Z = 'Z', Numpad0 = 0x60, Add = 0x6B, Subtract = 0x6D,
                           OemPlus = 0xBB, OemMinus = 0xBD;
 }

@@ -9,6 +9,7 @@
 #include "image/jpeg_decoder.h"
 #include "image/overlay.h"
 #include "image/resample.h"
+#include "image/turned_resample.h"
 #include "image/upright_view.h"
 #include "ui/application.h"
 #include "ui/event.h"
@@ -16,6 +17,9 @@
 #include "view/zoom.h"
 
 namespace framix::view {
+
+// The canvas beyond a straightened photo's edges: a dark grey, told apart from black skies.
+constexpr uint8_t kTurnedBackground = 0x40;
 
 using format::Round;
 
@@ -134,6 +138,7 @@ void PhotoView::ShowFullPhoto(std::optional<PhotoLoader::Incoming> first,
                               image::DecodedPhoto decoded) {
   PhotoBitmap = std::move(decoded.photo);
   PhotoIncomplete = decoded.endedEarly;
+  turnSource_.Release();
   previewBitmap_.Release();
   if (first) {
     ShowIncoming(std::move(*first), std::move(decoded.fit));
@@ -153,6 +158,7 @@ void PhotoView::TurnPhoto(image::Orientation o) {
   image::OrientBitmap(PhotoBitmap, o, turned);
   PhotoBitmap = std::move(turned);
   photoSize_ = {PhotoBitmap.Width(), PhotoBitmap.Height()};
+  turnSource_.Release();
   // A copy of the view made with the load is of the photo as it was: its buffer goes back.
   if (viewCopy_.Capacity() > 0) Loader.KeepCopyBuffer(std::move(viewCopy_));
   composed_.valid = false;
@@ -160,6 +166,32 @@ void PhotoView::TurnPhoto(image::Orientation o) {
       0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
   ApplyZoom(ZoomChoice::FitToBox);
   RepaintView(Backdrop::Clear);
+}
+
+void PhotoView::SetStraighten(double degrees) {
+  if (PhotoBitmap.Empty() || degrees == straighten_) return;
+  straighten_ = degrees;
+  BuildView();
+  RepaintView(Backdrop::Keep);
+}
+
+void PhotoView::RenderTurnedView(const image::SourceRect& rect) {
+  // Twice the view's resolution, averaged from the photo, keeps a small view smooth; at
+  // larger zooms the photo itself is sampled (a grey photo through a colour copy).
+  const double scale = std::min(1.0, 2 * Transform.Zoom);
+  const bool own = scale == 1.0 && PhotoBitmap.Format() == image::PixelFormat::Bgr24;
+  if (!own && (turnSourceScale_ != scale || turnSource_.Empty())) {
+    const int w = std::max(1, int(std::lround(PhotoBitmap.Width() * scale)));
+    const int h = std::max(1, int(std::lround(PhotoBitmap.Height() * scale)));
+    turnSource_.Reset(w, h, image::PixelFormat::Bgr24);
+    image::AreaResample(PhotoBitmap, {0, 0, PhotoBitmap.Width(), PhotoBitmap.Height()},
+                        turnSource_);
+    turnSourceScale_ = scale;
+  }
+  const image::Bitmap& source = own ? PhotoBitmap : turnSource_;
+  const double k = own ? 1.0 : double(source.Width()) / PhotoBitmap.Width();
+  image::RenderTurnedView(source, k, PhotoBitmap.Width(), PhotoBitmap.Height(), straighten_, rect,
+                          ViewBitmap, kTurnedBackground);
 }
 
 void PhotoView::ShowIncoming(PhotoLoader::Incoming incoming,
@@ -170,6 +202,8 @@ void PhotoView::ShowIncoming(PhotoLoader::Incoming incoming,
   ViewBitmap.Clear();
   ComposedBitmap.Clear();
   composed_.valid = false;
+  straighten_ = 0;
+  turnSource_.Release();
   PhotoLoaded = true;
   PhotoPath = std::move(incoming.path);
   PhotoMetadata = std::move(incoming.metadata);
@@ -203,6 +237,8 @@ PhotoLoader::Fit PhotoView::FitAfterLoad(geometry::PixelSize upright, bool strea
 
 void PhotoView::ClearPhoto() {
   PhotoBitmap.Clear();
+  straighten_ = 0;
+  turnSource_.Release();
   previewBitmap_.Release();
   photoSize_ = {};
   PhotoLoaded = false;
@@ -400,6 +436,10 @@ void PhotoView::RenderView(std::optional<image::FitView> prepared) {
     return;
   }
   ViewBitmap.Reset(t.ViewWidth, t.ViewHeight, image::PixelFormat::Bgr24);
+  if (straighten_ != 0 && !PhotoBitmap.Empty()) {
+    RenderTurnedView(rect);
+    return;
+  }
   if (!PhotoBitmap.Empty()) {
     image::AreaResample(PhotoBitmap, rect, ViewBitmap);
     return;
@@ -456,6 +496,19 @@ void PhotoView::ScrollTo(const ui::ScrollBar& bar, double photoExtent, int viewE
 
 void PhotoView::Compose() {
   ComposeOverlay(frame_);
+  composed_.line = line_.has_value();
+  if (!line_ || ComposedBitmap.Empty()) return;
+  // Drawn as the guides are, so that it shows on light and dark photos alike.
+  const int x = Transform.ViewOffsetX, y = Transform.ViewOffsetY;
+  image::DrawXorLine(ComposedBitmap, line_->from.X - x, line_->from.Y - y, line_->to.X - x,
+                     line_->to.Y - y, {0xFF, 0xFF, 0xFF}, Style().pen,
+                     {0, 0, ComposedBitmap.Width(), ComposedBitmap.Height()});
+}
+
+void PhotoView::ShowLine(std::optional<BoxLine> line) {
+  line_ = line;
+  Compose();
+  RepaintView(Backdrop::Keep);
 }
 
 void PhotoView::ShowFrame(std::optional<FrameOverlay> frame) {
@@ -474,7 +527,7 @@ bool PhotoView::ShowFrameChanges() {
       ComposedBitmap.Height() != ViewBitmap.Height() || was.offsetX != Transform.ViewOffsetX ||
       was.offsetY != Transform.ViewOffsetY || was.style.handleHalf != style.handleHalf ||
       was.style.pen != style.pen || was.boxWidth != box.Width() || was.boxHeight != box.Height() ||
-      !(was.place == ComposedPlace()) || box.ShowsFocus() != focusShown_)
+      !(was.place == ComposedPlace()) || box.ShowsFocus() != focusShown_ || was.line || line_)
     return false;
   const int offsetX = Transform.ViewOffsetX, offsetY = Transform.ViewOffsetY;
   const ui::Rect place = was.place;

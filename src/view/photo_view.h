@@ -120,6 +120,18 @@ class PhotoView {
   // OnPhotoChanged. Throws std::bad_alloc, the photo then as it was; nothing without the
   // whole photo.
   void TurnPhoto(image::Orientation o);
+  // The whole photo shown straightened: turned by degrees (clockwise, 0 as it is) about its
+  // centre on a canvas of its own size, the corners beyond it background; zoom, scroll and
+  // the frame work on the canvas. Drawn from a reduced copy of the photo at small zooms, so a
+  // new angle costs a view's worth of sampling. A new photo is shown as it is.
+  void SetStraighten(double degrees);
+  double Straighten() const { return straighten_; }
+  // A line drawn over the photo, from one point of the paint box to another (the horizon
+  // being drawn), or none; shown at once.
+  struct BoxLine {
+    BoxPoint from, to;
+  };
+  void ShowLine(std::optional<BoxLine> line);
   // The view is placed and built from the photo, or from what is shown of it; a view that
   // the load averaged is used when it is the one asked for.
   void ApplyZoom(ZoomChoice zoom, std::optional<image::FitView> prepared = std::nullopt);
@@ -216,6 +228,12 @@ class PhotoView {
   // The copy of a view decoded ahead, made on the decode's thread, until the compose that
   // follows its RenderView: without a frame it becomes the composed view as it is.
   image::Bitmap viewCopy_;
+  // The straightening shown, and the copy of the photo its views are sampled from (scaled
+  // by turnSourceScale_; empty until one is drawn).
+  double straighten_ = 0;
+  image::Bitmap turnSource_;
+  double turnSourceScale_ = 0;
+  void RenderTurnedView(const image::SourceRect& rect);
   // What ComposedBitmap was last composed with, and where the box last got all of it;
   // valid only while the view's pixels are those it was composed from.
   struct Composed {
@@ -226,7 +244,9 @@ class PhotoView {
     bool onBox = false;
     ui::Rect place;
     int boxWidth = 0, boxHeight = 0;
+    bool line = false;
   } composed_;
+  std::optional<BoxLine> line_;
 };
 
 }  // namespace framix::view

@@ -42,6 +42,12 @@ class EditPeer : public WindowPeer {
 
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
     if (WindowPeer::OnMessage(msg, wp, lp, result)) return true;
+    if (msg == WM_MOUSEWHEEL && edit_.Kind() == ControlKind::NumericEdit &&
+        static_cast<NumericEdit&>(edit_).WheelStep > 0) {
+      static_cast<NumericEdit&>(edit_).UserMouseWheel(GET_WHEEL_DELTA_WPARAM(wp));
+      result = 0;
+      return true;
+    }
     if (msg != WM_CHAR || wp < 32) return false;
     const auto c = static_cast<char32_t>(wp);
     // Either key types the locale's separator into a number.

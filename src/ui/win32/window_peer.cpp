@@ -8,6 +8,7 @@
 
 #include "platform/win32/wide.h"
 #include "ui/application.h"
+#include "ui/edit.h"
 #include "ui/glyphs.h"
 #include "ui/win32/gdi_objects.h"
 
@@ -164,7 +165,12 @@ bool WindowPeer::RouteWheel(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& 
   if (!under || under == hwnd || GetAncestor(under, GA_ROOT) != GetAncestor(hwnd, GA_ROOT))
     return false;
   WindowPeer* target = Of(under);
-  if (!target || target->Owner().Kind() != ControlKind::PaintBox) return false;
+  if (!target) return false;
+  // The photo, and a number box that steps with the wheel, take the wheel under the pointer.
+  const Control& owner = target->Owner();
+  const bool wheelBox = owner.Kind() == ControlKind::NumericEdit &&
+                        static_cast<const NumericEdit&>(owner).WheelStep > 0;
+  if (owner.Kind() != ControlKind::PaintBox && !wheelBox) return false;
   result = SendMessageW(under, msg, wp, lp);
   return true;
 }
