@@ -1,6 +1,7 @@
-// Straightening on the real program: a photo whose horizon sinks 3 degrees to the right,
-// levelled by a line drawn along it with Ctrl held, framed and saved: the crop's horizon is
-// level within a tenth of a degree.
+// Turning and straightening on the real program: a photo stored on its side (a camera that
+// got it wrong), whose horizon sinks 3 degrees to the right once upright, turned with Ctrl+R,
+// levelled by a line drawn along the horizon with Ctrl held, framed and saved: the crop's
+// horizon is level within a tenth of a degree.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "app/win32/running_framix.h"
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_fixtures.h"
+#include "image/orientation.h"
 #include "platform/win32/wide.h"
 
 namespace {
@@ -65,17 +67,48 @@ double HorizonSlant(const framix::image::Bitmap& crop) {
   return std::atan(slope) * 180 / std::numbers::pi;
 }
 
-TEST(StraightenExe, ALineAlongTheHorizonLevelsTheCrop) {
+// The scene stored turned a quarter anticlockwise: Ctrl+R brings it upright.
+std::vector<uint8_t> OnItsSide(const std::vector<uint8_t>& rgb) {
+  const framix::image::Bitmap upright = framix::image::testing::BgrFromRgb(rgb, kWidth, kHeight);
+  framix::image::Bitmap side;
+  framix::image::OrientBitmap(upright, framix::image::Orientation::RotatedRight, side);
+  std::vector<uint8_t> out;
+  for (int y = 0; y < side.Height(); ++y)
+    for (int x = 0; x < side.Width(); ++x)
+      for (int c = 2; c >= 0; --c) out.push_back(side.Row(y)[3 * x + c]);
+  return out;
+}
+
+// A key pressed with Ctrl held on the program's photo: the test's thread shares the
+// program's input state for the while, so that the program reads Ctrl as held.
+void CtrlKey(HWND box, WPARAM key) {
+  const DWORD program = GetWindowThreadProcessId(box, nullptr);
+  AttachThreadInput(GetCurrentThreadId(), program, TRUE);
+  BYTE state[256];
+  GetKeyboardState(state);
+  state[VK_CONTROL] = 0x80;
+  SetKeyboardState(state);
+  SendMessageW(box, WM_KEYDOWN, key, 1);
+  state[VK_CONTROL] = 0;
+  SetKeyboardState(state);
+  AttachThreadInput(GetCurrentThreadId(), program, FALSE);
+}
+
+TEST(StraightenExe, ATurnAndALineAlongTheHorizonLevelTheCrop) {
   RunningFramix framix(L"Фрамикс выравнивание");
   framix::image::testing::WriteFile(
       Narrow(framix.photo),
       framix::image::testing::EncodeJpeg(
-          {.width = kWidth, .height = kHeight, .quality = 98, .lumaH = 1, .lumaV = 1},
-          TiltedHorizon()));
+          {.width = kHeight, .height = kWidth, .quality = 98, .lumaH = 1, .lumaV = 1},
+          OnItsSide(TiltedHorizon())));
   ASSERT_NO_FATAL_FAILURE(framix.Start());
   HWND box = framix.PhotoBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(framix.StatusText(0), L" 1000x1600");
+  CtrlKey(box, 'R');
+  EXPECT_EQ(framix.StatusText(0), L" 1600x1000") << "turned right, upright";
   HWND save = FindChild(framix.main, L"Button", L"Сохранить");
-  ASSERT_TRUE(box && save);
+  ASSERT_NE(save, nullptr);
   RECT client{};
   GetClientRect(box, &client);
   const int cx = client.right / 2, cy = client.bottom / 2;
