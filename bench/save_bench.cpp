@@ -183,6 +183,10 @@ void BM_SaveStraightened(benchmark::State& state, const std::string& path) {
     state.SkipWithError("not loaded");
     return;
   }
+  // A crop of that name an earlier run left is replaced without a word.
+  window.app.OnMessageBox = [](const std::string&, const std::string&, unsigned) {
+    return ui::mb::IdYes;
+  };
   const geometry::PhotoRectangle frame = window.main.Crop.Frame.PhotoRect;
   window.main.SetStraighten(3);
   if (window.main.Crop.Frame.PhotoRect != frame) {

@@ -115,6 +115,7 @@ bool FrameEditor::Place(const geometry::PhotoRectangle& wanted, const geometry::
 
 bool FrameEditor::SetStraighten(double degrees, const geometry::ViewTransform& view,
                                 geometry::PixelSize photo) {
+  if (degrees == straighten_) return false;
   straighten_ = degrees;
   if (!Frame.Exists || Dragging() || !PhotoUsable(photo)) return false;
   return PlaceAndRemember(Frame.PhotoRect, view, photo);
