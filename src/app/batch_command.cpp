@@ -1,6 +1,5 @@
 #include "app/batch_command.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -314,25 +313,13 @@ int RunBatchCommand(const std::vector<std::string>& args, platform::Profile& pro
   const std::vector<std::string> photos =
       PhotosOf(c.inputs, c.options.save.suffix.empty() ? "_croped" : c.options.save.suffix);
   BatchCounts counts;
-  std::mutex mutex;
-  std::condition_variable ended;
-  bool finished = false;
+  std::mutex mutex;  // the workers' lines come one at a time
   batch::BatchRun run(photos, c.options);
-  run.Start(
-      [&](size_t index, const batch::PhotoResult& result) {
-        std::lock_guard lock(mutex);
-        counts.Count(result);
-        out << PhotoResultText(texts, photos[index], result) << std::endl;
-      },
-      [&] {
-        std::lock_guard lock(mutex);
-        finished = true;
-        ended.notify_all();
-      });
-  {
-    std::unique_lock lock(mutex);
-    ended.wait(lock, [&] { return finished; });
-  }
+  run.Start([&](size_t index, const batch::PhotoResult& result) {
+    std::lock_guard lock(mutex);
+    counts.Count(result);
+    out << PhotoResultText(texts, photos[index], result) << std::endl;
+  });
   run.Wait();
   out << BatchSummaryText(texts, counts) << std::endl;
   return counts.failed == 0 ? kAllSaved : kSomeFailed;
