@@ -100,9 +100,7 @@ void TfmBatch::Layout() {
 
 void TfmBatch::WireEvents() {
   OnCreate = [this] { SetAcceptFiles(true); };
-  OnDropFiles = [this](const std::vector<std::string>& names) {
-    if (!Running()) AddPhotos(names);
-  };
+  OnDropFiles = [this](const std::vector<std::string>& names) { Dropped(names); };
   btnAddPhotos.OnClick = [this] { btnAddPhotosClick(); };
   btnAddFolder.OnClick = [this] { btnAddFolderClick(); };
   btnRemove.OnClick = [this] { btnRemoveClick(); };

@@ -96,6 +96,9 @@ class TfmBatch : public ui::Form {
   void Open(const std::vector<std::string>& photos = {});
   // The photos of the list, in order.
   const std::vector<std::string>& Photos() const { return photos_; }
+  // Photos dropped on this window or the main one: added, or while a batch runs, the user
+  // told to drop them again once it has ended.
+  void Dropped(const std::vector<std::string>& paths);
   // Adds photos at the end of the list: those with a photo's extension, a folder's photos
   // for a folder; one already listed is not listed again.
   void AddPhotos(const std::vector<std::string>& paths);

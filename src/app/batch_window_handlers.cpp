@@ -34,9 +34,19 @@ std::optional<std::string> TfmBatch::CropSuffix() const {
 
 void TfmBatch::Open(const std::vector<std::string>& photos) {
   MainTemplatesChanged();
-  if (!Running()) AddPhotos(photos);
   EnableChoices();
   Show();
+  Dropped(photos);
+}
+
+void TfmBatch::Dropped(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  // The list is the running batch's: it changes once the batch has ended.
+  if (Running()) {
+    Tell(texts_.BatchBusy);
+    return;
+  }
+  AddPhotos(paths);
 }
 
 void TfmBatch::MainFrameChanged() {

@@ -138,6 +138,7 @@ const InterfaceTexts kEnglishTexts = {
     .BatchNoTemplate = "Choose a template.",
     .BatchNoFrame = "The main window has no frame: draw one, or choose the largest frame, centred.",
     .BatchEmptyBox = "The main window's box \"{box}\" must hold a number.",
+    .BatchBusy = "A batch is running: drop the photos again once it has ended.",
 
     .UpdateDownloadFailed = "The update could not be downloaded. Please try again later.",
     .UpdateNotVerified =

@@ -148,6 +148,7 @@ struct InterfaceTexts {
   const char* BatchNoTemplate;
   const char* BatchNoFrame;   // the main window's frame was asked for, and it has none now
   const char* BatchEmptyBox;  // {box}: the main window's box that holds no number
+  const char* BatchBusy;      // photos dropped while a batch runs are not added
 
   // What the user is told when an update fails, by the download or by the hand-off.
   const char* UpdateDownloadFailed;

@@ -144,6 +144,12 @@ TEST_F(BatchWindowTest, ARunListsEachPhotosResult) {
   EXPECT_TRUE(w.btnCancel.Enabled());
   EXPECT_FALSE(w.btnStart.Enabled());
   EXPECT_FALSE(w.btnAddPhotos.Enabled());
+  // Photos dropped meanwhile are not added to the running list, and the user is told.
+  w.Dropped({w.Photos().front()});
+  EXPECT_EQ(w.Photos().size(), 4u);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), i18n::kEnglishTexts.BatchBusy);
+  boxes.clear();
   RunToEnd(w);
 
   ASSERT_EQ(w.lbResults.Count(), 4u);
