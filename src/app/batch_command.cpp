@@ -10,6 +10,7 @@
 #include "app/photo_series.h"
 #include "batch/batch_run.h"
 #include "format/number_format.h"
+#include "output/output_path.h"
 #include "platform/folder.h"
 #include "settings/settings_file.h"
 #include "settings/template_list.h"
@@ -46,7 +47,9 @@ struct Command {
   std::vector<std::string> inputs;
   batch::BatchOptions options;
   std::optional<std::string> templateName, settingsPath;
-  bool sized = false, helped = false;
+  // Given beside a template, these win over its own.
+  bool qualityGiven = false, suffixGiven = false;
+  bool helped = false;
   std::string language = "en";
 };
 
@@ -57,7 +60,7 @@ Command Parse(const std::vector<std::string>& args) {
   save.size.Dpi = 300;
   std::optional<geometry::PixelRect> frame;
   std::optional<geometry::PixelSize> frameOn;
-  bool explicitSize = false, quality = false, unit = false, dpi = false, suffix = false;
+  bool explicitSize = false, unit = false, dpi = false;
   bool withoutScaling = false;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -107,7 +110,7 @@ Command Parse(const std::vector<std::string>& args) {
       if (!n || *n != static_cast<int>(*n) || *n < 1 || *n > 100)
         throw BadArguments{"--quality is a whole number from 1 to 100"};
       save.quality = static_cast<int>(*n);
-      quality = true;
+      c.qualityGiven = true;
     } else if (a == "--without-scaling") {
       withoutScaling = true;
     } else if (a == "--free") {
@@ -149,7 +152,7 @@ Command Parse(const std::vector<std::string>& args) {
       frameOn = geometry::PixelSize{static_cast<int>(w), static_cast<int>(h)};
     } else if (a == "--suffix") {
       save.suffix = value();
-      suffix = true;
+      c.suffixGiven = true;
     } else if (a == "--output") {
       save.folder = WithSeparator(value());
     } else if (a == "--existing") {
@@ -187,8 +190,6 @@ Command Parse(const std::vector<std::string>& args) {
   if (c.options.lossless && !withoutScaling && !c.templateName)
     throw BadArguments{"--lossless goes with --without-scaling"};
   if (c.inputs.empty()) throw BadArguments{"name the photos or folders to crop"};
-  // What the template does not set stays as the options gave it.
-  c.sized = quality || suffix;
   return c;
 }
 
@@ -292,13 +293,8 @@ int RunBatchCommand(const std::vector<std::string>& args, platform::Profile& pro
                                         c.settingsPath.value_or(programFolder + "Framix.ini"));
       const TMyItem item = FindTemplate(*c.templateName, file, c.language);
       output::SaveOptions fromTemplate = templates::SaveOptionsOf(item);
-      // --quality and --suffix given beside the template win over its own.
-      if (c.sized) {
-        if (args.end() != std::find(args.begin(), args.end(), "--quality"))
-          fromTemplate.quality = c.options.save.quality;
-        if (args.end() != std::find(args.begin(), args.end(), "--suffix"))
-          fromTemplate.suffix = c.options.save.suffix;
-      }
+      if (c.qualityGiven) fromTemplate.quality = c.options.save.quality;
+      if (c.suffixGiven) fromTemplate.suffix = c.options.save.suffix;
       fromTemplate.folder = c.options.save.folder;
       c.options.save = fromTemplate;
       if (c.options.lossless && !c.options.save.size.WithoutScaling)
@@ -311,7 +307,7 @@ int RunBatchCommand(const std::vector<std::string>& args, platform::Profile& pro
 
   const BatchResultTexts texts = BatchResultTextsFor(i18n::TextsFor(c.language));
   const std::vector<std::string> photos =
-      PhotosOf(c.inputs, c.options.save.suffix.empty() ? "_croped" : c.options.save.suffix);
+      PhotosOf(c.inputs, output::SuffixOrDefault(c.options.save.suffix));
   BatchCounts counts;
   std::mutex mutex;  // the workers' lines come one at a time
   batch::BatchRun run(photos, c.options);

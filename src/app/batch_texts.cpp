@@ -13,13 +13,8 @@ std::string FailureReason(const BatchResultTexts& t, const std::string& photoPat
   if (r.openError) return OpenFailedText(t.Open, FileNamePart(photoPath), *r.openError);
   if (r.losslessRefused) return t.LosslessRefused;
   switch (r.refusal) {
-    case Refusal::EmptyBox: {
-      const std::string* field = r.emptyBox == output::EmptyBox::Width    ? &t.Width
-                                 : r.emptyBox == output::EmptyBox::Height ? &t.Height
-                                 : r.emptyBox == output::EmptyBox::Dpi    ? &t.Dpi
-                                                                          : &t.Quality;
-      return format::FillText(t.FieldNeedsNumber, {{"field", *field}});
-    }
+    case Refusal::EmptyBox:
+      return format::FillText(t.FieldNeedsNumber, {{"field", EmptyBoxLabel(t, r.emptyBox)}});
     case Refusal::SizeNotSavable:
       return t.SizeTooLarge;
     case Refusal::SuffixNotAllowed:
@@ -40,6 +35,21 @@ std::string FailureReason(const BatchResultTexts& t, const std::string& photoPat
 }
 
 }  // namespace
+
+const std::string& EmptyBoxLabel(const BatchResultTexts& texts, output::EmptyBox box) {
+  switch (box) {
+    case output::EmptyBox::Width:
+      return texts.Width;
+    case output::EmptyBox::Height:
+      return texts.Height;
+    case output::EmptyBox::Dpi:
+      return texts.Dpi;
+    case output::EmptyBox::Quality:
+    case output::EmptyBox::None:
+      break;
+  }
+  return texts.Quality;
+}
 
 BatchResultTexts BatchResultTextsFor(const i18n::InterfaceTexts& t) {
   BatchResultTexts texts;

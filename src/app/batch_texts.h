@@ -22,6 +22,9 @@ struct BatchResultTexts {
 
 BatchResultTexts BatchResultTextsFor(const i18n::InterfaceTexts& t);
 
+// The label of a box that holds no number (not None), as the main window shows it.
+const std::string& EmptyBoxLabel(const BatchResultTexts& texts, output::EmptyBox box);
+
 // The result line of one photo of a batch: the crop it saved, the file it left in place, or
 // why it failed.
 std::string PhotoResultText(const BatchResultTexts& texts, const std::string& photoPath,

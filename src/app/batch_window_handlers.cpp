@@ -135,25 +135,9 @@ std::optional<batch::BatchOptions> TfmBatch::ChosenOptions() {
     // A template holds no lossless choice: its crops are encoded anew.
     options.lossless = false;
   }
-  const char* box = nullptr;
-  switch (output::FirstEmptyBox(options.save, output::NumbersFor::Save)) {
-    case output::EmptyBox::None:
-      break;
-    case output::EmptyBox::Width:
-      box = texts_.lbWidth;
-      break;
-    case output::EmptyBox::Height:
-      box = texts_.lbHeight;
-      break;
-    case output::EmptyBox::Dpi:
-      box = texts_.lDPI;
-      break;
-    case output::EmptyBox::Quality:
-      box = texts_.lbCompressionQuality;
-      break;
-  }
-  if (box) {
-    Tell(format::FillText(texts_.BatchEmptyBox, {{"box", box}}));
+  if (const output::EmptyBox box = output::FirstEmptyBox(options.save, output::NumbersFor::Save);
+      box != output::EmptyBox::None) {
+    Tell(format::FillText(texts_.BatchEmptyBox, {{"box", EmptyBoxLabel(resultTexts_, box)}}));
     return std::nullopt;
   }
   if (rbFrameRelative.Checked()) {

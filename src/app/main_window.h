@@ -252,6 +252,9 @@ class TfmQvFramix : public ui::Form {
   // A horizon being drawn with Ctrl held: where the line began and where it ends now.
   std::optional<view::PhotoView::BoxLine> horizon_;
   void HorizonDrawn(const view::PhotoView::BoxLine& line);
+  // Waits for the photo still decoding, if any; whether the whole photo is there, as the
+  // save, a turn and straightening need it.
+  bool WholePhoto();
   // The photo's metadata as it is shown: its orientation followed by the user's turns.
   image::JpegMetadata ShownMetadata() const;
   // What the metadata box says a crop keeps.

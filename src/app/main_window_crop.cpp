@@ -101,6 +101,14 @@ void TfmQvFramix::PrepareLosslessCut() {
   }
 }
 
+bool TfmQvFramix::WholePhoto() {
+  if (View.Loading()) {
+    ui::WaitCursor wait(App());
+    View.FinishLoad();
+  }
+  return View.PhotoLoaded && !View.PhotoBitmap.Empty();
+}
+
 image::JpegMetadata TfmQvFramix::ShownMetadata() const {
   image::JpegMetadata shown = View.PhotoMetadata;
   shown.orientation = image::Composed(shown.orientation, userTurn_);
@@ -108,12 +116,7 @@ image::JpegMetadata TfmQvFramix::ShownMetadata() const {
 }
 
 void TfmQvFramix::TurnPhoto(image::Orientation o) {
-  if (!View.PhotoLoaded || Crop.Dragging()) return;
-  if (View.Loading()) {
-    ui::WaitCursor wait(App());
-    View.FinishLoad();
-  }
-  if (View.PhotoBitmap.Empty()) return;
+  if (!View.PhotoLoaded || Crop.Dragging() || !WholePhoto()) return;
   const geometry::PixelSize before = View.PhotoSize();
   // Where the frame's pixels go, worked out before the photo turns under it.
   std::optional<geometry::PixelRect> turned;
@@ -137,8 +140,7 @@ void TfmQvFramix::TurnPhoto(image::Orientation o) {
   }
   userTurn_ = image::Composed(userTurn_, o);
   // A flip turns a straightening the other way.
-  if (View.Straighten() != 0 && image::Composed(o, o) == image::Orientation::Normal &&
-      o != image::Orientation::Rotated180) {
+  if (View.Straighten() != 0 && image::Mirrors(o)) {
     try {
       View.SetStraighten(-View.Straighten());
     } catch (const std::bad_alloc&) {
@@ -153,12 +155,7 @@ void TfmQvFramix::TurnPhoto(image::Orientation o) {
 }
 
 void TfmQvFramix::StraightenInNumbers() {
-  if (!View.PhotoLoaded || Crop.Dragging()) return;
-  if (View.Loading()) {
-    ui::WaitCursor wait(App());
-    View.FinishLoad();
-  }
-  if (View.PhotoBitmap.Empty()) return;
+  if (!View.PhotoLoaded || Crop.Dragging() || !WholePhoto()) return;
   const double before = View.Straighten();
   TfmStraighten dialog(App(), i18n::TextsFor(UiLanguage));
   App().CreateForm(dialog);

@@ -44,13 +44,8 @@ bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
   // The save cuts from the full photo: one pressed while it decodes waits for it, and then
   // writes what it would have written had the photo been whole all along. A decode that
   // fails meanwhile clears the view, and its error goes to the error box.
-  if (View.Loading()) {
-    ui::WaitCursor wait(App());
-    View.FinishLoad();
-  }
+  if (!WholePhoto() || View.ViewBitmap.Empty() || View.PhotoPath.empty()) return false;
   const image::Bitmap& photo = View.PhotoBitmap;
-  if (!View.PhotoLoaded || photo.Empty() || View.ViewBitmap.Empty() || View.PhotoPath.empty())
-    return false;
 
   output::SavePlan plan = CurrentSavePlan();
   switch (plan.refusal) {

@@ -160,7 +160,6 @@ void BatchRun::Start(Done done, std::function<void()> finished) {
   finishedCall_ = std::move(finished);
   const int workers = static_cast<int>(std::min<size_t>(size_t(workers_), photos_.size()));
   if (workers == 0) {
-    finished_ = true;
     if (finishedCall_) finishedCall_();
     return;
   }
@@ -184,7 +183,6 @@ void BatchRun::Work() {
     if (done_) done_(i, result);
   }
   if (--running_ == 0) {
-    finished_ = true;
     if (finishedCall_) finishedCall_();
   }
 }

@@ -76,8 +76,6 @@ class BatchRun {
   // written end whole.
   void Cancel();
   void Wait();
-  bool Finished() const { return finished_.load(); }
-  size_t Count() const { return photos_.size(); }
 
  private:
   void Work();
@@ -90,7 +88,6 @@ class BatchRun {
   std::atomic<size_t> next_{0};
   std::atomic<int> running_{0};
   std::atomic<bool> cancelled_{false};
-  std::atomic<bool> finished_{false};
   std::vector<std::thread> threads_;
 };
 

@@ -45,6 +45,12 @@ SourceRect StoredRect(Orientation o, const SourceRect& uprightRect, int storedWi
 // gave: the photo's own EXIF orientation followed by a turn the user asked for.
 Orientation Composed(Orientation first, Orientation then);
 
+// Whether o mirrors the picture (a flip, alone or with a turn) rather than only turning it.
+inline bool Mirrors(Orientation o) {
+  return o == Orientation::Mirrored || o == Orientation::Flipped || o == Orientation::Transposed ||
+         o == Orientation::Transversed;
+}
+
 // The orientation that undoes o.
 Orientation Inverse(Orientation o);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <system_error>
 #include <thread>
@@ -12,6 +13,29 @@ namespace framix::image {
 namespace {
 
 constexpr int kTaps = 2 * kLanczosRadius;
+
+// Below this many pixels a second thread costs more than it saves.
+constexpr int64_t kTwoThreadPixels = int64_t{1} << 18;
+
+// rows(first, end) over rows 0 .. count - 1: when worth it and the machine has a second core,
+// the lower half on a thread of its own (rows are independent: the result is the same), else
+// all on this one; also when no thread is to be had.
+void InTwoHalves(int count, bool worthIt, const std::function<void(int, int)>& rows) {
+  const int middle = count / 2;
+  std::thread lower;
+  if (worthIt && count >= 2 && std::thread::hardware_concurrency() >= 2) {
+    try {
+      lower = std::thread(rows, middle, count);
+    } catch (const std::system_error&) {
+    }
+  }
+  if (!lower.joinable()) {
+    rows(0, count);
+    return;
+  }
+  rows(0, middle);
+  lower.join();
+}
 constexpr int kPlaces = 1024;  // fractional places a sample's weights are kept for
 
 double Lanczos(double x) {
@@ -110,19 +134,8 @@ void SampleTurned(const Bitmap& photo, double degrees, const SourceRect& rect, B
   }
   if (dst.Empty() || photo.Empty()) return;
   // Two threads for a rect worth it; the machine's second core is the save's to take.
-  const int middle = rect.height / 2;
-  if (int64_t(rect.width) * rect.height < (int64_t{1} << 18)) {
-    SampleRows(photo, degrees, rect, dst, 0, rect.height);
-    return;
-  }
-  std::thread second;
-  try {
-    second = std::thread([&] { SampleRows(photo, degrees, rect, dst, middle, rect.height); });
-  } catch (const std::system_error&) {
-    SampleRows(photo, degrees, rect, dst, middle, rect.height);  // no thread to be had
-  }
-  SampleRows(photo, degrees, rect, dst, 0, middle);
-  if (second.joinable()) second.join();
+  InTwoHalves(rect.height, int64_t(rect.width) * rect.height >= kTwoThreadPixels,
+              [&](int first, int end) { SampleRows(photo, degrees, rect, dst, first, end); });
 }
 
 namespace {
@@ -167,19 +180,10 @@ void RenderRows(const Bitmap& source, double k, int photoWidth, int photoHeight,
 void RenderTurnedView(const Bitmap& source, double sourceScale, int photoWidth, int photoHeight,
                       double degrees, const SourceRect& rect, Bitmap& view, uint8_t background) {
   if (view.Empty() || source.Empty() || rect.width < 1 || rect.height < 1) return;
-  const int middle = view.Height() / 2;
-  auto rows = [&](int first, int end) {
+  InTwoHalves(view.Height(), true, [&](int first, int end) {
     RenderRows(source, sourceScale, photoWidth, photoHeight, degrees, rect, view, background, first,
                end);
-  };
-  std::thread second;
-  try {
-    second = std::thread(rows, middle, view.Height());
-  } catch (const std::system_error&) {
-    rows(middle, view.Height());
-  }
-  rows(0, middle);
-  if (second.joinable()) second.join();
+  });
 }
 
 }  // namespace framix::image

@@ -162,16 +162,27 @@ void PhotoView::TurnPhoto(image::Orientation o) {
   // A copy of the view made with the load is of the photo as it was: its buffer goes back.
   if (viewCopy_.Capacity() > 0) Loader.KeepCopyBuffer(std::move(viewCopy_));
   composed_.valid = false;
-  c_.StatusBar1.SetPanelText(
-      0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
+  ShowPhotoSize();
   ApplyZoom(ZoomChoice::FitToBox);
   RepaintView(Backdrop::Clear);
 }
 
+void PhotoView::ShowPhotoSize() {
+  c_.StatusBar1.SetPanelText(
+      0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
+}
+
 void PhotoView::SetStraighten(double degrees) {
   if (PhotoBitmap.Empty() || degrees == straighten_) return;
+  const double before = straighten_;
   straighten_ = degrees;
-  BuildView();
+  try {
+    BuildView();
+  } catch (...) {
+    // Without memory for the view the photo keeps the angle it is shown at.
+    straighten_ = before;
+    throw;
+  }
   RepaintView(Backdrop::Keep);
 }
 
@@ -210,8 +221,7 @@ void PhotoView::ShowIncoming(PhotoLoader::Incoming incoming,
   photoSize_ = incoming.size;
   captionShowsPhoto_ = true;
   c_.form.SetCaption(PhotoPath);
-  c_.StatusBar1.SetPanelText(
-      0, " " + std::to_string(PhotoWidth()) + "x" + std::to_string(PhotoHeight()));
+  ShowPhotoSize();
   ui::Fire(OnPhotoChanged);
   ApplyZoom(ZoomChoice::FitToBox, std::move(prepared));
   RepaintView(Backdrop::Clear);

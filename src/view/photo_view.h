@@ -234,6 +234,8 @@ class PhotoView {
   image::Bitmap turnSource_;
   double turnSourceScale_ = 0;
   void RenderTurnedView(const image::SourceRect& rect);
+  // The status bar's first part: the photo's size in pixels.
+  void ShowPhotoSize();
   // What ComposedBitmap was last composed with, and where the box last got all of it;
   // valid only while the view's pixels are those it was composed from.
   struct Composed {

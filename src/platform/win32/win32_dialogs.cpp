@@ -40,15 +40,8 @@ class FileDialogsImpl final : public FileDialogs {
     // Many names of one folder: a large buffer, which the dialog fills with the folder and
     // the names after it, each ended by a NUL, the whole by two.
     std::wstring buffer(1 << 20, L'\0');
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = GetActiveWindow();
-    ofn.lpstrFilter = filterPairs.c_str();
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = buffer.data();
-    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-    ofn.Flags = OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ALLOWMULTISELECT |
-                OFN_FILEMUSTEXIST;
+    OPENFILENAMEW ofn = Dialog(filterPairs, buffer);
+    ofn.Flags |= OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
     if (!GetOpenFileNameW(&ofn)) return std::nullopt;
     std::vector<std::wstring> parts;
     for (const wchar_t* at = buffer.c_str(); *at; at += wcslen(at) + 1) parts.emplace_back(at);
@@ -111,6 +104,20 @@ class FileDialogsImpl final : public FileDialogs {
   }
 
  private:
+  // The dialog's set-up both dialogs share: owned by the active window, the filter's first
+  // pair chosen, the names written into buffer.
+  static OPENFILENAMEW Dialog(const std::wstring& filterPairs, std::wstring& buffer) {
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = GetActiveWindow();
+    ofn.lpstrFilter = filterPairs.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    ofn.Flags = OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_EXPLORER;
+    return ofn;
+  }
+
   static std::optional<std::string> Run(const std::string& filter,
                                         const std::string& initialFileName, bool save) {
     const std::wstring filterPairs = FilterPairs(filter);
@@ -119,14 +126,7 @@ class FileDialogsImpl final : public FileDialogs {
     const std::wstring initial = Widen(initialFileName);
     initial.copy(file.data(), file.size() - 1);
 
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = GetActiveWindow();
-    ofn.lpstrFilter = filterPairs.c_str();
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.Flags = OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_EXPLORER;
+    OPENFILENAMEW ofn = Dialog(filterPairs, file);
     if (save) {
       ofn.Flags |= OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
       ofn.lpstrDefExt = L"jpg";
