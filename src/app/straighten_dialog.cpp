@@ -35,7 +35,10 @@ TfmStraighten::TfmStraighten(ui::Application& app, const i18n::InterfaceTexts& t
   btnCancel.Cancel = true;
   btnCancel.ModalResult = ui::mrCancel;
   neAngle.OnChange = [this] {
-    if (const auto typed = neAngle.Value(); typed && preview_) preview_(*typed);
+    const auto typed = neAngle.Value();
+    if (!typed) return;  // an emptied box shows what it showed
+    shown_ = *typed;
+    if (preview_) preview_(*typed);
   };
 }
 
@@ -45,12 +48,14 @@ TfmStraighten::~TfmStraighten() {
 
 std::optional<double> TfmStraighten::Ask(double degrees, std::function<void(double)> preview) {
   neAngle.SetValue(degrees);
+  shown_ = degrees;
   preview_ = std::move(preview);
   neAngle.SetFocus();
   const bool kept = ShowModal() == ui::mrOk;
   preview_ = nullptr;
   if (!kept) return std::nullopt;
-  return neAngle.Value().value_or(0);
+  // Enter on an emptied box keeps the angle the photo is shown at.
+  return neAngle.Value().value_or(shown_);
 }
 
 }  // namespace framix

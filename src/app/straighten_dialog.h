@@ -25,11 +25,13 @@ class TfmStraighten : public ui::Form {
   ui::Button btnCancel;
 
   // Shows the angle and waits for the user, handing preview each angle typed; the angle
-  // they keep, or nothing when they leave (the caller then shows the one before again).
+  // they keep (with the box emptied, the last one shown), or nothing when they leave (the
+  // caller then shows the one before again).
   std::optional<double> Ask(double degrees, std::function<void(double)> preview);
 
  private:
   std::function<void(double)> preview_;
+  double shown_ = 0;  // the angle the photo is shown at, the last one typed
 };
 
 }  // namespace framix

@@ -25,8 +25,8 @@ struct Straighten : PhotoWindow {
       auto& d = static_cast<TfmStraighten&>(form);
       d.neAngle.UserType(typed);
       // Each number typed shows at once.
-      if (keep) {
-        EXPECT_EQ(view.Straighten(), d.neAngle.Value().value_or(0));
+      if (const auto angle = d.neAngle.Value(); keep && angle) {
+        EXPECT_EQ(view.Straighten(), *angle);
       }
       d.DialogKey(keep ? keys::Return : keys::Escape);
     };
@@ -55,6 +55,10 @@ TEST_F(Straighten, TheTypedAngleTurnsThePhotoAndTheFrameStaysOnIt) {
   for (int i = 0; i < 200; ++i) Key(keys::Left);
   EXPECT_TRUE(CoversOnlyPhoto(turned, FramePixelsNow()));
 
+  // Emptied and kept, the box leaves the angle shown.
+  Answer("", true);
+  Key(keys::T, ui::ssCtrl);
+  EXPECT_EQ(view.Straighten(), 3.5);
   // Left with Escape, the angle before stays; out of range, the box's limit.
   Answer("10", false);
   Key(keys::T, ui::ssCtrl);
