@@ -289,8 +289,10 @@ TEST_F(BatchWindowTest, ACancelMidWay) {
   }
   TfmBatch& w = OpenByButton();
   w.AddPhotos(many);
+  // Cancelled at once, with the workers under way: however fast the machine, most of the
+  // sixty are still to begin.
   w.btnStart.UserClick();
-  while (w.Running() && w.lbResults.Count() == 0) os.threads.WaitAndRunPosted();
+  ASSERT_TRUE(w.Running());
   w.btnCancel.UserClick();
   EXPECT_FALSE(w.btnCancel.Enabled());
   EXPECT_EQ(w.lProgress.Text(), i18n::kEnglishTexts.BatchCancelling);

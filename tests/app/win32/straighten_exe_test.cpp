@@ -113,8 +113,16 @@ TEST(StraightenExe, ATurnAndALineAlongTheHorizonLevelTheCrop) {
   GetClientRect(box, &client);
   const int cx = client.right / 2, cy = client.bottom / 2;
   // The photo fills the box's width or height at the fit zoom, centred: the horizon passes
-  // the box's centre. A line along it, 800 pixels long, with Ctrl held.
-  const int half = 400, drop = int(std::lround(half * std::tan(kTilt * std::numbers::pi / 180)));
+  // the box's centre. A line along it with Ctrl held, as long as the box allows, of a length
+  // whose rise whole pixels hold best (so the line's own slant is the horizon's to a tenth).
+  const double rise = std::tan(kTilt * std::numbers::pi / 180);
+  int half = client.right / 4;
+  for (int h = client.right / 4; h < client.right * 9 / 20; ++h)
+    if (std::abs(h * rise - std::round(h * rise)) < std::abs(half * rise - std::round(half * rise)))
+      half = h;
+  const int drop = int(std::lround(half * rise));
+  ASSERT_LT(std::abs(std::atan2(drop, half) * 180 / std::numbers::pi - kTilt), 0.05)
+      << "a box of " << client.right << " pixels";
   SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(cx - half, cy - drop));
   SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(cx, cy));
   SendMessageW(box, WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(cx + half, cy + drop));
