@@ -35,6 +35,24 @@ constexpr int kHorizonMinLength = 8;
 constexpr double kPassportProportion = 35.0 / 45.0;
 constexpr double kPassportTolerance = 0.005;
 
+ui::Cursor CursorFor(HoverAction action) {
+  switch (action) {
+    case HoverAction::None:
+      return ui::Cursor::Default;
+    case HoverAction::ResizeNS:
+      return ui::Cursor::SizeNS;
+    case HoverAction::ResizeWE:
+      return ui::Cursor::SizeWE;
+    case HoverAction::ResizeNWSE:
+      return ui::Cursor::SizeNWSE;
+    case HoverAction::ResizeNESW:
+      return ui::Cursor::SizeNESW;
+    case HoverAction::Move:
+      return ui::Cursor::SizeAll;
+  }
+  return ui::Cursor::Default;
+}
+
 }  // namespace
 
 SizeUnit TfmQvFramix::CheckedUnit() const {
@@ -419,7 +437,7 @@ void TfmQvFramix::PaintBox2MouseMove(ui::ShiftState Shift, int X, int Y) {
   }
   if (!Crop.Dragging()) {
     PaintBox2.SetCursor(
-        HoverCursor(Crop.Frame, chbSaveProporsion.Checked(), X, Y, Crop.HandleReach));
+        CursorFor(HoverAt(Crop.Frame, chbSaveProporsion.Checked(), X, Y, Crop.HandleReach)));
     return;
   }
   const RequestedProportion proportion =

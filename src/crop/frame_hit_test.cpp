@@ -94,18 +94,18 @@ PressHit HitTestPress(const CropFrame::ViewRectangle& r, bool locked, int32_t X,
   return hit;
 }
 
-ui::Cursor HoverCursor(const CropFrame& frame, bool locked, int32_t X, int32_t Y, int reach) {
-  if (!frame.Exists) return ui::Cursor::Default;
+HoverAction HoverAt(const CropFrame& frame, bool locked, int32_t X, int32_t Y, int reach) {
+  if (!frame.Exists) return HoverAction::None;
   const auto& r = frame.ViewRect;
   auto in = [&](FrameHandle h) { return InHandleZone(r, h, X, Y, reach); };
   if (!locked && (in(FrameHandle::TopMiddle) || in(FrameHandle::BottomMiddle)))
-    return ui::Cursor::SizeNS;
+    return HoverAction::ResizeNS;
   if (!locked && (in(FrameHandle::RightMiddle) || in(FrameHandle::LeftMiddle)))
-    return ui::Cursor::SizeWE;
-  if (in(FrameHandle::TopLeft) || in(FrameHandle::BottomRight)) return ui::Cursor::SizeNWSE;
-  if (in(FrameHandle::TopRight) || in(FrameHandle::BottomLeft)) return ui::Cursor::SizeNESW;
-  if (PointInRectInclusive(r, X, Y)) return ui::Cursor::SizeAll;
-  return ui::Cursor::Default;
+    return HoverAction::ResizeWE;
+  if (in(FrameHandle::TopLeft) || in(FrameHandle::BottomRight)) return HoverAction::ResizeNWSE;
+  if (in(FrameHandle::TopRight) || in(FrameHandle::BottomLeft)) return HoverAction::ResizeNESW;
+  if (PointInRectInclusive(r, X, Y)) return HoverAction::Move;
+  return HoverAction::None;
 }
 
 }  // namespace framix

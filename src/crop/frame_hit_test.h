@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "crop/crop_frame.h"
-#include "ui/types.h"
 
 namespace framix {
 
@@ -58,10 +57,13 @@ struct PressHit {
 PressHit HitTestPress(const CropFrame::ViewRectangle& r, bool locked, int32_t X, int32_t Y,
                       int reach = kHandleReach);
 
-// The cursor over the paint box while no button is held. Its order differs from the
-// press test's (middles first, then the corners by diagonal), so in a frame smaller than
-// the zones it can name another handle than the one a press would take.
-ui::Cursor HoverCursor(const CropFrame& frame, bool locked, int32_t X, int32_t Y,
-                       int reach = kHandleReach);
+// What the pointer offers while no button is held, for the window to show as its cursor:
+// a resize along one axis (the edge middles) or a diagonal (the corners), a move, or
+// nothing. Its order differs from the press test's (middles first, then the corners by
+// diagonal), so in a frame smaller than the zones it can name another handle than the one
+// a press would take.
+enum class HoverAction : uint8_t { None, ResizeNS, ResizeWE, ResizeNWSE, ResizeNESW, Move };
+HoverAction HoverAt(const CropFrame& frame, bool locked, int32_t X, int32_t Y,
+                    int reach = kHandleReach);
 
 }  // namespace framix

@@ -8,7 +8,7 @@ namespace framix {
 namespace {
 
 using H = FrameHandle;
-using ui::Cursor;
+using A = HoverAction;
 
 CropFrame Frame(int32_t l, int32_t t, int32_t r, int32_t b) {
   return {{l, t, r, b}, {}, true};
@@ -44,35 +44,35 @@ TEST(FrameHitTest, ZonesReachSixPixelsAndTheFrameIncludesItsEdges) {
     int x, y;
     bool locked;
     PressHit hit;
-    Cursor cursor;
+    HoverAction hover;
   } const cases[] = {
-      {94, 94, true, {H::TopLeft, -6, -6}, Cursor::SizeNWSE},
-      {106, 106, true, {H::TopLeft, 6, 6}, Cursor::SizeNWSE},
-      {93, 100, true, {H::None, 0, 0}, Cursor::Default},
-      {107, 107, true, {H::None, 0, 0}, Cursor::SizeAll},
-      {104, 103, true, {H::TopLeft, 4, 3}, Cursor::SizeNWSE},
-      {306, 94, true, {H::TopRight, 6, -6}, Cursor::SizeNESW},
-      {307, 94, true, {H::None, 0, 0}, Cursor::Default},
-      {296, 207, true, {H::None, 0, 0}, Cursor::Default},
-      {294, 206, true, {H::BottomRight, -6, 6}, Cursor::SizeNWSE},
-      {100, 206, true, {H::BottomLeft, 0, 6}, Cursor::SizeNESW},
-      {300, 150, true, {H::None, 0, 0}, Cursor::SizeAll},  // right edge is inside
-      {200, 200, true, {H::None, 0, 0}, Cursor::SizeAll},  // bottom edge is inside
-      {301, 150, true, {H::None, 0, 0}, Cursor::Default},
-      {200, 201, true, {H::None, 0, 0}, Cursor::Default},
-      {300, 150, false, {H::RightMiddle, 0, 0}, Cursor::SizeWE},
-      {305, 156, false, {H::RightMiddle, 5, 0}, Cursor::SizeWE},  // only the x offset
-      {203, 96, false, {H::TopMiddle, 0, -4}, Cursor::SizeNS},    // only the y offset
-      {194, 206, false, {H::BottomMiddle, 0, 6}, Cursor::SizeNS},
-      {93, 150, false, {H::None, 0, 0}, Cursor::Default},
-      {94, 144, false, {H::LeftMiddle, -6, 0}, Cursor::SizeWE},
+      {94, 94, true, {H::TopLeft, -6, -6}, A::ResizeNWSE},
+      {106, 106, true, {H::TopLeft, 6, 6}, A::ResizeNWSE},
+      {93, 100, true, {H::None, 0, 0}, A::None},
+      {107, 107, true, {H::None, 0, 0}, A::Move},
+      {104, 103, true, {H::TopLeft, 4, 3}, A::ResizeNWSE},
+      {306, 94, true, {H::TopRight, 6, -6}, A::ResizeNESW},
+      {307, 94, true, {H::None, 0, 0}, A::None},
+      {296, 207, true, {H::None, 0, 0}, A::None},
+      {294, 206, true, {H::BottomRight, -6, 6}, A::ResizeNWSE},
+      {100, 206, true, {H::BottomLeft, 0, 6}, A::ResizeNESW},
+      {300, 150, true, {H::None, 0, 0}, A::Move},  // right edge is inside
+      {200, 200, true, {H::None, 0, 0}, A::Move},  // bottom edge is inside
+      {301, 150, true, {H::None, 0, 0}, A::None},
+      {200, 201, true, {H::None, 0, 0}, A::None},
+      {300, 150, false, {H::RightMiddle, 0, 0}, A::ResizeWE},
+      {305, 156, false, {H::RightMiddle, 5, 0}, A::ResizeWE},  // only the x offset
+      {203, 96, false, {H::TopMiddle, 0, -4}, A::ResizeNS},    // only the y offset
+      {194, 206, false, {H::BottomMiddle, 0, 6}, A::ResizeNS},
+      {93, 150, false, {H::None, 0, 0}, A::None},
+      {94, 144, false, {H::LeftMiddle, -6, 0}, A::ResizeWE},
   };
   for (const Case& c : cases) {
     const PressHit hit = HitTestPress(f.ViewRect, c.locked, c.x, c.y);
     EXPECT_EQ(hit.Handle, c.hit.Handle) << c.x << "," << c.y << " locked " << c.locked;
     EXPECT_EQ(hit.GrabDX, c.hit.GrabDX) << c.x << "," << c.y;
     EXPECT_EQ(hit.GrabDY, c.hit.GrabDY) << c.x << "," << c.y;
-    EXPECT_EQ(HoverCursor(f, c.locked, c.x, c.y), c.cursor) << c.x << "," << c.y;
+    EXPECT_EQ(HoverAt(f, c.locked, c.x, c.y), c.hover) << c.x << "," << c.y;
   }
 }
 
@@ -83,20 +83,20 @@ TEST(FrameHitTest, OverlappingZonesPressTakesTheLaterHandleCursorTheFirstMatch) 
     bool locked;
     int x, y;
     H pressed;
-    Cursor cursor;
+    HoverAction hover;
   } const cases[] = {
       // 8 pixels wide: the top corners' zones overlap in columns 102..106.
       {"top edge in the middle", Frame(100, 100, 108, 140), true, 104, 100, H::TopRight,
-       Cursor::SizeNWSE},
+       A::ResizeNWSE},
       {"bottom edge in the middle", Frame(100, 100, 108, 140), true, 104, 140, H::BottomLeft,
-       Cursor::SizeNWSE},
+       A::ResizeNWSE},
       // 10 x 10, unlocked: top-left, top middle and left middle all reach (100, 100).
       {"corner of a tiny frame", Frame(100, 100, 110, 110), false, 100, 100, H::LeftMiddle,
-       Cursor::SizeNS},
+       A::ResizeNS},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HitTestPress(c.f.ViewRect, c.locked, c.x, c.y).Handle, c.pressed) << c.name;
-    EXPECT_EQ(HoverCursor(c.f, c.locked, c.x, c.y), c.cursor) << c.name;
+    EXPECT_EQ(HoverAt(c.f, c.locked, c.x, c.y), c.hover) << c.name;
   }
 }
 
@@ -109,9 +109,9 @@ TEST(FrameHitTest, LockedNeverYieldsMiddleHandlesOrSingleArrows) {
       for (int x = 80; x <= 320; ++x) {
         const H h = HitTestPress(f.ViewRect, true, x, y).Handle;
         EXPECT_LE(static_cast<int>(h), 4) << x << "," << y;
-        const Cursor c = HoverCursor(f, true, x, y);
-        EXPECT_NE(c, Cursor::SizeNS) << x << "," << y;
-        EXPECT_NE(c, Cursor::SizeWE) << x << "," << y;
+        const HoverAction c = HoverAt(f, true, x, y);
+        EXPECT_NE(c, A::ResizeNS) << x << "," << y;
+        EXPECT_NE(c, A::ResizeWE) << x << "," << y;
         unlockedHandles.insert(HitTestPress(f.ViewRect, false, x, y).Handle);
       }
     }
@@ -122,11 +122,11 @@ TEST(FrameHitTest, LockedNeverYieldsMiddleHandlesOrSingleArrows) {
   }
 }
 
-TEST(FrameHitTest, NoFrameShowsTheDefaultCursor) {
+TEST(FrameHitTest, NoFrameOffersNothing) {
   CropFrame f = Frame(100, 100, 300, 200);
   f.Exists = false;
-  EXPECT_EQ(HoverCursor(f, false, 150, 150), Cursor::Default);
-  EXPECT_EQ(HoverCursor(f, false, 100, 100), Cursor::Default);
+  EXPECT_EQ(HoverAt(f, false, 150, 150), A::None);
+  EXPECT_EQ(HoverAt(f, false, 100, 100), A::None);
 }
 
 }  // namespace
