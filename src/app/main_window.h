@@ -358,7 +358,11 @@ class TfmQvFramix : public ui::Form {
   // makes them again in the new language.
   bool readyTemplates_ = false;
   void FillTemplateBox(int index);
-  templates::TemplateOptions OptionControls();
+  // The option boxes a template stands for, read, and shown: the lock before the sizes, so a
+  // frame the sizes fit on their way is fitted only when the template keeps proportions. A
+  // check box that changes runs its click handler, as a user's click would.
+  templates::TemplateOptions ReadOptions() const;
+  void ShowOptions(const templates::TemplateOptions& options);
   // The template the option controls describe, or nothing (and a message saying why)
   // when a size or pixels-per-inch box holds no number.
   std::optional<TMyItem> TemplateFromOptions(const std::string& unitWhenNone);

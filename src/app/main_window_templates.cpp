@@ -9,6 +9,7 @@
 #include "app/open_messages.h"
 #include "format/ascii_case.h"
 #include "format/fill_text.h"
+#include "format/number_format.h"
 #include "format/utf16_length.h"
 #include "i18n/interface_texts.h"
 #include "output/output_path.h"
@@ -37,7 +38,7 @@ std::optional<int32_t> TemplateKeyNumber(std::string_view key) {
   const std::string_view digits = key.substr(kSizeKey.size());
   if (digits.front() == '0' || digits.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
-  return settings::ParseInteger(digits);
+  return format::ParseInteger(digits);
 }
 
 // What a crop keeps of the photo's metadata when the file says nothing usable.
@@ -260,7 +261,7 @@ void TfmQvFramix::LoadLastOptions() {
       settings::ParseTemplateLine(Settings.ReadString(keys::kOptions, keys::kLastOptions, ""));
   if (last) {
     settingOptions_ = true;
-    templates::ApplyTemplate(*last, OptionControls());
+    ShowOptions(templates::OptionsOf(*last));
     // Without scaling the line's unit says only that: the unit buttons are kept apart.
     const std::string unit = Settings.ReadString(keys::kOptions, keys::kUnit, "");
     ui::RadioButton* const buttons[] = {&rbPixels, &rbInchs, &rbCentimetre};
@@ -285,7 +286,7 @@ void TfmQvFramix::SaveLastOptions() {
   std::string line = Settings.ReadString(keys::kOptions, keys::kLastOptions, "");
   if (output::FirstEmptyBox(CurrentSaveOptions(), output::NumbersFor::Template) ==
       output::EmptyBox::None) {
-    if (const auto item = templates::ReadTemplate(OptionControls(), "px"))
+    if (const auto item = templates::TemplateOf(ReadOptions(), "px"))
       line = settings::FormatTemplateLine(*item);
   }
   platform::Profile::Lines lines;
@@ -304,13 +305,43 @@ void TfmQvFramix::cbMetadataChange() {
 }
 
 void TfmQvFramix::FillTemplateBox(int index) {
-  templates::FillTemplateBox(ComboBox1, TemplateList, index);
+  ComboBox1.SetItems(templates::TemplateBoxEntries(TemplateList));
+  ComboBox1.SetItemIndex(index);
   if (batchWindow_) batchWindow_->MainTemplatesChanged();
 }
 
-templates::TemplateOptions TfmQvFramix::OptionControls() {
-  return {neWidth,           neHeight, chbSaveProporsion, seCompressionQuality, eSufix, Edit1,
-          chbWithoutScaling, rbPixels, rbInchs,           rbCentimetre,         neDPI};
+templates::TemplateOptions TfmQvFramix::ReadOptions() const {
+  templates::TemplateOptions o;
+  o.Width = neWidth.Value();
+  o.Height = neHeight.Value();
+  o.Dpi = neDPI.Value();
+  o.Quality = seCompressionQuality.Number();
+  o.KeepProportions = chbSaveProporsion.Checked();
+  o.WithoutScaling = chbWithoutScaling.Checked();
+  if (rbPixels.Checked())
+    o.Unit = SizeUnit::Pixels;
+  else if (rbInchs.Checked())
+    o.Unit = SizeUnit::Inches;
+  else if (rbCentimetre.Checked())
+    o.Unit = SizeUnit::Centimetres;
+  o.Suffix = eSufix.Text();
+  o.Name = Edit1.Text();
+  return o;
+}
+
+void TfmQvFramix::ShowOptions(const templates::TemplateOptions& o) {
+  chbSaveProporsion.SetChecked(o.KeepProportions);
+  neWidth.SetValue(o.Width);
+  neHeight.SetValue(o.Height);
+  if (o.Quality) seCompressionQuality.SetValue(*o.Quality);
+  eSufix.SetText(o.Suffix);
+  Edit1.SetText(o.Name);
+  chbWithoutScaling.SetChecked(o.WithoutScaling);
+  if (o.Unit) {
+    ui::RadioButton* const buttons[] = {&rbPixels, &rbInchs, &rbCentimetre};
+    buttons[static_cast<size_t>(*o.Unit)]->SetChecked(true);
+  }
+  neDPI.SetValue(o.Dpi);
 }
 
 std::optional<TMyItem> TfmQvFramix::TemplateFromOptions(const std::string& unitWhenNone) {
@@ -319,7 +350,7 @@ std::optional<TMyItem> TfmQvFramix::TemplateFromOptions(const std::string& unitW
     TellFieldNeedsNumber(*field);
     return std::nullopt;
   }
-  auto item = templates::ReadTemplate(OptionControls(), unitWhenNone);
+  auto item = templates::TemplateOf(ReadOptions(), unitWhenNone);
   if (!item) return std::nullopt;
   const std::string* refusal = nullptr;
   if (!output::SuffixFitsFileName(item->Suffix)) {
@@ -341,7 +372,7 @@ void TfmQvFramix::ComboBox1Change() {
   const TMyItem item = TemplateList[static_cast<size_t>(k - 1)];
   // The template's numbers are in its own unit: nothing converts.
   settingOptions_ = true;
-  templates::ApplyTemplate(item, OptionControls());
+  ShowOptions(templates::OptionsOf(item));
   settingOptions_ = false;
   unitShown_ = CheckedUnit();
   converted_.reset();

@@ -2,41 +2,35 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "crop/output_size.h"
 #include "templates/template_item.h"
-#include "ui/check_box.h"
-#include "ui/combo_box.h"
-#include "ui/edit.h"
 
 namespace framix::templates {
 
-// The option controls of the main window that a template stands for.
+// What the option boxes of the main window hold that a template stands for: as the window
+// read them, or as it is to show them.
 struct TemplateOptions {
-  ui::NumericEdit& neWidth;
-  ui::NumericEdit& neHeight;
-  ui::CheckBox& chbSaveProporsion;
-  ui::SpinEdit& seCompressionQuality;
-  ui::Edit& eSufix;
-  ui::Edit& Edit1;
-  ui::CheckBox& chbWithoutScaling;
-  ui::RadioButton& rbPixels;
-  ui::RadioButton& rbInchs;
-  ui::RadioButton& rbCentimetre;
-  ui::NumericEdit& neDPI;
+  std::optional<double> Width, Height, Dpi;  // nothing: the box holds no number
+  std::optional<int> Quality;                // nothing: the box holds no integer
+  bool KeepProportions = true;
+  bool WithoutScaling = false;
+  // The checked unit button. Nothing: none is checked, or, to be shown, the buttons stay as
+  // they are (a template of a unit code this version does not know).
+  std::optional<SizeUnit> Unit;
+  std::string Suffix, Name;
 };
 
-// Puts the template into the controls, the proportion lock before the sizes. A check box
-// that changes runs its click handler, as a user's click would; one already in the
-// template's state runs nothing. An unknown unit code leaves the radio buttons as they are.
-void ApplyTemplate(const TMyItem& item, const TemplateOptions& c);
+// The options a template puts in the boxes. Without scaling, the pixels button is checked.
+TemplateOptions OptionsOf(const TMyItem& item);
 
-// A template made from the controls; the unit code is unitWhenNone when no unit button is
+// A template made from the options; the unit code is unitWhenNone when no unit button is
 // checked. Nothing when the width, height or pixels-per-inch box holds no number, or the
 // quality box no integer.
-std::optional<TMyItem> ReadTemplate(const TemplateOptions& c, const std::string& unitWhenNone);
+std::optional<TMyItem> TemplateOf(const TemplateOptions& options, const std::string& unitWhenNone);
 
-// Rebuilds the box: "Custom", then one entry per template, and selects the entry at index
-// (code, not a user's pick: the box's OnChange does not run).
-void FillTemplateBox(ui::ComboBox& box, const TTemplateList& list, int index);
+// The entries of the templates box: "Custom", then one per template.
+std::vector<std::string> TemplateBoxEntries(const TTemplateList& list);
 
 }  // namespace framix::templates
