@@ -1,6 +1,6 @@
 #include "app/shell_integration.h"
 
-#include <charconv>
+#include "format/number_format.h"
 
 namespace framix {
 namespace {
@@ -11,29 +11,11 @@ constexpr char kJpegShell[] = "jpegfile\\shell";
 constexpr char kVerbKey[] = "jpegfile\\shell\\OpenWithFramix";
 constexpr char kVerbCommandKey[] = "jpegfile\\shell\\OpenWithFramix\\command";
 
-// The proxy's port as people type it into the Internet settings: optional blanks and
-// sign, decimal digits, or hexadecimal after "$" or "0x".
-std::optional<int32_t> ToInt(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") {
-    base = 16;
-    i += 2;
-  }
-  int64_t value = 0;
-  const char* begin = text.data() + i;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, value, base);
-  if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
-  if (negative) value = -value;
-  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-  return static_cast<int32_t>(value);
+// The proxy's port as people type it into the Internet settings: optional blanks, then an
+// integer as format::ParseInteger reads it.
+std::optional<int32_t> PortNumber(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::nullopt : format::ParseInteger(text.substr(start));
 }
 
 }  // namespace
@@ -52,7 +34,7 @@ TMyProxy ReadProxySetting(platform::Registry& registry) {
   const size_t colon = server.find(':');
   if (colon != std::string::npos) {
     proxy.ProxyHost = server.substr(0, colon);
-    if (auto port = ToInt(std::string_view(server).substr(colon + 1))) proxy.ProxyPort = *port;
+    if (auto port = PortNumber(std::string_view(server).substr(colon + 1))) proxy.ProxyPort = *port;
   }
   return proxy;
 }

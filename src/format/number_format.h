@@ -25,6 +25,11 @@ std::string FormatGeneral(double value, char separator);
 std::optional<double> ParseNumber(std::string_view text);
 std::optional<double> ParseNumber(std::string_view text, char separator);
 
+// An integer as a settings file writes it (decimal) or a person may (hexadecimal led by
+// 0x, 0X or $), with an optional sign; nothing when the text is no 32-bit integer.
+// Hexadecimal takes all 32 bits ($FFFFFFFF is -1).
+std::optional<int32_t> ParseInteger(std::string_view text);
+
 // Round to the nearest integer with ties to even (2.5 gives 2, 3.5 gives 4). Values beyond
 // the 64-bit range saturate; NaN gives 0.
 int64_t Round(double value);

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "format/number_format.h"
+
 namespace framix::settings {
 
 std::string SettingsFile::ReadString(const std::string& section, const std::string& key,
@@ -11,7 +13,7 @@ std::string SettingsFile::ReadString(const std::string& section, const std::stri
 
 int32_t SettingsFile::ReadInteger(const std::string& section, const std::string& key,
                                   int32_t fallback) const {
-  return ParseInteger(ReadString(section, key, "")).value_or(fallback);
+  return format::ParseInteger(ReadString(section, key, "")).value_or(fallback);
 }
 
 bool SettingsFile::ReadBool(const std::string& section, const std::string& key,
@@ -65,41 +67,6 @@ void SettingsFile::RefuseLineBreaks(const std::string& text) const {
 
 void SettingsFile::ThrowUnableToWrite() const {
   throw SettingsError("Unable to write to " + path_);
-}
-
-std::optional<int32_t> ParseInteger(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  int base = 10;
-  if (!text.empty() && text.front() == '$') {
-    base = 16;
-    text.remove_prefix(1);
-  } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    base = 16;
-    text.remove_prefix(2);
-  }
-  if (text.empty()) return std::nullopt;
-  // Hexadecimal takes the full 32 bits ($FFFFFFFF is -1); decimal must fit the signed range.
-  const uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-  uint64_t value = 0;
-  for (const char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9')
-      digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f')
-      digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F')
-      digit = c - 'A' + 10;
-    else
-      return std::nullopt;
-    value = value * base + static_cast<uint64_t>(digit);
-    if (value > limit) return std::nullopt;
-  }
-  const auto bits = static_cast<uint32_t>(value);
-  return static_cast<int32_t>(negative ? 0u - bits : bits);
 }
 
 }  // namespace framix::settings

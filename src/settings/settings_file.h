@@ -60,8 +60,4 @@ class SettingsFile {
   std::string path_;
 };
 
-// An integer as the settings file writes it (decimal) or a person may (hexadecimal led by
-// 0x, 0X or $), with an optional sign; nothing when the text is no 32-bit integer.
-std::optional<int32_t> ParseInteger(std::string_view text);
-
 }  // namespace framix::settings

@@ -72,8 +72,8 @@ std::optional<TMyItem> ParseTemplateLine(std::string_view line) {
   TMyItem item;
   const auto width = ParseDecimal(fields[0]);
   const auto height = ParseDecimal(fields[1]);
-  const auto quality = ParseInteger(fields[3]);
-  const auto dpi = ParseInteger(fields[7]);
+  const auto quality = format::ParseInteger(fields[3]);
+  const auto dpi = format::ParseInteger(fields[7]);
   if (!width || !height || !quality || !dpi) return std::nullopt;
   item.Width = *width;
   item.Height = *height;

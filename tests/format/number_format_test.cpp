@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace framix::format {
 namespace {
 
@@ -44,19 +46,61 @@ TEST(NumberFormat, ParsingFollowsTheSeparator) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {"150", '.', 150},         {" 47.5 ", '.', 47.5},   {"47,5", ',', 47.5},
-      {"47,5", '.', std::nullopt}, {"47.5", ',', std::nullopt}, {"0,08", '.', std::nullopt},
-      {"-5", '.', -5},           {"+5", '.', 5},          {"1E-5", '.', 1e-5},
-      {"abc", '.', std::nullopt}, {"", '.', std::nullopt}, {"1.2.3", '.', std::nullopt},
-      {"5-", '.', std::nullopt}, {"inf", '.', std::nullopt}, {"1 000", '.', std::nullopt},
+      {"150", '.', 150},
+      {" 47.5 ", '.', 47.5},
+      {"47,5", ',', 47.5},
+      {"47,5", '.', std::nullopt},
+      {"47.5", ',', std::nullopt},
+      {"0,08", '.', std::nullopt},
+      {"-5", '.', -5},
+      {"+5", '.', 5},
+      {"1E-5", '.', 1e-5},
+      {"abc", '.', std::nullopt},
+      {"", '.', std::nullopt},
+      {"1.2.3", '.', std::nullopt},
+      {"5-", '.', std::nullopt},
+      {"inf", '.', std::nullopt},
+      {"1 000", '.', std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseNumber(c.text, c.separator), c.value) << c.text;
 }
 
 TEST(NumberFormat, RoundTiesToEven) {
-  const std::pair<double, int64_t> cases[] = {{2.5, 2},   {3.5, 4},   {-2.5, -2}, {215.5, 216},
-                                              {0.292, 0}, {464.54, 465}, {1e300, INT64_MAX}};
+  const std::pair<double, int64_t> cases[] = {
+      {2.5, 2}, {3.5, 4}, {-2.5, -2}, {215.5, 216}, {0.292, 0}, {464.54, 465}, {1e300, INT64_MAX}};
   for (auto [value, rounded] : cases) EXPECT_EQ(Round(value), rounded) << value;
+}
+
+TEST(NumberFormat, IntegersInDecimalAndHexadecimal) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> value;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"85", 85},
+      {"-5", -5},
+      {"+7", 7},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"$10", 16},
+      {"-$10", -16},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"$FFFFFFFF", -1},
+      {"2147483648", std::nullopt},
+      {"$100000000", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"0x", std::nullopt},
+      {"$", std::nullopt},
+      {"12a", std::nullopt},
+      {"1.5", std::nullopt},
+      {"1e3", std::nullopt},
+      {"true", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;
 }
 
 }  // namespace

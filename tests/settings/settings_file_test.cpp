@@ -10,38 +10,6 @@ namespace {
 
 constexpr const char* kPath = "C:\\Framix\\Framix.ini";
 
-TEST(SettingsFile, IntegersInDecimalAndHexadecimal) {
-  struct Case {
-    const char* text;
-    std::optional<int32_t> value;
-  };
-  const Case cases[] = {
-      {"0", 0},
-      {"85", 85},
-      {"-5", -5},
-      {"+7", 7},
-      {"0x1F", 31},
-      {"0X1f", 31},
-      {"$10", 16},
-      {"-$10", -16},
-      {"2147483647", 2147483647},
-      {"-2147483648", INT32_MIN},
-      {"$FFFFFFFF", -1},
-      {"2147483648", std::nullopt},
-      {"$100000000", std::nullopt},
-      {"99999999999999999999", std::nullopt},
-      {"", std::nullopt},
-      {"-", std::nullopt},
-      {"0x", std::nullopt},
-      {"$", std::nullopt},
-      {"12a", std::nullopt},
-      {"1.5", std::nullopt},
-      {"1e3", std::nullopt},
-      {"true", std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;
-}
-
 TEST(SettingsFile, ReadsGiveTheFallbackForMissingOrMalformedValues) {
   platform::FakeProfile profile;
   SettingsFile file(profile, kPath);
