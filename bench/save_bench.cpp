@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "bench/view_bench.h"
-#include "image/file_bytes.h"
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_metadata.h"
 #include "image/jpeg_scan_index.h"
@@ -17,6 +16,7 @@
 #include "output/lossless_crop.h"
 #include "output/save_photo.h"
 #include "output/scan_index_ahead.h"
+#include "platform/file_bytes.h"
 #include "platform/replacing_file.h"
 #include "platform/threads.h"
 
@@ -140,7 +140,7 @@ void BM_SaveLosslessAhead(benchmark::State& state, const std::string& path) {
 // Making that index, on the worker, of the whole photo.
 void BM_ScanIndex(benchmark::State& state, const std::string& path) {
   std::vector<uint8_t> file;
-  if (image::ReadWholeFile(path, file) != image::ReadFileResult::Ok) {
+  if (platform::ReadWholeFile(path, file) != platform::ReadFileResult::Ok) {
     state.SkipWithError("not read");
     return;
   }

@@ -6,11 +6,11 @@
 #include "app/main_window.h"
 #include "app/open_messages.h"
 #include "format/fill_text.h"
-#include "image/file_bytes.h"
 #include "image/jpeg_metadata.h"
 #include "output/lossless_crop.h"
 #include "output/output_path.h"
 #include "output/save_photo.h"
+#include "platform/file_bytes.h"
 #include "platform/folder.h"
 #include "platform/replacing_file.h"
 #include "settings/settings_keys.h"
@@ -87,8 +87,9 @@ bool TfmQvFramix::SaveCrop(std::optional<std::string> chosenPath) {
       std::vector<uint8_t> read;
       const bool ready =
           held && SamePhoto(image::ReadJpegMetadata(held->bytes), View.PhotoMetadata);
-      if (!ready && (image::ReadWholeFile(View.PhotoPath, read) != image::ReadFileResult::Ok ||
-                     !SamePhoto(image::ReadJpegMetadata(read), View.PhotoMetadata))) {
+      if (!ready &&
+          (platform::ReadWholeFile(View.PhotoPath, read) != platform::ReadFileResult::Ok ||
+           !SamePhoto(image::ReadJpegMetadata(read), View.PhotoMetadata))) {
         App().ShowMessageBox(LangTexts.PhotoFileChangedText, App().Title,
                              ui::mb::Ok | ui::mb::IconWarning);
         return false;

@@ -12,8 +12,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "image/file_bytes.h"
 #include "image/row_pipeline.h"
+#include "platform/file_bytes.h"
 
 namespace framix::image {
 
@@ -87,6 +87,13 @@ struct JpegDecoder::State {
   bool created = false;
   HeaderState header = HeaderState::None;
   JpegError refusal{Reason::NotJpeg, ""};
+
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() {
+    if (created) jpeg_destroy_decompress(&cinfo);
+  }
 };
 
 namespace {
@@ -129,6 +136,25 @@ template <typename Arg>
 bool Guarded(State& state, void (*body)(State&, Arg*), Arg* arg) {
   if (setjmp(state.jump) != 0) return false;
   body(state, arg);
+  return true;
+}
+
+void CreateBody(State& s, void*) {
+  jpeg_create_decompress(&s.cinfo);
+  s.created = true;
+}
+
+// Sets up the decompressor: a fatal error jumps back to Guarded(), warnings go to emit, and
+// the progress monitor looks at the cancel and the number of scans. False when libjpeg had
+// no memory for it.
+bool Create(State& s, void (*emit)(j_common_ptr, int)) {
+  s.cinfo.err = jpeg_std_error(&s.errorManager);
+  s.errorManager.error_exit = ErrorExit;
+  s.errorManager.emit_message = emit;
+  s.cinfo.client_data = &s;
+  if (!Guarded<void>(s, CreateBody, nullptr)) return false;
+  s.progress.progress_monitor = CheckScanCount;
+  s.cinfo.progress = &s.progress;
   return true;
 }
 
@@ -211,6 +237,33 @@ void SetGreyPalette(j_decompress_ptr cinfo, Bitmap& bitmap) {
   bitmap.SetPaletteSize(colours);
 }
 
+// Reads the output pass's rows from the one it stands at, kBatch at a time or as many as
+// limit(first, count) allows, into the rows rowOf(r) names; CMYK rows are read into cmykRows
+// (kBatch rows of width * 4 bytes) and converted into them. after(first, got) runs once a
+// batch is in.
+template <typename RowOf, typename Limit, typename After>
+void ReadRows(j_decompress_ptr cinfo, Layout layout, uint8_t* cmykRows, RowOf rowOf, Limit limit,
+              After after) {
+  const int width = static_cast<int>(cinfo->output_width);
+  const int height = static_cast<int>(cinfo->output_height);
+  const size_t cmykStride = static_cast<size_t>(width) * 4;
+  while (cinfo->output_scanline < cinfo->output_height) {
+    const int first = static_cast<int>(cinfo->output_scanline);
+    const int count = limit(first, std::min(kBatch, height - first));
+    JSAMPROW rows[kBatch];
+    for (int i = 0; i < count; ++i)
+      rows[i] = layout == Layout::Cmyk ? cmykRows + cmykStride * size_t(i) : rowOf(first + i);
+    const int got = static_cast<int>(jpeg_read_scanlines(cinfo, rows, JDIMENSION(count)));
+    if (layout == Layout::Cmyk) {
+      for (int i = 0; i < got; ++i)
+        CmykToBgr(rows[i], rowOf(first + i), width, cinfo->saw_Adobe_marker);
+    }
+    after(first, got);
+    // The memory source never suspends; guard against a library that would anyway.
+    if (got == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
+  }
+}
+
 void StartBody(State& s, void*) {
   jpeg_start_decompress(&s.cinfo);
 }
@@ -219,40 +272,26 @@ void DecodeBody(State& s, DecodeArgs* args) {
   j_decompress_ptr cinfo = &s.cinfo;
   Bitmap& bitmap = *args->bitmap;
   if (args->layout == Layout::Gray) SetGreyPalette(cinfo, bitmap);
-  const int width = static_cast<int>(cinfo->output_width);
-  const bool inverted = cinfo->saw_Adobe_marker;
-  const size_t cmykStride = static_cast<size_t>(width) * 4;
   const int height = static_cast<int>(cinfo->output_height);
   // Where decoded (and converted) row r goes: the bitmap, or a buffer to be turned.
   auto storedRow = [&](int r) { return args->turn ? args->turn->Row(r) : bitmap.Row(r); };
-  while (cinfo->output_scanline < cinfo->output_height) {
-    const int first = static_cast<int>(cinfo->output_scanline);
-    int count = std::min(kBatch, height - first);
-    if (args->turn) {
-      // A buffer is filled whole before it is handed over, once the rows it held before
-      // have been turned.
-      count = std::min(count, kTurnRows - first % kTurnRows);
-      if (first % kTurnRows == 0 && first >= 2 * kTurnRows)
-        args->turner->WaitConsumed(first - kTurnRows);
-    }
-    JSAMPROW rows[kBatch];
-    for (int i = 0; i < count; ++i) {
-      rows[i] = args->layout == Layout::Cmyk ? args->cmykRows + cmykStride * size_t(i)
-                                             : storedRow(first + i);
-    }
-    const int got = static_cast<int>(jpeg_read_scanlines(cinfo, rows, JDIMENSION(count)));
-    if (args->layout == Layout::Cmyk) {
-      for (int i = 0; i < got; ++i) CmykToBgr(rows[i], storedRow(first + i), width, inverted);
-    }
+  auto limit = [&](int first, int count) {
+    if (!args->turn) return count;
+    // A buffer is filled whole before it is handed over, once the rows it held before have
+    // been turned.
+    if (first % kTurnRows == 0 && first >= 2 * kTurnRows)
+      args->turner->WaitConsumed(first - kTurnRows);
+    return std::min(count, kTurnRows - first % kTurnRows);
+  };
+  auto after = [&](int first, int got) {
     const int end = first + got;
     if (args->turn) {
       if (end % kTurnRows == 0 || end == height) args->turner->Publish(end);
     } else if (got > 0 && *args->sink) {
       (*args->sink)(first, got, bitmap.Row(first), bitmap.Stride());
     }
-    // The memory source never suspends; guard against a library that would anyway.
-    if (got == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
-  }
+  };
+  ReadRows(cinfo, args->layout, args->cmykRows, storedRow, limit, after);
   if (args->turner) args->turner->Finish();
   jpeg_abort_decompress(cinfo);
 }
@@ -378,26 +417,16 @@ void RegionBody(State& s, RegionArgs* a) {
 }  // namespace
 
 JpegDecoder::JpegDecoder() : state_(std::make_unique<State>()) {
-  State& s = *state_;
-  s.cinfo.err = jpeg_std_error(&s.errorManager);
-  s.errorManager.error_exit = ErrorExit;
-  s.errorManager.emit_message = NoteMessage;
-  s.cinfo.client_data = &s;
-  // jpeg_create_decompress itself reports failure (out of memory) through error_exit.
-  if (setjmp(s.jump) != 0) throw std::bad_alloc();
-  jpeg_create_decompress(&s.cinfo);
-  s.created = true;
-  s.progress.progress_monitor = CheckScanCount;
-  s.cinfo.progress = &s.progress;
+  if (!Create(*state_, NoteMessage)) throw std::bad_alloc();
 }
 
-JpegDecoder::~JpegDecoder() {
-  if (state_->created) jpeg_destroy_decompress(&state_->cinfo);
-}
+JpegDecoder::~JpegDecoder() = default;
 
 FileRead JpegDecoder::ReadFile(const std::string& utf8Path) {
   state_->header = HeaderState::None;
-  switch (ReadWholeFile(utf8Path, bytes_)) {
+  using platform::ReadFileResult;
+  switch (platform::ReadWholeFile(utf8Path, bytes_)) {
+    case ReadFileResult::Missing:
     case ReadFileResult::CannotOpen:
       bytes_.clear();
       state_->header = HeaderState::Refused;
@@ -641,11 +670,6 @@ struct ReducedArgs {
 // itself is soon there.
 constexpr int kProgressivePictures = 2;
 
-void CreateBody(State& s, void*) {
-  jpeg_create_decompress(&s.cinfo);
-  s.created = true;
-}
-
 void CalcDimensionsBody(State& s, void*) {
   jpeg_calc_output_dimensions(&s.cinfo);
 }
@@ -655,24 +679,9 @@ void ReadPass(j_decompress_ptr cinfo, ReducedArgs* a) {
   Bitmap& bitmap = *a->picture;
   // The last pass's picture was taken: a new one (bad_alloc goes up through our frames only).
   if (bitmap.Empty()) bitmap.Reset(a->width, a->height);
-  const int width = static_cast<int>(cinfo->output_width);
-  const int height = static_cast<int>(cinfo->output_height);
-  const size_t cmykStride = static_cast<size_t>(width) * 4;
-  while (cinfo->output_scanline < cinfo->output_height) {
-    const int first = static_cast<int>(cinfo->output_scanline);
-    const int count = std::min(kBatch, height - first);
-    JSAMPROW rows[kBatch];
-    for (int i = 0; i < count; ++i) {
-      rows[i] =
-          a->layout == Layout::Cmyk ? a->cmykRows + cmykStride * size_t(i) : bitmap.Row(first + i);
-    }
-    const int got = static_cast<int>(jpeg_read_scanlines(cinfo, rows, JDIMENSION(count)));
-    if (a->layout == Layout::Cmyk) {
-      for (int i = 0; i < got; ++i)
-        CmykToBgr(rows[i], bitmap.Row(first + i), width, cinfo->saw_Adobe_marker);
-    }
-    if (got == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
-  }
+  ReadRows(
+      cinfo, a->layout, a->cmykRows, [&](int r) { return bitmap.Row(r); },
+      [](int, int count) { return count; }, [](int, int) {});
 }
 
 void ReducedBody(State& s, ReducedArgs* a) {
@@ -713,19 +722,7 @@ void DecodeReduced(std::span<const uint8_t> file, int minWidth, int minHeight,
                    const std::atomic<bool>& cancelled,
                    const std::function<void(Bitmap& picture)>& picture) {
   State s;
-  s.cinfo.err = jpeg_std_error(&s.errorManager);
-  s.errorManager.error_exit = ErrorExit;
-  s.errorManager.emit_message = IgnoreMessage;
-  s.cinfo.client_data = &s;
-  struct Destroy {
-    State& s;
-    ~Destroy() {
-      if (s.created) jpeg_destroy_decompress(&s.cinfo);
-    }
-  } destroy{s};
-  if (file.empty() || !Guarded<void>(s, CreateBody, nullptr)) return;
-  s.progress.progress_monitor = CheckScanCount;
-  s.cinfo.progress = &s.progress;
+  if (file.empty() || !Create(s, IgnoreMessage)) return;
   s.cancelled = &cancelled;
   HeaderArgs header{file.data(), file.size()};
   if (!Guarded(s, ParseHeaderBody, &header)) return;

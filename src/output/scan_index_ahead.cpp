@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "image/file_bytes.h"
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_metadata.h"
+#include "platform/file_bytes.h"
 
 namespace framix::output {
 
@@ -39,7 +39,8 @@ void ScanIndexAhead::Prepare(platform::Threads& threads, const std::string& path
   threads.StartLowered([job, path] {
     std::vector<uint8_t> bytes;
     std::optional<image::JpegScanIndex> index;
-    if (image::ReadWholeFile(path, bytes) == image::ReadFileResult::Ok) index = IndexOf(bytes);
+    if (platform::ReadWholeFile(path, bytes) == platform::ReadFileResult::Ok)
+      index = IndexOf(bytes);
     std::shared_ptr<const Held> held;
     if (index) held = std::make_shared<const Held>(Held{std::move(bytes), std::move(*index)});
     const std::lock_guard lock(job->mutex);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "format/ascii_case.h"
+#include "platform/file_bytes.h"
 #include "platform/profile.h"
 #include "platform/profile_text.h"
 #include "platform/replacing_file.h"
@@ -16,42 +17,22 @@ namespace {
 
 constexpr char kUtf16Bom[] = {'\xFF', '\xFE'};
 // A settings file is a few kilobytes; a larger one is left as it is rather than read whole.
-constexpr DWORD kMaxFileSize = 16 * 1024 * 1024;
-
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return h_; }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE h_;
-};
+constexpr uint64_t kMaxFileSize = 16 * 1024 * 1024;
 
 // The bytes of a file; empty for one that does not exist, nothing when it cannot be read
 // (held open without sharing, too large).
-std::optional<std::string> ReadBytes(const std::wstring& path) {
-  Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) {
-    if (GetLastError() == ERROR_FILE_NOT_FOUND) return std::string();
-    return std::nullopt;
+std::optional<std::string> ReadBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  switch (ReadWholeFile(path, bytes, kMaxFileSize)) {
+    case ReadFileResult::Ok:
+      return std::string(bytes.begin(), bytes.end());
+    case ReadFileResult::Missing:
+      return std::string();
+    case ReadFileResult::CannotOpen:
+    case ReadFileResult::TooLarge:
+      break;
   }
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxFileSize) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-  DWORD read = 0;
-  if (!bytes.empty() &&
-      (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-       read != bytes.size())) {
-    return std::nullopt;
-  }
-  return bytes;
+  return std::nullopt;
 }
 
 // A file's text as the profile functions read it: UTF-16 with its byte-order mark (either
@@ -127,7 +108,7 @@ class ProfileImpl final : public Profile {
   // GetPrivateProfileSectionW may give no more than 32,767 characters of a section, so the
   // file is read here, by the same rules.
   Lines ReadSection(const std::string& path, const std::string& section) override {
-    const std::optional<std::string> bytes = ReadBytes(LongPathForm(path));
+    const std::optional<std::string> bytes = ReadBytes(path);
     const std::optional<std::wstring> text = bytes ? DecodeText(*bytes) : std::nullopt;
     if (!text) return {};
     for (ProfileSection& found : ReadProfileText(Narrow(*text))) {
@@ -154,7 +135,7 @@ class ProfileImpl final : public Profile {
     std::lock_guard lock(mutex_);
     // Windows' profile functions refuse a read-only file; Wine's, run as root, would write it.
     if (IsReadOnly(file)) return false;
-    const std::optional<std::string> bytes = ReadBytes(file);
+    const std::optional<std::string> bytes = ReadBytes(path);
     if (!bytes) return false;
     const std::optional<std::wstring> before = DecodeText(*bytes);
     if (!before) return false;
@@ -166,7 +147,7 @@ class ProfileImpl final : public Profile {
       for (const Edit& edit : edits) {
         if (!WriteThroughProfile(Widen(copyPath), edit)) return false;
       }
-      const std::optional<std::string> written = ReadBytes(LongPathForm(copyPath));
+      const std::optional<std::string> written = ReadBytes(copyPath);
       if (!written || written->substr(0, 2) != std::string_view(kUtf16Bom, 2)) return false;
       const std::optional<std::wstring> after = DecodeText(*written);
       if (!after || !ProfileWriteIsWhole(Narrow(*before), Narrow(*after), edits)) return false;

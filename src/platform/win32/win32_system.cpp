@@ -4,30 +4,17 @@
 
 #include <algorithm>
 
+#include "platform/file_bytes.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/replacing_file.h"
 #include "platform/shell.h"
 #include "platform/win32/long_path.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide.h"
 
 namespace framix::platform {
 namespace {
-
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() {
-    if (valid()) CloseHandle(h_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return h_; }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-
- private:
-  HANDLE h_;
-};
 
 struct ProcessWindows {
   DWORD processId;
@@ -61,7 +48,7 @@ BOOL CALLBACK FindIfOfProgram(HWND window, LPARAM param) {
   if (search->className != name) return TRUE;
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
-  Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   if (!process.valid()) return TRUE;
   std::wstring image(32768, L'\0');
   DWORD length = static_cast<DWORD>(image.size());
@@ -103,23 +90,10 @@ class FilesImpl final : public Files {
   }
   std::optional<std::string> ReadFile(const std::string& path, uint64_t maxBytes) override {
     // Shared for reading only: nobody changes the bytes between two reads of this handle.
-    Handle file(CreateFileW(LongPathForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    LARGE_INTEGER size{};
-    if (!file.valid() || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
-        static_cast<uint64_t>(size.QuadPart) > maxBytes) {
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(path, bytes, maxBytes, Sharing::ReadersOnly) != ReadFileResult::Ok)
       return std::nullopt;
-    }
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    for (size_t done = 0; done < bytes.size();) {
-      const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-      DWORD got = 0;
-      if (!::ReadFile(file.get(), bytes.data() + done, want, &got, nullptr) || got == 0) {
-        return std::nullopt;
-      }
-      done += got;
-    }
-    return bytes;
+    return std::string(bytes.begin(), bytes.end());
   }
   bool WriteFile(const std::string& path, std::string_view bytes) override {
     try {
@@ -164,7 +138,7 @@ class ProcessImpl final : public Process {
     return search.found;
   }
   bool WaitForEnd(uint32_t processId, uint32_t timeoutMs) override {
-    Handle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
     // No process of that number: it has ended already.
     if (!process.valid()) return GetLastError() == ERROR_INVALID_PARAMETER;
     return WaitForSingleObject(process.get(), timeoutMs) == WAIT_OBJECT_0;

@@ -1,6 +1,6 @@
-#include "image/file_bytes.h"
+#include "platform/file_bytes.h"
 
-namespace framix::image {
+namespace framix::platform {
 
 ReadFileResult ReadToEnd(uint64_t sizeHint, uint64_t maxBytes, std::vector<uint8_t>& bytes,
                          const std::function<int64_t(uint8_t* buffer, size_t room)>& read) {
@@ -33,4 +33,4 @@ ReadFileResult ReadToEnd(uint64_t sizeHint, uint64_t maxBytes, std::vector<uint8
   return ReadFileResult::Ok;
 }
 
-}  // namespace framix::image
+}  // namespace framix::platform
