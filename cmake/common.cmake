@@ -32,6 +32,18 @@ function(framix_core_library name)
   target_link_libraries(${name} PUBLIC framix_turbojpeg JPEG::JPEG ZLIB::ZLIB)
 endfunction()
 
+# The platform services' stand-ins, over the core, for whatever tests or measures the core.
+function(framix_fakes_library)
+  if(FRAMIX_FAKE_SOURCES)
+    add_library(framix_fakes STATIC ${FRAMIX_FAKE_SOURCES})
+    target_compile_options(framix_fakes PRIVATE ${FRAMIX_WARNINGS})
+    target_link_libraries(framix_fakes PUBLIC framix_core)
+  else()
+    add_library(framix_fakes INTERFACE)
+    target_link_libraries(framix_fakes INTERFACE framix_core)
+  endif()
+endfunction()
+
 function(framix_add_gtest_sources)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -32,11 +32,12 @@ if(NOT FRAMIX_TESTS)
   return()
 endif()
 
+framix_fakes_library()
 framix_add_gtest_sources()
 add_executable(framix_tests ${FRAMIX_TESTS_PORTABLE} ${FRAMIX_TESTS_POSIX})
 target_include_directories(framix_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(framix_tests PRIVATE ${FRAMIX_WARNINGS})
-target_link_libraries(framix_tests PRIVATE framix_core GTest::gmock GTest::gtest_main)
+target_link_libraries(framix_tests PRIVATE framix_fakes GTest::gmock GTest::gtest_main)
 add_test(NAME native COMMAND framix_tests --gtest_brief=1)
 
 find_package(benchmark QUIET)

@@ -54,6 +54,7 @@ endif()
 
 # Windows tests run under Wine through the emulator wrapper (prefix set up by scripts/setup).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-exec)
+framix_fakes_library()
 framix_add_gtest_sources()
 add_executable(framix_win_tests ${FRAMIX_TESTS_PORTABLE} ${FRAMIX_TESTS_WIN32})
 target_include_directories(framix_win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -61,7 +62,7 @@ target_compile_options(framix_win_tests PRIVATE ${FRAMIX_WARNINGS})
 target_compile_definitions(framix_win_tests PRIVATE FRAMIX_EXE_NAME="Framix.exe"
                            FRAMIX_TEST_KEY_PUBLIC="${FRAMIX_TEST_KEY_FOLDER}/public.inc"
                            FRAMIX_TEST_KEY_PRIVATE="${FRAMIX_TEST_KEY_FOLDER}/private.inc")
-target_link_libraries(framix_win_tests PRIVATE framix_core GTest::gmock GTest::gtest_main)
+target_link_libraries(framix_win_tests PRIVATE framix_fakes GTest::gmock GTest::gtest_main)
 set_target_properties(framix_win_tests PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-exec)
 if(FRAMIX_BUILD_EXE)
   add_dependencies(framix_win_tests Framix FramixBatch FramixLoopback)
