@@ -39,10 +39,6 @@ inline uint8_t Veil(uint8_t v) {
   return static_cast<uint8_t>(200 + ((x + 1 + (x >> 8)) >> 8));
 }
 
-void VeilBytes(uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) p[i] = Veil(p[i]);
-}
-
 void VeilBytes(const uint8_t* __restrict from, uint8_t* __restrict to, size_t n) {
   for (size_t i = 0; i < n; ++i) to[i] = Veil(from[i]);
 }
@@ -119,22 +115,6 @@ Span Hole(const Bitmap& bitmap, Corners opening) {
 }
 
 }  // namespace
-
-void ApplyVeil(Bitmap& bitmap, Corners opening) {
-  RequireBgr24(bitmap);
-  if (bitmap.Empty()) return;
-  const size_t rowBytes = size_t(bitmap.Width()) * 3;
-  const Span hole = Hole(bitmap, opening);
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    uint8_t* row = bitmap.Row(y);
-    if (y < hole.top || y >= hole.bottom) {
-      VeilBytes(row, rowBytes);
-    } else {
-      VeilBytes(row, size_t(hole.left) * 3);
-      VeilBytes(row + hole.right * 3, rowBytes - size_t(hole.right) * 3);
-    }
-  }
-}
 
 void CopyVeiled(const Bitmap& src, Bitmap& dst, Corners opening) {
   if (src.Format() != PixelFormat::Bgr24) {

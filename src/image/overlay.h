@@ -23,14 +23,14 @@ struct Colour {
 // Makes dst a copy of src: size, format, palette and pixels.
 void CopyBitmap(const Bitmap& src, Bitmap& dst);
 
-// The veil: white at opacity 200/255 laid over everything outside the opening, so each
-// channel v becomes 200 + v * 55 / 255 rounded to nearest (VeilValue); the opening keeps
-// its pixels. An empty opening veils the whole bitmap.
-void ApplyVeil(Bitmap& bitmap, Corners opening);
+// The veil: white at opacity 200/255, so each channel v becomes 200 + v * 55 / 255 rounded
+// to nearest.
 uint8_t VeilValue(uint8_t v);
 
-// CopyBitmap and ApplyVeil in one pass over the pixels, for the recompose on every mouse
-// move of a drag. A Pal8 src is copied unveiled (the view is always Bgr24).
+// Makes dst a copy of src with the veil laid over everything outside the opening (which
+// keeps its pixels), in one pass over the pixels, for the recompose on every mouse move of a
+// drag. An empty opening veils the whole bitmap. A Pal8 src is copied unveiled (the view is
+// always Bgr24).
 void CopyVeiled(const Bitmap& src, Bitmap& dst, Corners opening);
 
 // The outline of the rectangle (GDI Rectangle with an inside-frame pen of `width` pixels and

@@ -11,22 +11,9 @@ void ComboBox::SetItems(std::vector<std::string> items) {
   Changed(Prop::Items);
 }
 
-void ComboBox::AddItem(const std::string& item) {
-  items_.push_back(item);
-  Changed(Prop::Items);
-}
-
 void ComboBox::SetItem(int index, const std::string& text) {
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   items_[static_cast<size_t>(index)] = text;
-  Changed(Prop::Items);
-}
-
-void ComboBox::DeleteItem(int index) {
-  if (index < 0 || index >= static_cast<int>(items_.size())) return;
-  items_.erase(items_.begin() + index);
-  if (itemIndex_ == index) itemIndex_ = -1;
-  else if (itemIndex_ > index) --itemIndex_;
   Changed(Prop::Items);
 }
 
@@ -35,10 +22,6 @@ void ComboBox::SetItemIndex(int index) {
   if (index == itemIndex_) return;
   itemIndex_ = index;
   Changed(Prop::ItemIndex);
-}
-
-std::string ComboBox::SelectedText() const {
-  return itemIndex_ < 0 ? std::string() : items_[static_cast<size_t>(itemIndex_)];
 }
 
 void ComboBox::Select(int index) {
@@ -57,11 +40,22 @@ void ComboBox::KeyDown(uint16_t& key, ShiftState shift) {
   const int last = static_cast<int>(items_.size()) - 1;
   int to = -2;
   switch (key) {
-    case keys::Up: case keys::Left: to = itemIndex_ > 0 ? itemIndex_ - 1 : 0; break;
-    case keys::Down: case keys::Right: to = itemIndex_ < last ? itemIndex_ + 1 : last; break;
-    case keys::Home: to = 0; break;
-    case keys::End: to = last; break;
-    default: return;
+    case keys::Up:
+    case keys::Left:
+      to = itemIndex_ > 0 ? itemIndex_ - 1 : 0;
+      break;
+    case keys::Down:
+    case keys::Right:
+      to = itemIndex_ < last ? itemIndex_ + 1 : last;
+      break;
+    case keys::Home:
+      to = 0;
+      break;
+    case keys::End:
+      to = last;
+      break;
+    default:
+      return;
   }
   key = 0;
   if (to >= 0 && to != itemIndex_) Select(to);

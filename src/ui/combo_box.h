@@ -19,16 +19,11 @@ class ComboBox : public Control {
 
   const std::vector<std::string>& Items() const { return items_; }
   void SetItems(std::vector<std::string> items);
-  void AddItem(const std::string& item);
-  void ClearItems() { SetItems({}); }
   void SetItem(int index, const std::string& text);
-  void DeleteItem(int index);
 
   // -1 when nothing is selected; an index outside the list selects nothing.
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int index);
-  // The selected item's text, empty when nothing is selected.
-  std::string SelectedText() const;
 
   bool CanFocus() const override { return true; }
   // The user picks an item (from the list, or with the arrow keys).

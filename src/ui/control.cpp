@@ -157,12 +157,6 @@ void Control::SetFont(const Font& f) {
   follow(this);
 }
 
-void Control::SetColor(Color c) {
-  if (c == color_) return;
-  color_ = c;
-  Changed(Prop::Background);
-}
-
 void Control::SetCursor(Cursor c) {
   if (c == cursor_) return;
   cursor_ = c;

@@ -44,7 +44,6 @@ enum class Prop : uint8_t {
   Enabled,
   Text,
   FontLooks,
-  Background,
   MouseCursor,
   Hint,
   Focus,
@@ -109,8 +108,6 @@ class Control {
   int Width() const { return bounds_.width; }
   int Height() const { return bounds_.height; }
   virtual void SetBounds(const Rect& r);
-  void SetLeft(int v) { SetBounds({v, bounds_.top, bounds_.width, bounds_.height}); }
-  void SetTop(int v) { SetBounds({bounds_.left, v, bounds_.width, bounds_.height}); }
   void SetWidth(int v) { SetBounds({bounds_.left, bounds_.top, v, bounds_.height}); }
   void SetHeight(int v) { SetBounds({bounds_.left, bounds_.top, bounds_.width, v}); }
   // Bounds given in the layout's 96-DPI pixels: kept, and placed at the window's DPI now
@@ -140,9 +137,6 @@ class Control {
   // A control without a font of its own shows its parent's.
   Font GetFont() const;
   void SetFont(const Font& f);
-  bool HasOwnFont() const { return font_.has_value(); }
-  Color GetColor() const { return color_; }
-  void SetColor(Color c);
   Cursor GetCursor() const { return cursor_; }
   void SetCursor(Cursor c);
   const std::string& Hint() const { return hint_; }
@@ -198,7 +192,6 @@ class Control {
   bool showHint_ = false;
   std::string text_;
   std::optional<Font> font_;
-  Color color_ = clBtnFace;
   Cursor cursor_ = Cursor::Default;
   std::string hint_;
   std::unique_ptr<Peer> peer_;

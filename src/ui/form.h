@@ -93,7 +93,6 @@ class Form : public Control {
   // Enter clicks the default button, Escape the cancel button; false when there is none.
   bool DialogKey(uint16_t key);
 
-  bool Created() const { return created_; }
   void DoCreate();
   void DoDestroy();
   // Takes the DPI of the screen the window will open on, once, before it is first shown or

@@ -7,20 +7,13 @@
 #include "ui/event.h"
 
 namespace framix::ui {
-namespace {
-
-Color Background(const Control& c) {
-  return ResolveColor(c.Parent() ? c.Parent()->GetColor() : c.GetColor());
-}
-
-}  // namespace
 
 void PaintBox::SetBounds(const Rect& r) {
   const bool resized = r.width != Width() || r.height != Height();
   Control::SetBounds(r);
   if (!resized) return;
   buffer_.Reset(std::max(0, r.width), std::max(0, r.height));
-  FillRect({0, 0, r.width, r.height}, Background(*this));
+  FillRect({0, 0, r.width, r.height}, clBtnFace);
 }
 
 void PaintBox::Draw(int x, int y, const image::Bitmap& bitmap) {

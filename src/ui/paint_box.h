@@ -60,7 +60,6 @@ class PaintBox : public Control {
   void Invalidate();
   // Runs OnPaint now and presents the result.
   void Repaint();
-  bool Painting() const { return painting_; }
   bool Captured() const { return captured_; }
   // Whether the box should show that it has the focus. As Windows shows focus rectangles,
   // only once the keyboard is in use: the focus came by code or the Tab key, or a key has

@@ -51,25 +51,16 @@ TEST(Veil, LeavesExactlyTheOpeningUntouched) {
   const Bitmap original = RandomBitmap(400, 300, 7);
   Bitmap bitmap;
   for (const Case& c : cases) {
-    for (bool fused : {false, true}) {
-      if (fused) {
-        CopyVeiled(original, bitmap, c.opening);
-      } else {
-        CopyBitmap(original, bitmap);
-        ApplyVeil(bitmap, c.opening);
-      }
-      int wrong = 0;
-      for (int y = 0; y < 300; ++y) {
-        for (int x = 0; x < 400; ++x) {
-          const bool open = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
-          for (int ch = 0; ch < 3; ++ch) {
-            const uint8_t v = original.Row(y)[x * 3 + ch];
-            const uint8_t expected = open ? v : VeilValue(v);
-            if (bitmap.Row(y)[x * 3 + ch] != expected && wrong++ < 3) {
-              ADD_FAILURE() << c.name << (fused ? " (CopyVeiled)" : "") << ": pixel " << x << ","
-                            << y;
-            }
-          }
+    CopyVeiled(original, bitmap, c.opening);
+    int wrong = 0;
+    for (int y = 0; y < 300; ++y) {
+      for (int x = 0; x < 400; ++x) {
+        const bool open = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
+        for (int ch = 0; ch < 3; ++ch) {
+          const uint8_t v = original.Row(y)[x * 3 + ch];
+          const uint8_t expected = open ? v : VeilValue(v);
+          if (bitmap.Row(y)[x * 3 + ch] != expected && wrong++ < 3)
+            ADD_FAILURE() << c.name << ": pixel " << x << "," << y;
         }
       }
     }
@@ -299,7 +290,6 @@ TEST(XorLine, APixelPerStepRoundedHalfUpEitherWayAndUndoneByASecondDrawing) {
 
 TEST(Overlay, RefusesPaletteBitmaps) {
   Bitmap pal(10, 10, PixelFormat::Pal8);
-  EXPECT_THROW(ApplyVeil(pal, {2, 2, 5, 5}), std::invalid_argument);
   EXPECT_THROW(DrawHollowRect(pal, {2, 2, 5, 5}, {}), std::invalid_argument);
   EXPECT_THROW(DrawXorDashDotRect(pal, {2, 2, 5, 5}), std::invalid_argument);
   EXPECT_THROW(DrawXorLine(pal, 2, 2, 5, 5, {}, 1, {0, 0, 10, 10}), std::invalid_argument);

@@ -176,8 +176,7 @@ class SpeedButtonPeer : public WindowPeer {
     HDC dc = BeginPaint(hwnd_, &ps);
     RECT r;
     GetClientRect(hwnd_, &r);
-    const Color back = control_.Parent() ? control_.Parent()->GetColor() : clBtnFace;
-    FillRect(dc, &r, BrushFor(back));
+    FillRect(dc, &r, BrushFor(clBtnFace));
     if (!button_.Flat) {
       DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed_ ? DFCS_PUSHED : 0));
     } else if (pressed_ || (hot_ && control_.Enabled())) {

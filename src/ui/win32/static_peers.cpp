@@ -35,7 +35,7 @@ class ContainerPeer : public WindowPeer {
     if (msg == WM_ERASEBKGND) {
       RECT r;
       GetClientRect(hwnd_, &r);
-      FillRect(reinterpret_cast<HDC>(wp), &r, BrushFor(control_.GetColor()));
+      FillRect(reinterpret_cast<HDC>(wp), &r, BrushFor(clBtnFace));
       result = 1;
       return true;
     }

@@ -230,8 +230,7 @@ bool WindowPeer::Reflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
 LRESULT WindowPeer::ColorStatic(HDC dc) {
   SetTextColor(dc, ColorRef(control_.GetFont().color));
   SetBkMode(dc, TRANSPARENT);
-  const Color back = control_.Parent() ? control_.Parent()->GetColor() : control_.GetColor();
-  return reinterpret_cast<LRESULT>(BrushFor(back));
+  return reinterpret_cast<LRESULT>(BrushFor(clBtnFace));
 }
 
 void WindowPeer::PlaceWindow() {
@@ -295,9 +294,6 @@ void WindowPeer::Sync(Prop what) {
     case Prop::Dpi:
       SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.GetFont(), Dpi())),
                    TRUE);
-      InvalidateRect(hwnd_, nullptr, TRUE);
-      break;
-    case Prop::Background:
       InvalidateRect(hwnd_, nullptr, TRUE);
       break;
     case Prop::MouseCursor: {
