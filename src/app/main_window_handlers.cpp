@@ -30,7 +30,8 @@ void TfmQvFramix::FormCreate() {
   LoadLastOptions();
   lUpdatesOff.SetVisible(!update::UpdatePublicKey());
   RegisterOpenWithVerb(os_.registry, executable, LangTexts.OpenWithVerbText);
-  // The photo, view and composed bitmaps start empty with the view itself.
+  // Where a frame stands before any is drawn; it does not exist (Crop.Frame.Exists is
+  // false), so nothing shows it or saves it.
   Crop.Frame.ViewRect = {20, 20, 300, 100};
   Panel3.DoubleBuffered = true;
 }
