@@ -13,6 +13,7 @@
 #include "app/batch_window.h"
 #include "app/file_path.h"
 #include "app/main_window.h"
+#include "app/photo_window.h"
 #include "format/number_format.h"
 #include "i18n/interface_texts.h"
 #include "image/jpeg_decoder.h"
@@ -27,26 +28,13 @@ namespace {
 
 using platform::testing::ScratchFolder;
 
-struct BatchWindowTest : ::testing::Test {
-  ui::Application app;
-  platform::FakeServices os;
-  std::unique_ptr<TfmQvFramix> main;
-  ScratchFolder dir{"framix-batch"};
-  std::vector<std::string> boxes;
-  std::vector<std::string> errors;
+struct BatchWindowTest : window_testing::FileWindow {
+  BatchWindowTest() : FileWindow("framix-batch") {}
 
   void SetUp() override {
-    format::SetDecimalSeparator('.');
-    os.process.executablePath = "C:\\Framix\\Framix.exe";
-    os.profile.Set("C:\\Framix\\Framix.ini", "Info", "Lang", "en");
-    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
-      boxes.push_back(text);
-      return ui::mb::IdOk;
-    };
-    app.OnException = [this](const std::exception& e) { errors.push_back(e.what()); };
-    main = std::make_unique<TfmQvFramix>(app, os.services);
-    app.CreateForm(*main);
-    main->Show();
+    FileWindow::SetUp();
+    os.profile.Set(ini, "Info", "Lang", "en");
+    ShowWindow();
     main->PaintBox2.SetBounds({0, 0, 800, 600});
     // Explorer's order: IMG_1, IMG_2 (damaged), IMG_3 (portrait), IMG_10.
     Write("IMG_1.jpg", 640, 480);
@@ -55,7 +43,10 @@ struct BatchWindowTest : ::testing::Test {
     Write("IMG_10.jpeg", 320, 240);
     image::testing::WriteFile(dir / "notes.txt", {'n'});
   }
-  void TearDown() override { EXPECT_EQ(errors, std::vector<std::string>{}); }
+  void TearDown() override {
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    FileWindow::TearDown();
+  }
 
   void Write(const std::string& name, int width, int height) {
     image::testing::WriteFile(

@@ -1,7 +1,12 @@
-// The three windows as laid out, driven headless.
+// The three windows as they open, driven headless: what a user sees before doing anything,
+// and the few places users know the windows by. Every other control is where its window's
+// layout table puts it: WindowScaling checks that at every DPI, with nothing overlapping,
+// nothing leaving its parent and every caption fitting; Languages checks every text.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dialog_window.h"
@@ -69,85 +74,51 @@ TEST(MainWindowLayout, InitialValues) {
   EXPECT_EQ(f.StatusBar1.Panels()[2].width, 150);
   EXPECT_EQ(f.OpenDialog1.Filter, "JPEG (*.jpg;*.jpeg;*.jpe;*.jfif)|*.jpg;*.jpeg;*.jpe;*.jfif");
   EXPECT_EQ(f.ClassName, "TfmQvFramix");
-  EXPECT_EQ(f.ClientWidth(), 985);
-  EXPECT_EQ(f.ClientHeight(), 620);
   EXPECT_EQ(f.sbsm.Glyph().Width(), 16);
   EXPECT_EQ(f.sbsp.Glyph().Height(), 15);
-  EXPECT_TRUE(f.sbsm.Text().empty());
+  // The numbers the boxes show, and the controls that show no caption.
+  const std::pair<const ui::Control*, const char*> texts[] = {
+      {&f.Edit2, "100"},
+      {&f.neWidth, "1920"},
+      {&f.neHeight, "1080"},
+      {&f.neDPI, "300"},
+      {&f.seCompressionQuality, "85"},
+  };
+  for (const auto& [control, text] : texts) EXPECT_EQ(control->Text(), text) << control->Name;
+  for (const ui::Control* c : std::initializer_list<const ui::Control*>{
+           &f.Panel3, &f.PaintBox2, &f.ScrollBar1, &f.ScrollBar2, &f.Panel1, &f.Panel2, &f.sbPrev,
+           &f.sbNext, &f.sbsm, &f.ComboBox1, &f.cbMetadata, &f.StatusBar1})
+    EXPECT_EQ(c->Text(), "") << c->Name;
 }
 
-TEST(MainWindowLayout, TextsBoundsAndParents) {
-  struct Row {
-    const char* name;
-    const char* parent;
-    ui::Rect bounds;
-    const char* text;
-  };
-  // Straight from the window's description; aligned controls at their aligned places.
-  const std::vector<Row> rows = {
-      {"Panel3", "fmQvFramix", {0, 0, 777, 601}, ""},
-      {"PaintBox2", "Panel3", {0, 0, 673, 464}, ""},
-      {"ScrollBar1", "Panel3", {1, 463, 671, 17}, ""},
-      {"ScrollBar2", "Panel3", {672, 1, 17, 462}, ""},
-      {"Panel1", "fmQvFramix", {777, 0, 208, 601}, ""},
-      {"Panel2", "Panel1", {1, 1, 206, 599}, ""},
-      {"btnOpen", "Panel2", {8, 8, 145, 25}, "Открыть фотографию"},
-      {"sbPrev", "Panel2", {156, 8, 22, 25}, ""},
-      {"sbNext", "Panel2", {179, 8, 22, 25}, ""},
-      // The bold "%" of Tahoma, the system's dialog face, is 14 pixels wide.
-      {"Edit2", "Panel2", {8, 40, 41, 21}, "100"},
-      {"Label6", "Panel2", {49, 44, 14, 13}, "%"},
-      {"TrackBar1", "Panel2", {84, 35, 100, 26}, ""},
-      {"gbOptions", "Panel2", {8, 65, 193, 294}, "Параметры обрезки"},
-      {"chbSaveProporsion", "gbOptions", {8, 18, 169, 17}, "Сохранять пропорции"},
-      {"neWidth", "gbOptions", {119, 41, 65, 21}, "1920"},
-      {"neHeight", "gbOptions", {119, 67, 65, 21}, "1080"},
-      {"chbWithoutScaling", "gbOptions", {8, 98, 145, 17}, "Без масштабирования"},
-      {"rbPixels", "Panel4", {8, 8, 65, 17}, "Пиксели"},
-      {"rbInchs", "Panel4", {80, 8, 61, 17}, "Дюймы"},
-      {"rbCentimetre", "Panel4", {141, 8, 38, 17}, "См"},
-      {"lDPI", "Panel4", {6, 33, 59, 13}, "Пикс/дюйм"},
-      {"neDPI", "Panel4", {115, 29, 65, 21}, "300"},
-      // Two lines of Tahoma, which these labels break their texts to, take 26 pixels.
-      {"lbCompressionQuality", "gbOptions", {8, 172, 92, 28}, "Качество компресии JPEG"},
-      {"seCompressionQuality", "gbOptions", {103, 176, 81, 22}, "85"},
-      {"lSuffix", "gbOptions", {8, 202, 92, 28}, "Суфикс имени рез. файла"},
-      {"eSufix", "gbOptions", {103, 205, 81, 21}, "_croped"},
-      {"Edit1", "gbOptions", {71, 232, 113, 21}, "Шаблон №0"},
-      {"chbLossless", "gbOptions", {8, 120, 169, 17}, "Без потерь"},
-      {"lMetadata", "gbOptions", {8, 266, 72, 13}, "Метаданные"},
-      {"cbMetadata", "gbOptions", {82, 262, 102, 21}, ""},
-      {"gbTemplates", "Panel2", {9, 362, 193, 68}, "Шаблоны"},
-      {"ComboBox1", "gbTemplates", {8, 15, 175, 21}, ""},
-      {"SpeedButton2", "gbTemplates", {8, 40, 23, 22}, "+"},
-      {"SpeedButton1", "gbTemplates", {33, 40, 23, 22}, "-"},
-      {"SpeedButton3", "gbTemplates", {58, 40, 23, 22}, "U"},
-      // The language's text, which creation puts over the layout's "обрезаную"; 197 pixels
-      // of Tahoma, so the button takes the column's width.
-      {"btnSave", "Panel2", {1, 432, 204, 25}, "Сохранить обрезанную) фотографию"},
-      {"gbAbout", "Panel2", {0, 463, 206, 136}, "О программе"},
-      {"lAboutNameR", "gbAbout", {82, 18, 85, 13}, "Фрамикс"},
-      {"Label19", "gbAbout", {82, 36, 19, 13}, "1.1"},
-      {"Label21", "gbAbout", {82, 54, 49, 13}, "Orvane"},
-      {"lAboutLink", "gbAbout", {14, 71, 174, 13}, "Перейти на страничку программы"},
-      {"lNewVer", "gbAbout", {14, 89, 179, 13}, "Доступна новая версия. Обновить."},
-      {"btnFeedback", "gbAbout", {17, 110, 169, 25}, "Обратная связь"},
-      {"lUpdatesOff", "gbAbout", {8, 89, 190, 13}, "Эта сборка не обновляется"},
-      {"StatusBar1", "fmQvFramix", {0, 601, 985, 19}, ""},
-  };
+// The places a user knows the windows by: the main window's size, its photo area with the
+// control column to the right and the status bar below, the About group at the column's foot;
+// the size of the other two windows.
+TEST(MainWindowLayout, FixedPlaces) {
   Windows w;
-  for (const Row& r : rows) {
-    ui::Control* c = w.main.FindControl(r.name);
-    ASSERT_NE(c, nullptr) << r.name;
-    ASSERT_NE(c->Parent(), nullptr) << r.name;
-    EXPECT_EQ(c->Parent()->Name, r.parent) << r.name;
-    // The photo area's box and bars are placed again by the resize handler.
-    const std::string name = r.name;
-    if (name != "PaintBox2" && name != "ScrollBar1" && name != "ScrollBar2") {
-      EXPECT_EQ(c->Bounds(), r.bounds) << r.name;
-    }
-    EXPECT_EQ(c->Text(), r.text) << r.name;
-  }
+  auto area = [](const ui::Form& f) { return ui::Rect{0, 0, f.ClientWidth(), f.ClientHeight()}; };
+  const struct {
+    const char* what;
+    ui::Rect got, want;
+  } places[] = {
+      {"the main window's client area", area(w.main), {0, 0, 985, 620}},
+      {"the photo area", w.main.Panel3.Bounds(), {0, 0, 777, 601}},
+      {"the control column", w.main.Panel1.Bounds(), {777, 0, 208, 601}},
+      {"the status bar", w.main.StatusBar1.Bounds(), {0, 601, 985, 19}},
+      {"the About group", w.main.gbAbout.Bounds(), {0, 463, 206, 136}},
+      {"the update dialog's client area", area(w.dialog), {0, 0, 367, 120}},
+      {"the feedback window", {0, 0, w.feedback.Width(), w.feedback.Height()}, {0, 0, 480, 414}},
+  };
+  for (const auto& p : places) EXPECT_EQ(p.got, p.want) << p.what;
+
+  // The photo box and its bars are the photo area's; the unit buttons share a panel of their
+  // own, which makes them one group.
+  for (const ui::Control* c : std::initializer_list<const ui::Control*>{
+           &w.main.PaintBox2, &w.main.ScrollBar1, &w.main.ScrollBar2})
+    EXPECT_EQ(c->Parent(), &w.main.Panel3) << c->Name;
+  for (const ui::Control* c : std::initializer_list<const ui::Control*>{
+           &w.main.rbPixels, &w.main.rbInchs, &w.main.rbCentimetre})
+    EXPECT_EQ(c->Parent(), &w.main.Panel4) << c->Name;
 }
 
 TEST(MainWindowLayout, HiddenControlsAndLooks) {
@@ -209,21 +180,11 @@ TEST(MainWindowLayout, ColumnStaysRightAndStatusBarBottomWhenResized) {
   EXPECT_EQ(w.main.gbAbout.Top(), ch - 19 - 2 - 136);
 }
 
-TEST(UpdateDialog, LayoutAndModalResults) {
+TEST(UpdateDialog, FixedFrameAndModalResults) {
   Windows w;
   TfmDialog& d = w.dialog;
-  EXPECT_EQ(d.Caption(), "Обновление");
-  EXPECT_EQ(d.ClientWidth(), 367);
-  EXPECT_EQ(d.ClientHeight(), 120);
   EXPECT_EQ(d.Border, ui::BorderStyle::Dialog);
-  EXPECT_EQ(d.lDialogText.Text(), "Найдено обновление. Скачать и обновить сейчас?");
-  EXPECT_EQ(d.CheckBox1.Text(), "Не показывать это сообщение");
   EXPECT_FALSE(d.CheckBox1.Checked());
-  // Creation puts the language's texts over the layout's "&Да" and "&Нет".
-  EXPECT_EQ(d.btnYes.Text(), "Да");
-  EXPECT_EQ(d.btnNo.Text(), "Нет");
-  EXPECT_EQ(d.btnYes.Bounds(), (ui::Rect{102, 78, 75, 25}));
-  EXPECT_EQ(d.btnNo.Bounds(), (ui::Rect{190, 78, 75, 25}));
   EXPECT_FALSE(d.btnYes.Glyph().Empty());
 
   struct Case {
@@ -242,16 +203,16 @@ TEST(UpdateDialog, LayoutAndModalResults) {
   EXPECT_EQ(d.ShowModal(), 7);
 }
 
+// A bar along the top holds the close button; the browser takes the rest.
 TEST(FeedbackWindow, LayoutAndCloseButton) {
   Windows w;
   TForm2& f = w.feedback;
   EXPECT_EQ(f.Caption(), "Обратная связь");
-  EXPECT_EQ(f.Width(), 480);
-  EXPECT_EQ(f.Height(), 414);
-  EXPECT_EQ(f.Panel1.Bounds(), (ui::Rect{0, 0, 464, 41}));
-  EXPECT_EQ(f.BitBtn1.Bounds(), (ui::Rect{384, 8, 75, 25}));
   EXPECT_EQ(f.BitBtn1.Text(), "Выход");
-  EXPECT_EQ(f.WebBrowser1.Bounds(), (ui::Rect{0, 41, 464, 334}));
+  const int bar = f.Panel1.Height();
+  EXPECT_EQ(f.Panel1.Bounds(), (ui::Rect{0, 0, f.ClientWidth(), bar}));
+  EXPECT_EQ(f.WebBrowser1.Bounds(), (ui::Rect{0, bar, f.ClientWidth(), f.ClientHeight() - bar}));
+  EXPECT_EQ(f.BitBtn1.Parent(), &f.Panel1);
   w.app.OnModal = [&](ui::Form&) { f.BitBtn1.UserClick(); };
   EXPECT_EQ(f.ShowModal(), ui::mrCancel);
   EXPECT_FALSE(f.Visible());

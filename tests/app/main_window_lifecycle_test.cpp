@@ -6,6 +6,9 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/photo_window.h"
+#include "app/scenario_window.h"
+#include "app/scenarios.h"
 #include "image/jpeg_fixtures.h"
 #include "platform/fake/fake_services.h"
 #include "ui/application.h"
@@ -17,16 +20,16 @@ namespace {
 
 using platform::RegistryRoot;
 
-struct Lifecycle : ::testing::Test {
+struct Lifecycle : window_testing::FileWindow {
   // A build with a key: every first showing starts the update check.
   update::testing::UpdateKeyForTest key{update::PublicKey{}};
-  ui::Application app;
-  platform::FakeServices os;
-  std::unique_ptr<TfmQvFramix> main;
   std::string photo = ::testing::TempDir() + "framix_lifecycle.jpg";
   std::string textFile = ::testing::TempDir() + "framix_lifecycle.txt";
 
+  Lifecycle() : FileWindow("framix-lifecycle") {}
+
   void SetUp() override {
+    FileWindow::SetUp();
     os.process.executablePath = "C:\\Програмы\\Framix\\Framix.exe";
     os.registry.keys.insert({RegistryRoot::ClassesRoot, "jpegfile\\shell"});
     os.registry.keys.insert({RegistryRoot::CurrentUser,
@@ -45,13 +48,10 @@ struct Lifecycle : ::testing::Test {
     main.reset();
     std::remove(photo.c_str());
     std::remove(textFile.c_str());
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    FileWindow::TearDown();
   }
-  TfmQvFramix& Start() {
-    main = std::make_unique<TfmQvFramix>(app, os.services);
-    app.CreateForm(*main);
-    main->Show();
-    return *main;
-  }
+  TfmQvFramix& Start() { return ShowWindow(); }
 };
 
 TEST_F(Lifecycle, CreationSetsUpTheWindowInOrder) {
@@ -165,11 +165,6 @@ TEST_F(Lifecycle, OpenButtonLoadsWhatTheDialogReturns) {
 }
 
 TEST_F(Lifecycle, AnEmptyDroppedPhotoSaysSo) {
-  std::vector<std::string> boxes;
-  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
-    boxes.push_back(text);
-    return 1;
-  };
   TfmQvFramix& w = Start();
   const std::string empty = ::testing::TempDir() + "framix_empty.jpg";
   image::testing::WriteFile(empty, {});
@@ -183,20 +178,14 @@ TEST_F(Lifecycle, AnEmptyDroppedPhotoSaysSo) {
 // "Open with" on a damaged photo: the showing says why, and the update check still starts,
 // as on every first showing.
 TEST_F(Lifecycle, ABrokenCommandLinePhotoSaysWhyAndTheCheckStillStarts) {
-  std::vector<std::string> boxes;
-  app.OnMessageBox = [&](const std::string& text, const std::string&, unsigned) {
-    boxes.push_back(text);
-    return 1;
-  };
-  const std::string empty = ::testing::TempDir() + "framix_broken.jpg";
-  image::testing::WriteFile(empty, {});
-  os.files.files = {empty};
-  os.process.commandLine = "Framix.exe \"" + empty + "\"";
-  TfmQvFramix& w = Start();
-  EXPECT_EQ(boxes, std::vector<std::string>{"Не удалось открыть «framix_broken.jpg»: файл пуст."});
-  EXPECT_TRUE(w.Visible()) << "the window stays";
-  EXPECT_EQ(os.threads.pending.size(), 1u) << "the update check was started";
-  std::remove(empty.c_str());
+  window_testing::ScenarioWindow driver(*this);
+  for (const scenarios::Refused& damaged :
+       {scenarios::EmptyFile("framix empty.jpg"), scenarios::HugeHeader("framix huge.jpg")}) {
+    SCOPED_TRACE(damaged.file.name);
+    const size_t started = os.threads.pending.size();
+    scenarios::Play(scenarios::ADamagedPhotoOnTheCommandLine(damaged), driver);
+    EXPECT_EQ(os.threads.pending.size(), started + 1) << "the update check was started";
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/photo_window.h"
 #include "format/fill_text.h"
 #include "format/number_format.h"
 #include "i18n/interface_texts.h"
@@ -25,23 +26,13 @@ namespace {
 using platform::testing::ScratchFolder;
 const i18n::InterfaceTexts& kRu = i18n::kRussianTexts;
 
-struct Lossless : ::testing::Test {
-  ui::Application app;
-  platform::FakeServices os;
-  std::unique_ptr<TfmQvFramix> main;
-  ScratchFolder dir{"framix-lossless-window"};
-  const std::string ini = "C:\\Framix\\Framix.ini";
-  std::vector<std::string> boxes, errors;
+struct Lossless : window_testing::FileWindow {
   std::string photo;
 
+  Lossless() : FileWindow("framix-lossless-window") {}
+
   void SetUp() override {
-    format::SetDecimalSeparator('.');
-    os.process.executablePath = "C:\\Framix\\Framix.exe";
-    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
-      boxes.push_back(text);
-      return ui::mb::IdOk;
-    };
-    app.OnException = [this](const std::exception& e) { errors.push_back(e.what()); };
+    FileWindow::SetUp();
     photo = dir / "IMG_0001.JPG";
     // A photo that says where it was taken.
     image::testing::TiffLayout exif(false, {{0x0112, 3, {1}}},
@@ -53,20 +44,9 @@ struct Lossless : ::testing::Test {
     OpenWindow();
   }
   void OpenWindow() {
-    main = std::make_unique<TfmQvFramix>(app, os.services);
-    app.CreateForm(*main);
-    main->Show();
-    os.dialogs.answer = photo;
-    main->btnOpenClick();
-    view::testing::FinishLoading(os.threads, main->View);
+    ShowWindow();
+    OpenPhoto(photo);
     ASSERT_TRUE(main->View.PhotoLoaded);
-  }
-  void Frame(double l, double t, double r, double b) {
-    main->Crop.Frame.PhotoRect = {l, t, r, b};
-    main->Crop.Frame.Exists = true;
-  }
-  void ClickSave() {
-    app.Dispatch([this] { main->btnSaveClick(); });
   }
   std::string Saved() const { return dir / "IMG_0001_croped.JPG"; }
   std::string Readout() const { return main->StatusBar1.Panels()[1].text; }

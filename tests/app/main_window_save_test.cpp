@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/photo_window.h"
+#include "app/scenario_window.h"
+#include "app/scenarios.h"
 #include "format/number_format.h"
 #include "image/exif_fixtures.h"
 #include "image/jpeg_decoder.h"
@@ -27,50 +30,25 @@ namespace {
 
 using platform::testing::ScratchFolder;
 
-struct Save : ::testing::Test {
-  ui::Application app;
-  platform::FakeServices os;
-  std::unique_ptr<TfmQvFramix> main;
-  ScratchFolder dir{"framix-save-window"};
-  const std::string ini = "C:\\Framix\\Framix.ini";
-  std::vector<std::string> boxes;
-  std::vector<std::string> errors;
+struct Save : window_testing::FileWindow {
   std::string photo;
 
+  Save() : FileWindow("framix-save-window") {}
+
   void SetUp() override {
-    format::SetDecimalSeparator('.');
-    os.process.executablePath = "C:\\Framix\\Framix.exe";
-    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned flags) {
+    FileWindow::SetUp();
+    answer = [this](unsigned flags) {
       EXPECT_FALSE(app.Waiting()) << "the wait cursor outlives the save";
-      boxes.push_back(text);
       // A file in the crop's place is replaced when the save asks.
       return (flags & 0xF) == ui::mb::YesNoCancel ? ui::mb::IdYes : ui::mb::IdOk;
     };
-    app.OnException = [this](const std::exception& e) { errors.push_back(e.what()); };
-    main = std::make_unique<TfmQvFramix>(app, os.services);
-    app.CreateForm(*main);
-    main->Show();
+    ShowWindow();
     photo = dir / "IMG_0001.JPG";
     image::testing::WritePhoto(photo, 400, 300);
-    os.dialogs.answer = photo;
-    Open();
+    OpenPhoto(photo);
     ASSERT_TRUE(main->View.PhotoLoaded);
   }
 
-  // The open button with the dialog's answer, and the message loop until the photo is
-  // shown whole.
-  void Open() {
-    main->btnOpenClick();
-    view::testing::FinishLoading(os.threads, main->View);
-  }
-
-  void Frame(double l, double t, double r, double b) {
-    main->Crop.Frame.PhotoRect = {l, t, r, b};
-    main->Crop.Frame.Exists = true;
-  }
-  void ClickSave() {
-    app.Dispatch([this] { main->btnSaveClick(); });
-  }
   image::Bitmap Decode(const std::string& path) {
     image::JpegDecoder decoder;
     EXPECT_NE(decoder.ReadFile(path), image::FileRead::NoJpeg) << path;
@@ -123,13 +101,8 @@ TEST_F(Save, WithoutScalingTheFramedPixelsAreSavedOneToOne) {
 // The keys move the photo rectangle in whole photo pixels: three Right presses save the
 // crop three columns further, pixel for pixel.
 TEST_F(Save, ThreeRightArrowsSaveTheCropThreeColumnsFurther) {
-  main->chbWithoutScaling.SetChecked(true);
-  Frame(10.4, 20.6, 109.5, 119.5);  // (10, 21), 101 x 100
-  for (int i = 0; i < 3; ++i) {
-    uint16_t right = ui::keys::Right;
-    main->PaintBox2.UserKeyDown(right, ui::ssNone);
-  }
-  ClickSave();
+  window_testing::ScenarioWindow driver(*this, "IMG_0001_croped.JPG", {10.4, 20.6, 109.5, 119.5});
+  scenarios::Play(scenarios::ThreeRightArrows(), driver);  // the frame: (10, 21), 101 x 100
 
   EXPECT_EQ(ScratchFolder::Read(Saved()), EncodedCrop(13, 21, 101, 100));
 }
@@ -412,61 +385,23 @@ TEST_F(Save, ACounterThatCannotBeWrittenIsNoFailedSave) {
 // An open that is refused leaves the photo on screen usable; what the save writes must still
 // be that photo's crop, beside it, and never a file named after the one that was refused.
 TEST_F(Save, ARefusedOpenNeverRedirectsTheSave) {
-  ScratchFolder other("framix-save-refused");
-  const std::string textFile = other / "notes.jpg";
-  ScratchFolder::Write(textFile, {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
-  // A JPEG whose header alone is refused: 65500 x 65500 pixels.
-  auto huge =
-      image::testing::EncodeJpeg({.width = 8, .height = 8}, image::testing::TestPicture(8, 8, 3));
-  const size_t sof = image::testing::FindMarker(huge, 0xC0);
-  ASSERT_NE(sof, std::string::npos);
-  huge[sof + 3] = 0xFF, huge[sof + 4] = 0xDC, huge[sof + 5] = 0xFF, huge[sof + 6] = 0xDC;
-  const std::string hugeFile = other / "huge.jpg";
-  ScratchFolder::Write(hugeFile, huge);
-
-  enum class Way { OpenButton, Drop, CommandLine };
-  struct Case {
+  using Way = window_testing::ScenarioWindow::Way;
+  const scenarios::Refused files[] = {scenarios::NotAJpeg("заметки.jpg"),
+                                      scenarios::HugeHeader("huge.jpg")};
+  const struct {
     const char* what;
     Way way;
-    std::string refused;
-  };
-  const Case cases[] = {
-      {"open button, no JPEG", Way::OpenButton, textFile},
-      {"open button, header refused", Way::OpenButton, hugeFile},
-      {"drop, no JPEG", Way::Drop, textFile},
-      {"drop, header refused", Way::Drop, hugeFile},
-      {"command line, no JPEG", Way::CommandLine, textFile},
-      {"command line, header refused", Way::CommandLine, hugeFile},
-  };
-  const auto othersBefore = other.Names();
-  for (const Case& c : cases) {
-    std::filesystem::remove(ScratchFolder::Path(Saved()));
-    Frame(10, 10, 109, 109);
-    switch (c.way) {
-      case Way::OpenButton:
-        os.dialogs.answer = c.refused;
-        main->btnOpen.UserClick();
-        break;
-      case Way::Drop:
-        main->UserDropFiles({c.refused});
-        break;
-      case Way::CommandLine:
-        // Every showing of the window looks at the command line.
-        os.process.commandLine = "Framix.exe \"" + c.refused + "\"";
-        os.files.files = {c.refused};
-        main->Hide();
-        main->Show();
-        break;
+  } ways[] = {
+      {"open button", Way::OpenButton}, {"drop", Way::Drop}, {"command line", Way::CommandLine}};
+  window_testing::ScenarioWindow driver(*this, "IMG_0001_croped.JPG", {10, 10, 109, 109});
+  for (const auto& way : ways)
+    for (const scenarios::Refused& refused : files) {
+      SCOPED_TRACE(std::string(way.what) + ", " + refused.file.name);
+      std::filesystem::remove(ScratchFolder::Path(Saved()));
+      driver.way = way.way;
+      scenarios::Play(scenarios::ARefusedOpen(refused), driver);
+      EXPECT_EQ(Decode(Saved()).Width(), 1920);
     }
-    ASSERT_TRUE(main->View.PhotoLoaded) << c.what;
-    boxes.clear();
-    ClickSave();
-    EXPECT_EQ(boxes, std::vector<std::string>{"Сохранено под именем - IMG_0001_croped.JPG"})
-        << c.what;
-    EXPECT_EQ(Decode(Saved()).Width(), 1920) << c.what;
-    EXPECT_EQ(other.Names(), othersBefore)
-        << c.what << ": something was written beside the refused file";
-  }
 }
 
 // A 96 x 64 picture of four solid quarters, upright; the colours as blue, green, red. The

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/photo_window.h"
 #include "format/number_format.h"
 #include "geometry/rect_printers.h"
 #include "image/jpeg_decoder.h"
@@ -28,29 +29,13 @@ using platform::testing::ScratchFolder;
 using Photo = geometry::PhotoRectangle;
 namespace keys = ui::keys;
 
-struct SeriesWindow : ::testing::Test {
-  ui::Application app;
-  platform::FakeServices os;
-  std::unique_ptr<TfmQvFramix> main;
-  ScratchFolder dir{"framix-series"};
-  std::vector<std::string> boxes;
-  std::vector<int> answers;  // the message boxes' answers, in turn (none left: OK / Yes)
-  std::vector<std::string> errors;
+struct SeriesWindow : window_testing::FileWindow {
+  SeriesWindow() : FileWindow("framix-series") {}
 
   void SetUp() override {
-    format::SetDecimalSeparator('.');
-    os.process.executablePath = "C:\\Framix\\Framix.exe";
-    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
-      boxes.push_back(text);
-      if (answers.empty()) return ui::mb::IdYes;
-      const int answer = answers.front();
-      answers.erase(answers.begin());
-      return answer;
-    };
-    app.OnException = [this](const std::exception& e) { errors.push_back(e.what()); };
-    main = std::make_unique<TfmQvFramix>(app, os.services);
-    app.CreateForm(*main);
-    main->Show();
+    FileWindow::SetUp();
+    answer = [](unsigned) { return ui::mb::IdYes; };
+    ShowWindow();
     main->PaintBox2.SetBounds({0, 0, 800, 600});
     // The folder in Explorer's order: IMG_1, IMG_2 (broken), IMG_3 (portrait), IMG_10.
     Write("IMG_1.jpg", 1600, 1200, 40);
@@ -59,7 +44,6 @@ struct SeriesWindow : ::testing::Test {
     Write("IMG_10.jpeg", 800, 600, 200);
     image::testing::WriteFile(dir / "notes.txt", {'n'});
   }
-  void TearDown() override { format::SetDecimalSeparator('.'); }
 
   // A photo of one grey, so a crop tells which photo it was cut from.
   void Write(const std::string& name, int width, int height, uint8_t grey) {

@@ -118,33 +118,21 @@ TEST_F(Turns, WithTheLockTheFrameKeepsTheProportion) {
 
 // A turned photo saves turned (Orientation 1), re-encoded or cut losslessly, and the next
 // photo opens as it is stored.
-struct TurnedSave : ::testing::Test {
-  ui::Application app;
-  platform::FakeServices os;
-  std::unique_ptr<TfmQvFramix> main;
-  ScratchFolder dir{"framix-turn-window"};
-  std::vector<std::string> boxes, errors;
+struct TurnedSave : window_testing::FileWindow {
   std::string photo;
 
+  TurnedSave() : FileWindow("framix-turn-window") {}
+
   void SetUp() override {
-    format::SetDecimalSeparator('.');
-    os.process.executablePath = "C:\\Framix\\Framix.exe";
-    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned) {
-      boxes.push_back(text);
-      return ui::mb::IdYes;
-    };
-    app.OnException = [this](const std::exception& e) { errors.push_back(e.what()); };
+    FileWindow::SetUp();
+    answer = [](unsigned) { return ui::mb::IdYes; };
     photo = dir / "IMG_0001.JPG";
     image::testing::WritePhoto(photo, 400, 304);
-    main = std::make_unique<TfmQvFramix>(app, os.services);
-    app.CreateForm(*main);
-    main->Show();
+    ShowWindow();
     Open(photo);
   }
   void Open(const std::string& path) {
-    os.dialogs.answer = path;
-    main->btnOpenClick();
-    view::testing::FinishLoading(os.threads, main->View);
+    OpenPhoto(path);
     ASSERT_TRUE(main->View.PhotoLoaded);
   }
   // The mean difference per channel between a saved crop and the window's photo there.

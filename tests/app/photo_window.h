@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "format/number_format.h"
 #include "geometry/rect_printers.h"
 #include "platform/fake/fake_services.h"
+#include "platform/scratch_folder.h"
 #include "ui/application.h"
 #include "ui/event.h"
 #include "view/load_pump.h"
@@ -87,6 +90,65 @@ struct PhotoWindow : ::testing::Test {
   void Wheel(int delta, int x, int y, ui::ShiftState shift = ui::ssNone,
              ui::WheelAxis axis = ui::WheelAxis::Vertical) {
     main.PaintBox2.UserMouseWheel(axis, shift, delta, x, y);
+  }
+};
+
+// The main window headless over real photo files, in a scratch folder of the test's own,
+// started from C:\Framix\Framix.exe (its settings file beside it). Every message box's text
+// is kept and answered, every exception a handler lets through is kept. ShowWindow makes the
+// window, once the test has set up what its creation reads.
+struct FileWindow : ::testing::Test {
+  ui::Application app;
+  platform::FakeServices os;
+  std::unique_ptr<TfmQvFramix> main;
+  platform::testing::ScratchFolder dir;
+  const std::string ini = "C:\\Framix\\Framix.ini";
+  std::vector<std::string> boxes;
+  std::vector<std::string> errors;
+  // The message boxes' answers, in turn; once none is left, what `answer` gives.
+  std::vector<int> answers;
+  std::function<int(unsigned flags)> answer = [](unsigned) { return ui::mb::IdOk; };
+
+  explicit FileWindow(const std::string& folder) : dir(folder) {}
+
+  void SetUp() override {
+    format::SetDecimalSeparator('.');
+    os.process.executablePath = "C:\\Framix\\Framix.exe";
+    app.OnMessageBox = [this](const std::string& text, const std::string&, unsigned flags) {
+      boxes.push_back(text);
+      if (answers.empty()) return answer(flags);
+      const int given = answers.front();
+      answers.erase(answers.begin());
+      return given;
+    };
+    app.OnException = [this](const std::exception& e) { errors.push_back(e.what()); };
+  }
+  void TearDown() override { format::SetDecimalSeparator('.'); }
+
+  // A new main window, made and shown.
+  TfmQvFramix& ShowWindow() {
+    main = std::make_unique<TfmQvFramix>(app, os.services);
+    app.CreateForm(*main);
+    main->Show();
+    return *main;
+  }
+  // The open button with the dialog's answer, and the message loop until the photo is shown
+  // whole.
+  void Open() {
+    main->btnOpenClick();
+    view::testing::FinishLoading(os.threads, main->View);
+  }
+  void OpenPhoto(const std::string& path) {
+    os.dialogs.answer = path;
+    Open();
+  }
+  // A frame on these photo pixels, as the mouse leaves one.
+  void Frame(double l, double t, double r, double b) {
+    main->Crop.Frame.PhotoRect = {l, t, r, b};
+    main->Crop.Frame.Exists = true;
+  }
+  void ClickSave() {
+    app.Dispatch([this] { main->btnSaveClick(); });
   }
 };
 

@@ -74,13 +74,10 @@ struct RunningFramix {
   }
 
   void Start(int photoWidth = 1600, int photoHeight = 1200) {
-    // The program built for a loopback web host, copied so that its settings file is ours.
-    ASSERT_TRUE(CopyFileW(LoopbackExe().c_str(), exe.c_str(), FALSE));
     // A test that wants a photo of its own has written it already.
     if (GetFileAttributesW(photo.c_str()) == INVALID_FILE_ATTRIBUTES)
       framix::image::testing::WritePhoto(Narrow(photo), photoWidth, photoHeight);
-    pi = StartProgram(group, exe, L"\"" + photo + L"\"");
-    ASSERT_NE(pi.hProcess, nullptr) << GetLastError();
+    ASSERT_NO_FATAL_FAILURE(Launch(photo));
     main = WaitForWindow(L"TfmQvFramix", pi.dwProcessId, 20000);
     if (!main) {
       const HWND box = WaitForWindow(L"#32770", pi.dwProcessId, 100);
@@ -100,6 +97,14 @@ struct RunningFramix {
       if (caption != photo) Sleep(50);
     }
     ASSERT_EQ(caption, photo) << "the photo is not shown";
+  }
+
+  // The program started with a file on its command line, as "Open with" starts it.
+  void Launch(const std::wstring& file) {
+    // The program built for a loopback web host, copied so that its settings file is ours.
+    ASSERT_TRUE(CopyFileW(LoopbackExe().c_str(), exe.c_str(), FALSE));
+    pi = StartProgram(group, exe, L"\"" + file + L"\"");
+    ASSERT_NE(pi.hProcess, nullptr) << GetLastError();
   }
 
   // Draws a frame on the paint box: press, two moves, release.

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/scenarios.h"
 #include "app/win32/exe_test_support.h"
 #include "app/win32/running_framix.h"
+#include "app/win32/scenario_exe.h"
 #include "image/jpeg_decoder.h"
 #include "image/jpeg_fixtures.h"
 #include "platform/win32/wide.h"
@@ -45,50 +47,11 @@ TEST(SaveExe, ADragAndTheSaveButtonWriteTheCropBesideThePhoto) {
 }
 
 // Three Right-arrow presses in the photo move the saved crop three photo pixels right.
-// Saved one to one, the second crop is the first shifted by three columns: the shift that
-// lays it best over the first (the photo repeats every 8 columns, so nearer shifts only).
 TEST(SaveExe, ThreeRightArrowsSaveTheCropThreePhotoPixelsFurther) {
   RunningFramix framix(L"Фрамикс проверка клавиш");
   ASSERT_NO_FATAL_FAILURE(framix.Start());
-  HWND withoutScaling = FindChild(framix.main, L"Button", L"Без масштабирования");
-  ASSERT_NE(withoutScaling, nullptr);
-  SendMessageW(withoutScaling, BM_CLICK, 0, 0);
-  ASSERT_NO_FATAL_FAILURE(framix.DragFrame());
-  HWND save = FindChild(framix.main, L"Button", L"Сохранить");
-  ASSERT_NE(save, nullptr);
-
-  auto saveAndRead = [&] {
-    const std::wstring text = framix.ClickAndAnswer(save);
-    EXPECT_EQ(text, L"Сохранено под именем - снимок_croped.jpg") << Narrow(text);
-    framix::image::Bitmap saved;
-    framix::image::JpegDecoder decoder;
-    EXPECT_NE(decoder.ReadFile(Narrow(framix.saved)), framix::image::FileRead::NoJpeg);
-    decoder.Decode(saved);
-    return saved;
-  };
-  const framix::image::Bitmap first = saveAndRead();
-  HWND box = FindChild(framix.main, L"FramixPaintBox");
-  for (int i = 0; i < 3; ++i) SendMessageW(box, WM_KEYDOWN, VK_RIGHT, 1);
-  const framix::image::Bitmap second = saveAndRead();
-
-  ASSERT_GT(first.Width(), 100);
-  ASSERT_EQ(second.Width(), first.Width());
-  ASSERT_EQ(second.Height(), first.Height());
-  int best = 0;
-  double bestError = -1;
-  for (int shift = -4; shift <= 4; ++shift) {
-    double error = 0;
-    for (int y = 0; y < first.Height(); ++y) {
-      for (int x = 4; x < first.Width() - 4; ++x) {
-        for (int c = 0; c < 3; ++c) {
-          const double d = double(second.Row(y)[3 * x + c]) - first.Row(y)[3 * (x + shift) + c];
-          error += d * d;
-        }
-      }
-    }
-    if (bestError < 0 || error < bestError) best = shift, bestError = error;
-  }
-  EXPECT_EQ(best, 3);
+  ScenarioExe driver(framix);
+  framix::scenarios::Play(framix::scenarios::ThreeRightArrows(), driver);
   framix.Close();
 }
 
@@ -158,43 +121,12 @@ TEST(SaveExe, ATemplateAppliedAfterTheFrameSavesAnUndistortedCrop) {
 // beside the other file.
 TEST(SaveExe, ARefusedOpenLeavesTheSaveWithThePhotoOnScreen) {
   RunningFramix framix(L"Фрамикс проверка отказа");
-  const std::wstring otherFolder = framix.folder + L"другое\\";
-  CreateDirectoryW(otherFolder.c_str(), nullptr);
-  const std::wstring notes = otherFolder + L"заметки.jpg";
-  const std::wstring notesCropped = otherFolder + L"заметки_croped.jpg";
-  DeleteFileW(notesCropped.c_str());
-  framix::image::testing::WriteFile(Narrow(notes), {'n', 'o', 't', 'e', 's'});
   ASSERT_NO_FATAL_FAILURE(framix.Start());
-  ASSERT_NO_FATAL_FAILURE(framix.DragFrame());
-
-  HWND open = FindChild(framix.main, L"Button", L"Открыть");
-  ASSERT_NE(open, nullptr);
-  PostMessageW(open, BM_CLICK, 0, 0);
-  HWND dialog = WaitForWindow(L"#32770", framix.pi.dwProcessId, 20000);
-  ASSERT_NE(dialog, nullptr) << "no open dialog";
-  // The file-name box of the system's open dialog (cmb13), then OK.
-  SetDlgItemTextW(dialog, 0x47C, notes.c_str());
-  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(50);
-  ASSERT_FALSE(IsWindow(dialog)) << "the open dialog stays";
-  // The refusal says why, and nothing else changes.
-  HWND refusal = WaitForWindow(L"#32770", framix.pi.dwProcessId, 20000);
-  ASSERT_NE(refusal, nullptr) << "the refused open says nothing";
-  EXPECT_EQ(MessageBoxText(refusal), L"Не удалось открыть «заметки.jpg»: это не фотография JPEG.")
-      << Narrow(MessageBoxText(refusal));
-  PostMessageW(refusal, WM_COMMAND, IDOK, 0);
-  for (int i = 0; i < 2000 && IsWindow(refusal); ++i) Sleep(10);
-
-  HWND save = FindChild(framix.main, L"Button", L"Сохранить");
-  ASSERT_NE(save, nullptr);
-  const std::wstring text = framix.ClickAndAnswer(save);
-  EXPECT_EQ(text, L"Сохранено под именем - снимок_croped.jpg") << Narrow(text);
+  ScenarioExe driver(framix);
+  framix::scenarios::Play(
+      framix::scenarios::ARefusedOpen(framix::scenarios::NotAJpeg("заметки.jpg")), driver);
   EXPECT_NE(GetFileAttributesW(framix.saved.c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_EQ(GetFileAttributesW(notesCropped.c_str()), INVALID_FILE_ATTRIBUTES);
   framix.Close();
-  DeleteFileW(notesCropped.c_str());
-  DeleteFileW(notes.c_str());
-  RemoveDirectoryW(otherFolder.c_str());
 }
 
 }  // namespace
