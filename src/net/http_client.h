@@ -27,6 +27,8 @@ enum THTTPOption : unsigned { hoInProcessAuth = 1, hoForceEncodeParams = 2 };
 // connection. Every failure is an exception of net/errors.h.
 class THttpClient : public TTcpClient {
  public:
+  using TTcpClient::TTcpClient;
+
   // Returns the body of a 2xx reply byte for byte.
   std::string Get(const std::string& url);
 
