@@ -54,8 +54,9 @@ class TLoopbackServer {
 };
 
 // A port on 127.0.0.1 that refuses connections while the object lives: a socket holds it
-// bound and never listens, so no other program can listen there meanwhile (a connect to
-// such a port is refused on Linux and under Wine alike).
+// bound and never listens (a connect to such a port is refused on Linux and under Wine
+// alike), and the system hands it to no one else meanwhile. Under Wine, whose sockets allow
+// address reuse, only a program that binds that very number with reuse could still take it.
 class TRefusedPort {
  public:
   TRefusedPort();
