@@ -62,7 +62,6 @@ class THttpClient : public TTcpClient {
 
   // The URI of the last request, which a relative URL continues from.
   const TUri& URL() const { return uri_; }
-  const TCookieJar& Cookies() const { return cookies_; }
 
  private:
   // One request and its reply; true when the reply redirects and the redirect is followed.
