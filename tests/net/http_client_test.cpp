@@ -399,6 +399,14 @@ TEST(HttpClient, TotalTimeoutBoundsTheWholeRequest) {
   EXPECT_EQ(refused.error, "ESocketError: Socket Error # 10061\r\nConnection refused.");
 }
 
+// The waits above pass on the test's clock; the real socket layer must end its own the same
+// way. Only the outcome is asserted: a silent peer never sends, however slow the machine.
+TEST(HttpClient, ReadTimeoutEndsAWaitOnARealSocket) {
+  TLoopbackServer silent({{{""}, false}});
+  const Result result = Fetch(silent.Url("/"), [](THttpClient& c) { c.ReadTimeout = 100; });
+  EXPECT_EQ(result.error, "EReadTimeout: Read Timeout");
+}
+
 TEST(HttpClient, Defaults) {
   THttpClient client;
   EXPECT_EQ(client.Port, 80);
