@@ -31,25 +31,29 @@ if(NOT FRAMIX_TESTS)
   return()
 endif()
 
-# The same program with its web host on a loopback port of this build tree and the update
-# key of this tree's test key pair, for the tests that start it: the end-to-end update test
-# serves that port and signs with that key, and no test's program ever reaches the real
-# host. The port comes from the tree's path, so that trees built side by side do not
-# collide. The product above keeps the configured host and key.
+# The same program with its web host on a loopback port and the update key of this tree's
+# test key pair, for the tests that start it: the end-to-end update test listens on a port
+# of the system's choosing, names it in the environment variable below for the program it
+# starts, and signs with that key, so no test's program ever reaches the real host. The
+# product above keeps the configured host and key.
 set(FRAMIX_TEST_KEY_FOLDER "${CMAKE_BINARY_DIR}/update-test-key")
 framix_test_key_pair("${FRAMIX_TEST_KEY_FOLDER}")
+set(FRAMIX_LOOPBACK_PORT_VARIABLE FRAMIX_LOOPBACK_PORT)
 if(FRAMIX_BUILD_EXE)
-  string(MD5 _tree_hash "${CMAKE_BINARY_DIR}")
-  string(SUBSTRING "${_tree_hash}" 0 4 _tree_hex)
-  math(EXPR FRAMIX_LOOPBACK_PORT "0x${_tree_hex} % 10000 + 20000")
   add_executable(FramixLoopback WIN32 src/app/win32/winmain.cpp src/app/maker_host.cpp
                  src/update/update_key.cpp res/framix.rc)
   target_compile_options(FramixLoopback PRIVATE ${FRAMIX_WARNINGS})
   target_compile_definitions(FramixLoopback PRIVATE
-                             FRAMIX_MAKER_HOST_OVERRIDE="127.0.0.1:${FRAMIX_LOOPBACK_PORT}"
+                             FRAMIX_MAKER_PORT_VARIABLE="${FRAMIX_LOOPBACK_PORT_VARIABLE}"
                              FRAMIX_UPDATE_KEY_BYTES="${FRAMIX_TEST_KEY_FOLDER}/public.inc")
   target_link_options(FramixLoopback PRIVATE -municode)
   target_link_libraries(FramixLoopback PRIVATE framix_core)
+  # scripts/release compiles its host into the release it makes, so the release test's port
+  # is fixed when the tree is configured: taken from the tree's path, so that trees built
+  # side by side do not collide.
+  string(MD5 _tree_hash "${CMAKE_BINARY_DIR}")
+  string(SUBSTRING "${_tree_hash}" 0 4 _tree_hex)
+  math(EXPR FRAMIX_RELEASE_TEST_PORT "0x${_tree_hex} % 10000 + 20000")
 endif()
 
 # Windows tests run under Wine through the emulator wrapper (prefix set up by scripts/setup).
@@ -66,7 +70,8 @@ target_link_libraries(framix_win_tests PRIVATE framix_fakes GTest::gmock GTest::
 set_target_properties(framix_win_tests PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-exec)
 if(FRAMIX_BUILD_EXE)
   add_dependencies(framix_win_tests Framix FramixBatch FramixLoopback)
-  target_compile_definitions(framix_win_tests PRIVATE FRAMIX_LOOPBACK_PORT=${FRAMIX_LOOPBACK_PORT})
+  target_compile_definitions(framix_win_tests PRIVATE
+                             FRAMIX_LOOPBACK_PORT_VARIABLE="${FRAMIX_LOOPBACK_PORT_VARIABLE}")
 endif()
 add_test(NAME windows COMMAND framix_win_tests --gtest_brief=1
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -95,5 +100,5 @@ if(FRAMIX_BUILD_EXE)
                    ${PROJECT_SOURCE_DIR}/scripts/wine-exec $<TARGET_FILE:framix_win_tests>
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(windows_release PROPERTIES ENVIRONMENT
-                       "FRAMIX_WEB_HOST=127.0.0.1:${FRAMIX_LOOPBACK_PORT};FRAMIX_RELEASE_URL=http://127.0.0.1:${FRAMIX_LOOPBACK_PORT}/release/of.zip;FRAMIX_RELEASE_TEST=1")
+                       "FRAMIX_WEB_HOST=127.0.0.1:${FRAMIX_RELEASE_TEST_PORT};FRAMIX_RELEASE_URL=http://127.0.0.1:${FRAMIX_RELEASE_TEST_PORT}/release/of.zip;FRAMIX_RELEASE_TEST=1")
 endif()

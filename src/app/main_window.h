@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_class.h"
 #include "app/photo_series.h"
 #include "app/shell_integration.h"
 #include "crop/frame_editor.h"
@@ -52,7 +53,7 @@ class TForm2;
 // in main_window_update.cpp.
 class TfmQvFramix : public ui::Form {
  public:
-  static constexpr const char* kClassName = "TfmQvFramix";
+  static constexpr const char* kClassName = kMainWindowClassName;
   // The least client width, at 96 DPI: 560 outer with the 16-pixel frame of Windows 10.
   static constexpr int kMinClientWidth = 544;
   // The least room between the Save button and the About group below it, at 96 DPI: as

@@ -6,6 +6,7 @@
 #include "i18n/interface_texts.h"
 #include "settings/settings_keys.h"
 #include "ui/application.h"
+#include "update/update_download.h"
 #include "update/update_key.h"
 
 // The background update check, the new-version link and the web links of the About group.
@@ -13,6 +14,27 @@
 namespace framix {
 
 namespace keys = settings::keys;
+
+namespace {
+
+// What the user is told of an update that did not start the new program.
+const char* UpdateFailureText(const i18n::InterfaceTexts& texts, update::UpdateFailure failure) {
+  switch (failure) {
+    case update::UpdateFailure::DownloadFailed:
+      return texts.UpdateDownloadFailed;
+    case update::UpdateFailure::NotVerified:
+      return texts.UpdateNotVerified;
+    case update::UpdateFailure::NotNewer:
+      return texts.UpdateNotNewer;
+    case update::UpdateFailure::CannotUnpack:
+      return texts.UpdateCannotUnpack;
+    case update::UpdateFailure::CannotStart:
+      break;
+  }
+  return texts.UpdateCannotStart;
+}
+
+}  // namespace
 
 void TfmQvFramix::StartUpdateCheck() {
   // A build without the maker's key can install no update, so it asks no one: the check
@@ -86,7 +108,7 @@ void TfmQvFramix::lNewVerClick() {
 
 void TfmQvFramix::ShowUpdateFailure(update::UpdateFailure failure) {
   lNewVer.SetVisible(true);
-  App().ShowMessageBox(update::UpdateFailureText(i18n::TextsFor(UiLanguage), failure), App().Title,
+  App().ShowMessageBox(UpdateFailureText(i18n::TextsFor(UiLanguage), failure), App().Title,
                        ui::mb::Ok | ui::mb::IconWarning);
 }
 

@@ -1,7 +1,7 @@
 #include "app/update_handoff.h"
 
 #include "app/file_path.h"
-#include "app/main_window.h"
+#include "app/main_window_class.h"
 #include "app/maker_site.h"
 #include "i18n/interface_texts.h"
 #include "settings/settings_file.h"
@@ -34,7 +34,7 @@ std::optional<update::HandOffRequest> ReadHandOffRequest(platform::Process& proc
   // The earlier updater starts this copy while the program it came from still runs; any
   // other argument (a photo, a folder dropped on the copy) names no running installation.
   const std::optional<uint32_t> installed = process.FindWindowOfProgram(
-      TfmQvFramix::kClassName, WithSeparator(request->installFolder) + request->installedName);
+      kMainWindowClassName, WithSeparator(request->installFolder) + request->installedName);
   if (!installed) return std::nullopt;
   request->oldProcessId = *installed;
   return request;
@@ -65,7 +65,7 @@ std::optional<HandOffFailure> RunUpdateHandOff(platform::Services& os,
   auto failure = [&](const char* text) { return HandOffFailure{text, texts.ApplicationTitle}; };
 
   if (request.oldProcessId != 0) {
-    os.process.PostQuitToWindowOf(request.oldProcessId, TfmQvFramix::kClassName);
+    os.process.PostQuitToWindowOf(request.oldProcessId, kMainWindowClassName);
     if (!os.process.WaitForEnd(request.oldProcessId, kOldInstanceTimeoutMs)) {
       startInstalled(update::kRemoveUpdateOption);
       return failure(texts.UpdateOldStillRunning);
@@ -84,7 +84,7 @@ std::optional<HandOffFailure> RunUpdateHandOff(platform::Services& os,
   if (!replaced) {
     // Another instance of the installation holds the file: it is the Framix the user has,
     // and no second one is started beside it.
-    if (os.process.FindWindowOfProgram(TfmQvFramix::kClassName, target)) {
+    if (os.process.FindWindowOfProgram(kMainWindowClassName, target)) {
       startInstalled(update::kRemoveUpdateOption);
       return failure(texts.UpdateNotReplacedInUse);
     }

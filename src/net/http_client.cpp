@@ -13,7 +13,7 @@ std::string THttpClient::Get(const std::string& url) {
     ~ClearDeadline() { connection.Deadline.reset(); }
   } clear{*this};
   Deadline.reset();
-  if (TotalTimeout > 0) Deadline = TClock::now() + std::chrono::milliseconds(TotalTimeout);
+  if (TotalTimeout > 0) Deadline = Now() + std::chrono::milliseconds(TotalTimeout);
   std::string next = url;
   for (int redirects = 0;; ++redirects) {
     try {

@@ -27,6 +27,8 @@ enum THTTPOption : unsigned { hoInProcessAuth = 1, hoForceEncodeParams = 2 };
 // connection. Every failure is an exception of net/errors.h.
 class THttpClient : public TTcpClient {
  public:
+  using TTcpClient::TTcpClient;
+
   // Returns the body of a 2xx reply byte for byte.
   std::string Get(const std::string& url);
 
@@ -60,7 +62,6 @@ class THttpClient : public TTcpClient {
 
   // The URI of the last request, which a relative URL continues from.
   const TUri& URL() const { return uri_; }
-  const TCookieJar& Cookies() const { return cookies_; }
 
  private:
   // One request and its reply; true when the reply redirects and the redirect is followed.

@@ -116,8 +116,7 @@ void ReadBody(TTcpConnection& connection, const THttpResponse& response, const B
   } restore{connection, connection.ReadTimeout, connection.Deadline};
   // One limit for the whole body: a peer that drips a byte now and then must not keep
   // the request alive.
-  const auto deadline =
-      TTcpConnection::TClock::now() + std::chrono::milliseconds(kProtocolErrorReadTimeout);
+  const auto deadline = connection.Now() + std::chrono::milliseconds(kProtocolErrorReadTimeout);
   connection.ReadTimeout = kProtocolErrorReadTimeout;
   connection.Deadline = connection.Deadline ? std::min(*connection.Deadline, deadline) : deadline;
   std::string body;

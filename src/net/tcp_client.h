@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "net/socket.h"
 #include "net/socket_io_handler.h"
@@ -11,10 +12,11 @@
 
 namespace framix::net {
 
-// A TCP connection to Host:Port over the process-wide socket stack.
+// A TCP connection to Host:Port over the process-wide socket stack, or over the one given.
 class TTcpClient : public TTcpConnection {
  public:
   TTcpClient() = default;
+  explicit TTcpClient(std::shared_ptr<TSocketStack> stack) : stack_(std::move(stack)) {}
   ~TTcpClient() override { Disconnect(); }
 
   std::string Host;
@@ -35,7 +37,7 @@ class TTcpClient : public TTcpConnection {
   bool Receive(std::string& buffer, bool hasUnread, int timeoutMs) override;
 
  private:
-  // Taken on the first connect and held while the client lives.
+  // Unless given, taken on the first connect and held while the client lives.
   std::shared_ptr<TSocketStack> stack_;
   std::unique_ptr<TSocketIOHandler> ioHandler_;
 };

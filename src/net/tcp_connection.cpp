@@ -22,7 +22,7 @@ TLineScan ScanLine(std::string_view data, std::size_t from, std::size_t maxLengt
 
 int TTcpConnection::MillisecondsLeft() const {
   if (!Deadline) return 0;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*Deadline - TClock::now()).count();
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*Deadline - Now()).count();
   if (left <= 0) throw EReadTimeout();
   return static_cast<int>(std::min<decltype(left)>(left, std::numeric_limits<int>::max()));
 }

@@ -32,6 +32,9 @@ class TTcpConnection {
   virtual ~TTcpConnection() = default;
 
   using TClock = std::chrono::steady_clock;
+  // The clock Deadline is read on; tests put one of their own in, so that a wait can be
+  // told without the machine's speed in it.
+  virtual TClock::time_point Now() const { return TClock::now(); }
 
   // How long one receive waits for data, in milliseconds; 0 waits as long as the
   // connection lives.

@@ -57,22 +57,6 @@ class Leftovers {
 
 }  // namespace
 
-const char* UpdateFailureText(const i18n::InterfaceTexts& texts, UpdateFailure failure) {
-  switch (failure) {
-    case UpdateFailure::DownloadFailed:
-      return texts.UpdateDownloadFailed;
-    case UpdateFailure::NotVerified:
-      return texts.UpdateNotVerified;
-    case UpdateFailure::NotNewer:
-      return texts.UpdateNotNewer;
-    case UpdateFailure::CannotUnpack:
-      return texts.UpdateCannotUnpack;
-    case UpdateFailure::CannotStart:
-      break;
-  }
-  return texts.UpdateCannotStart;
-}
-
 void UpdateDownloads::Close() {
   std::lock_guard lock(diskWork_);
   closed_ = true;

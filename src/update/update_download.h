@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "i18n/interface_texts.h"
 #include "platform/services.h"
 #include "update/ecdsa_p256.h"
 #include "update/update_check.h"
@@ -28,9 +27,6 @@ enum class UpdateFailure : uint8_t {
   CannotUnpack,    // no update folder could be made, or the program not written there
   CannotStart,     // the system did not start the new program
 };
-
-// The message for a failure, in the language of `texts`.
-const char* UpdateFailureText(const i18n::InterfaceTexts& texts, UpdateFailure failure);
 
 struct UpdateDownloadJob {
   std::string downloadUrl;

@@ -158,7 +158,7 @@ bool ReadLocalHeader(const ZipReader& reader, uint64_t offset, TLocalFile& heade
 }
 
 bool ReadCentralDirectory(const ZipReader& reader, const TEndOfCentralDir& endRecord,
-                          ZipEntryList& entries, bool& damaged, const ZipOpenHook& onZipOpen) {
+                          ZipEntryList& entries, bool& damaged) {
   entries.clear();
   const int count = endRecord.EntriesOnDisk;
   ZipEntryList read;
@@ -167,7 +167,6 @@ bool ReadCentralDirectory(const ZipReader& reader, const TEndOfCentralDir& endRe
     ZipEntry entry;
     if (!ReadCentralRecord(reader, pos, entry.CentralDirectory, pos)) return false;
     read.push_back(std::move(entry));
-    if (onZipOpen) onZipOpen(i, count);
   }
   for (ZipEntry& entry : read) {
     // Without the strings: a hostile directory may point every entry at one header with

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "zip/zip_entry.h"
@@ -23,14 +22,12 @@ enum class TLocalHeaderParts { kFixedOnly, kWithStrings };
 bool ReadLocalHeader(const ZipReader& reader, uint64_t offset, TLocalFile& header,
                      TLocalHeaderParts parts);
 
-using ZipOpenHook = std::function<void(int index, int count)>;
-
 // Reads the directory the end record points to and every member's local header (its
 // fixed part; the name and extra field stay empty).
 // False (and no entries) when the directory is unreadable or shorter than its count;
 // `damaged` is set when a local header is missing.
 bool ReadCentralDirectory(const ZipReader& reader, const TEndOfCentralDir& endRecord,
-                          ZipEntryList& entries, bool& damaged, const ZipOpenHook& onZipOpen = {});
+                          ZipEntryList& entries, bool& damaged);
 
 // Walks the local headers from offset 0 when there is no end record, and fills
 // `endRecord` as if it had been read. True when at least one member was found.

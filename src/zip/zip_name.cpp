@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "format/ascii_case.h"
 #include "zip/zip_entry.h"
 #include "zip/zip_reader.h"
 
@@ -70,35 +69,6 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-bool IsDotsComponent(std::string_view component) {
-  // Windows drops trailing dots and spaces from a name, so "..." or ".. " could end up
-  // meaning ".."; no real member is named like that.
-  size_t dots = 0;
-  for (char c : component) {
-    if (c == '.') {
-      ++dots;
-    } else if (c != ' ') {
-      return false;
-    }
-  }
-  return dots >= 2;
-}
-
-// Windows opens the device for these names whatever folder or extension goes with them.
-bool IsDeviceName(std::string_view component) {
-  std::string base = format::AsciiLowerCase(component.substr(0, component.find('.')));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"}) {
-    if (base == device) return true;
-  }
-  if (base.size() < 4 || (base.compare(0, 3, "com") != 0 && base.compare(0, 3, "lpt") != 0)) {
-    return false;
-  }
-  const std::string_view number = std::string_view(base).substr(3);
-  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\u00B9" ||
-         number == "\u00B2" || number == "\u00B3";
-}
-
 std::string DecodeCp866(std::string_view raw) {
   std::string out;
   out.reserve(raw.size() * 3);
@@ -153,28 +123,6 @@ std::string NormaliseMemberName(std::string_view name) {
   const size_t drive = out.find(":\\");
   if (drive != std::string::npos) out.erase(0, drive + 2);
   return out;
-}
-
-bool IsSafeMemberName(std::string_view normalised) {
-  if (!normalised.empty() && normalised.front() == '\\') return false;
-  for (char c : normalised) {
-    if (c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
-  }
-  size_t start = 0;
-  while (start <= normalised.size()) {
-    size_t end = normalised.find('\\', start);
-    if (end == std::string_view::npos) end = normalised.size();
-    const std::string_view component = normalised.substr(start, end - start);
-    if (IsDotsComponent(component) || IsDeviceName(component)) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-MemberPath SplitMemberName(std::string_view normalised) {
-  const size_t cut = normalised.find_last_of("\\:");
-  if (cut == std::string_view::npos) return {"", std::string(normalised)};
-  return {std::string(normalised.substr(0, cut + 1)), std::string(normalised.substr(cut + 1))};
 }
 
 }  // namespace framix

@@ -12,7 +12,7 @@ namespace framix {
 // raw bytes read as code page 866, the OEM code page Russian Windows archivers write.
 // Bytes are not guessed to be UTF-8: ordinary Russian words in 866 ("сок" is E1 AE AA)
 // are valid UTF-8 too. A flagged name that is not valid UTF-8 is read as 866 as well, so
-// every name that reaches the file system is valid UTF-8.
+// every decoded name is valid UTF-8.
 std::string DecodeMemberName(std::string_view raw, uint16_t flags, std::string_view extraField);
 
 // The UTF-8 name of an Info-ZIP Unicode Path field (0x7075, version 1) in `extraField`,
@@ -21,18 +21,5 @@ std::optional<std::string> UnicodePathField(std::string_view extraField, std::st
 
 // Every "//" and "/" becomes "\", and a drive part up to and including ":\" is dropped.
 std::string NormaliseMemberName(std::string_view name);
-
-// Whether a normalised name stays below the folder it is unpacked into: no leading
-// backslash (root, UNC), no ":" left (drive-relative paths, alternate data streams),
-// no ".." component, no Windows device name (CON, NUL, COM1 ...), no control
-// characters.
-bool IsSafeMemberName(std::string_view normalised);
-
-// Splits a normalised name after the last "\" or ":" into folder part and file part.
-struct MemberPath {
-  std::string Folder;
-  std::string File;
-};
-MemberPath SplitMemberName(std::string_view normalised);
 
 }  // namespace framix

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include "loopback_server.h"
 #include "net/errors.h"
+#include "net/socket.h"
 #include "net_test_util.h"
 
 namespace framix::net {
@@ -52,6 +56,109 @@ Result Fetch(const std::string& url, void (*setup)(THttpClient&) = nullptr) {
   } catch (const ENetException& e) {
     result.error = Describe(e);
   }
+  return result;
+}
+
+// A peer on a clock of the test's own: every wait the client asks of the socket layer
+// passes on that clock at once, so how long the client waited is exact on any machine.
+// The peer sends `reply` to the first receive, then `drip` one byte each dripIntervalMs,
+// then nothing.
+struct TimedPeer {
+  std::string reply;
+  std::string drip;
+  int dripIntervalMs = 0;
+  TTcpConnection::TClock::time_point now{};
+  // The waits the client asked for, in milliseconds (0: without limit).
+  std::vector<int> connectWaits{};
+  std::vector<int> receiveWaits{};
+};
+
+constexpr int kNotSupported = 10045;  // WSAEOPNOTSUPP
+
+class TimedSocket final : public TSocketHandle {
+ public:
+  explicit TimedSocket(TimedPeer& peer) : peer_(peer) {}
+  int Bind(const TIPv4&, std::uint16_t) override { return 0; }
+  int Connect(const TIPv4&, std::uint16_t, int timeoutMs) override {
+    peer_.connectWaits.push_back(timeoutMs);
+    return 0;
+  }
+  int Listen() override { return kNotSupported; }
+  int Accept(std::unique_ptr<TSocketHandle>&) override { return kNotSupported; }
+  int LocalPort(std::uint16_t&) override { return kNotSupported; }
+  int Send(const char*, std::size_t size, std::size_t& sent) override {
+    sent = size;
+    return 0;
+  }
+  int Receive(char* data, std::size_t size, int timeoutMs, std::size_t& received) override {
+    peer_.receiveWaits.push_back(timeoutMs);
+    received = 0;
+    if (!replied_ && !peer_.reply.empty()) {
+      replied_ = true;
+      received = std::min(size, peer_.reply.size());
+      std::copy_n(peer_.reply.data(), received, data);
+      return 0;
+    }
+    if (timeoutMs <= 0) {
+      ADD_FAILURE() << "a wait without limit on a peer that sends nothing more";
+      return kWsaEConnAborted;
+    }
+    if (dripped_ < peer_.drip.size() && timeoutMs >= peer_.dripIntervalMs) {
+      peer_.now += std::chrono::milliseconds(peer_.dripIntervalMs);
+      data[0] = peer_.drip[dripped_++];
+      received = 1;
+      return 0;
+    }
+    peer_.now += std::chrono::milliseconds(timeoutMs);
+    return kReceiveTimedOut;
+  }
+  void Close() override {}
+
+ private:
+  TimedPeer& peer_;
+  bool replied_ = false;
+  std::size_t dripped_ = 0;
+};
+
+class TimedStack final : public TSocketStack {
+ public:
+  explicit TimedStack(TimedPeer& peer) : peer_(peer) {}
+  std::unique_ptr<TSocketHandle> CreateSocket(int& error) override {
+    error = 0;
+    return std::make_unique<TimedSocket>(peer_);
+  }
+  int Resolve(const std::string&, TIPv4&) override { return kWsaHostNotFound; }
+
+ private:
+  TimedPeer& peer_;
+};
+
+class TimedClient final : public THttpClient {
+ public:
+  explicit TimedClient(TimedPeer& peer)
+      : THttpClient(std::make_shared<TimedStack>(peer)), peer_(peer) {}
+  TClock::time_point Now() const override { return peer_.now; }
+
+ private:
+  TimedPeer& peer_;
+};
+
+struct TimedResult {
+  std::string error;
+  std::chrono::milliseconds waited{};
+};
+
+TimedResult FetchTimed(TimedPeer& peer, void (*setup)(THttpClient&)) {
+  TimedClient client(peer);
+  setup(client);
+  const auto start = peer.now;
+  TimedResult result;
+  try {
+    client.Get("http://127.0.0.1:8080/");
+  } catch (const ENetException& e) {
+    result.error = Describe(e);
+  }
+  result.waited = std::chrono::duration_cast<std::chrono::milliseconds>(peer.now - start);
   return result;
 }
 
@@ -141,15 +248,17 @@ TEST(HttpClient, ProxyGetsAbsoluteUrlWithPort) {
 }
 
 TEST(HttpClient, ConnectionRefused) {
-  const Result result = Fetch("http://127.0.0.1:" + std::to_string(testing::UnusedPort()) + "/");
+  const testing::TRefusedPort refusing;
+  const Result result = Fetch(refusing.Url("/"));
   EXPECT_EQ(result.error, "ESocketError: Socket Error # 10061\r\nConnection refused.");
 }
 
 TEST(HttpClient, HttpsIsRefusedBeforeConnecting) {
   // Nothing listens there: a connect attempt would fail differently.
-  const int port = testing::UnusedPort();
-  for (const std::string& url : {"https://127.0.0.1:" + std::to_string(port) + "/",
-                                 "HTTPS://127.0.0.1:" + std::to_string(port) + "/x"}) {
+  const testing::TRefusedPort refusing;
+  const std::string port = std::to_string(refusing.Port());
+  for (const std::string& url :
+       {"https://127.0.0.1:" + port + "/", "HTTPS://127.0.0.1:" + port + "/x"}) {
     EXPECT_EQ(Fetch(url).error, "EIOHandlerPropInvalid: IOHandler value is not valid") << url;
   }
 }
@@ -211,21 +320,19 @@ TEST(HttpClient, ErrorBodyMustArriveWithinTwoSeconds) {
   const std::string head = "HTTP/1.1 404 Not Found\r\nContent-Length: 10\r\n\r\n";
   struct Case {
     const char* name;
-    TScriptedConnection connection;
+    std::string reply;
+    std::string drip;
   };
   const Case cases[] = {
-      {"silent", {{head + "abc"}, false}},
-      {"dripping", {{head}, false, "abcdefghij", 400}},
+      {"silent", head + "abc", ""},
+      {"dripping", head, "abcdefghij"},
   };
   for (const auto& c : cases) {
-    TLoopbackServer server({c.connection});
-    const auto start = std::chrono::steady_clock::now();
-    const Result result =
-        Fetch(server.Url("/"), [](THttpClient& client) { client.ReadTimeout = 0; });
-    const auto waited = std::chrono::steady_clock::now() - start;
+    TimedPeer peer{c.reply, c.drip, 400};
+    const TimedResult result =
+        FetchTimed(peer, [](THttpClient& client) { client.ReadTimeout = 0; });
     EXPECT_EQ(result.error, "EReadTimeout: Read Timeout") << c.name;
-    EXPECT_GE(waited, std::chrono::milliseconds(1900)) << c.name;
-    EXPECT_LT(waited, std::chrono::milliseconds(3800)) << c.name;
+    EXPECT_EQ(result.waited, std::chrono::milliseconds(2000)) << c.name;
   }
 }
 
@@ -266,17 +373,17 @@ TEST(HttpClient, BodyLimit) {
 }
 
 TEST(HttpClient, TotalTimeoutBoundsTheWholeRequest) {
-  // A server that takes the request and never answers.
-  TLoopbackServer silent({{{""}, false}});
-  const auto start = std::chrono::steady_clock::now();
-  const Result result = Fetch(silent.Url("/"), [](THttpClient& c) {
+  // A server that takes the request and never answers: connecting and reading are both
+  // given what is left of the second.
+  TimedPeer silent;
+  const TimedResult result = FetchTimed(silent, [](THttpClient& c) {
     c.ReadTimeout = 0;
     c.TotalTimeout = 1000;
   });
-  const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(result.error, "EReadTimeout: Read Timeout");
-  EXPECT_GE(waited, std::chrono::milliseconds(900));
-  EXPECT_LT(waited, std::chrono::milliseconds(8000));
+  EXPECT_EQ(result.waited, std::chrono::milliseconds(1000));
+  EXPECT_EQ(silent.connectWaits, std::vector<int>{1000});
+  EXPECT_EQ(silent.receiveWaits, std::vector<int>{1000});
 
   // Within the limit, connecting (with its own wait) and reading work as without one;
   // the limit is per Get, not kept for the next.
@@ -287,9 +394,17 @@ TEST(HttpClient, TotalTimeoutBoundsTheWholeRequest) {
   EXPECT_EQ(client.Get(server.Url("/a")), "ok");
   EXPECT_EQ(client.Get(server.Url("/b")), "ok");
   EXPECT_FALSE(client.Deadline.has_value());
-  const Result refused = Fetch("http://127.0.0.1:" + std::to_string(testing::UnusedPort()) + "/",
-                               [](THttpClient& c) { c.TotalTimeout = 5000; });
+  const testing::TRefusedPort refusing;
+  const Result refused = Fetch(refusing.Url("/"), [](THttpClient& c) { c.TotalTimeout = 5000; });
   EXPECT_EQ(refused.error, "ESocketError: Socket Error # 10061\r\nConnection refused.");
+}
+
+// The waits above pass on the test's clock; the real socket layer must end its own the same
+// way. Only the outcome is asserted: a silent peer never sends, however slow the machine.
+TEST(HttpClient, ReadTimeoutEndsAWaitOnARealSocket) {
+  TLoopbackServer silent({{{""}, false}});
+  const Result result = Fetch(silent.Url("/"), [](THttpClient& c) { c.ReadTimeout = 100; });
+  EXPECT_EQ(result.error, "EReadTimeout: Read Timeout");
 }
 
 TEST(HttpClient, Defaults) {

@@ -1,6 +1,5 @@
 #include "loopback_server.h"
 
-#include <chrono>
 #include <stdexcept>
 #include <string_view>
 
@@ -43,10 +42,6 @@ bool SendAll(TSocketHandle& peer, std::string_view bytes) {
 }
 
 bool SendTail(TSocketHandle& peer, const TScriptedConnection& connection) {
-  for (const char c : connection.Drip) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(connection.DripIntervalMs));
-    if (!SendAll(peer, std::string_view(&c, 1))) return false;
-  }
   const std::string filler(65536, 'x');
   while (connection.Endless) {
     if (!SendAll(peer, filler)) return false;
@@ -59,6 +54,10 @@ void WaitForClose(TSocketHandle& peer) {
   std::size_t received = 0;
   while (peer.Receive(chunk, sizeof chunk, kServerReadTimeoutMs, received) == 0 && received > 0) {
   }
+}
+
+std::string LoopbackUrl(int port, const std::string& path) {
+  return "http://127.0.0.1:" + std::to_string(port) + path;
 }
 
 }  // namespace
@@ -91,7 +90,7 @@ void TLoopbackServer::Stop() {
 }
 
 std::string TLoopbackServer::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
+  return LoopbackUrl(port_, path);
 }
 
 void TLoopbackServer::Finish() {
@@ -127,14 +126,16 @@ void TLoopbackServer::Run() {
   }
 }
 
-int UnusedPort() {
-  auto stack = AcquireSocketStack();
-  auto socket = NewSocket(*stack);
+TRefusedPort::TRefusedPort() : stack_(AcquireSocketStack()), holder_(NewSocket(*stack_)) {
   std::uint16_t port = 0;
-  if (socket->Bind(kLoopback, 0) != 0 || socket->LocalPort(port) != 0) {
+  if (holder_->Bind(kLoopback, 0) != 0 || holder_->LocalPort(port) != 0) {
     throw std::runtime_error("no free port");
   }
-  return port;
+  port_ = port;
+}
+
+std::string TRefusedPort::Url(const std::string& path) const {
+  return LoopbackUrl(port_, path);
 }
 
 }  // namespace framix::net::testing

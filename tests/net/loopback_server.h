@@ -15,10 +15,7 @@ struct TScriptedConnection {
   std::vector<std::string> Replies;
   // After the last reply: close at once, or first wait until the client closes.
   bool CloseAfterReplies = true;
-  // After the last reply, these bytes one at a time with DripIntervalMs between them.
-  std::string Drip{};
-  int DripIntervalMs = 0;
-  // After the last reply (and any drip), bytes without end until the client goes.
+  // After the last reply, bytes without end until the client goes.
   bool Endless = false;
 };
 
@@ -56,7 +53,20 @@ class TLoopbackServer {
   std::thread thread_;
 };
 
-// A port on 127.0.0.1 where nothing listens.
-int UnusedPort();
+// A port on 127.0.0.1 that refuses connections while the object lives: a socket holds it
+// bound and never listens (a connect to such a port is refused on Linux and under Wine
+// alike), and the system hands it to no one else meanwhile. Under Wine, whose sockets allow
+// address reuse, only a program that binds that very number with reuse could still take it.
+class TRefusedPort {
+ public:
+  TRefusedPort();
+  int Port() const { return port_; }
+  std::string Url(const std::string& path) const;
+
+ private:
+  std::shared_ptr<TSocketStack> stack_;
+  std::unique_ptr<TSocketHandle> holder_;
+  int port_ = 0;
+};
 
 }  // namespace framix::net::testing

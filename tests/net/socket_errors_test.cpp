@@ -1,6 +1,8 @@
 // Runs against the system's own socket layer in both trees: Winsock under Wine and the
-// POSIX one natively must report the same numbers and texts. Only names reserved never to
-// resolve are looked up, so the outcome does not depend on the machine's hosts file.
+// POSIX one natively must report the same numbers and texts. Only outcomes that need no
+// name server are asked for: a held port, port 0, and a name the resolver refuses before
+// asking anyone (how a name server's answers become texts is scripted in
+// socket_io_handler_test.cpp).
 #include <gtest/gtest.h>
 
 #include "loopback_server.h"
@@ -15,7 +17,8 @@ namespace {
 TEST(SocketErrors, SameNumbersAndTextsOnEverySystem) {
   const std::string refused = "ESocketError: Socket Error # 10061\r\nConnection refused.";
   const std::string notFound = "ESocketError: Socket Error # 11001\r\nHost not found.";
-  const int unused = testing::UnusedPort();
+  const testing::TRefusedPort refusing;
+  const int unused = refusing.Port();
   struct Case {
     const char* name;
     std::string host;
@@ -26,7 +29,6 @@ TEST(SocketErrors, SameNumbersAndTextsOnEverySystem) {
   const Case cases[] = {
       {"refused", "127.0.0.1", unused, 0, refused},
       {"refused while waiting with a limit", "127.0.0.1", unused, 5000, refused},
-      {"a name nobody knows", "framix-no-such-host.invalid", 80, 0, notFound},
       {"a name the resolver refuses", "bad name", 80, 0, notFound},
       {"port 0", "127.0.0.1", 0, 0,
        "ESocketError: Socket Error # 10049\r\nCannot assign requested address."},

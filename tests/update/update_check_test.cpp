@@ -105,8 +105,9 @@ TEST(UpdateCheck, EveryKindOfReply) {
 
 TEST(UpdateCheck, RefusedConnectionChangesNothing) {
   Check check;
-  const int port = net::testing::UnusedPort();
-  TMyThread::Start(check.threads, check.Job("127.0.0.1:" + std::to_string(port), "old", "ru"));
+  const net::testing::TRefusedPort refusing;
+  TMyThread::Start(check.threads,
+                   check.Job("127.0.0.1:" + std::to_string(refusing.Port()), "old", "ru"));
   check.threads.RunPending();
   EXPECT_TRUE(check.outcome.storedSsids.empty());
   EXPECT_TRUE(check.outcome.offers.empty());

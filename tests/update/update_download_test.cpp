@@ -226,7 +226,8 @@ TEST_F(Download, TheFailureIsToldOnTheGuiThread) {
   platform::Services os{fake.registry, fake.files,   fake.process, fake.shell,
                         fake.dialogs,  fake.profile, threads};
   std::vector<std::thread::id> toldOn;
-  UpdateDownloadJob job = Job("http://127.0.0.1:" + std::to_string(net::testing::UnusedPort()));
+  const net::testing::TRefusedPort refusing;
+  UpdateDownloadJob job = Job(refusing.Url(""));
   job.reportFailure = [&](UpdateFailure) { toldOn.push_back(std::this_thread::get_id()); };
   ASSERT_EQ(TMyThread2::Start(os, std::move(job), downloads), TMyThread2::StartResult::Started);
   threads.RunUntilWorkersEnd();

@@ -80,13 +80,8 @@ TEST(ReadCentralDirectory, ReadsRecordsAndLocalHeaders) {
   ASSERT_TRUE(ReadEndRecord(reader, *FindEndOfCentralDir(reader), end));
   ZipEntryList entries;
   bool damaged = false;
-  std::vector<int> notified;
-  ASSERT_TRUE(ReadCentralDirectory(reader, end, entries, damaged, [&](int index, int count) {
-    EXPECT_EQ(count, 3);
-    notified.push_back(index);
-  }));
+  ASSERT_TRUE(ReadCentralDirectory(reader, end, entries, damaged));
   EXPECT_FALSE(damaged);
-  EXPECT_EQ(notified, (std::vector<int>{0, 1, 2}));
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].Name(), "a.txt");
   EXPECT_EQ(entries[0].LocalHeader.ExtraFieldLength, 2);

@@ -8,73 +8,19 @@
 namespace framix {
 namespace {
 
-TEST(MemberName, NormaliseAndSplit) {
-  struct Case {
-    const char* name;
-    const char* folder;
-    const char* file;
+TEST(MemberName, Normalise) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Framix/Framix.exe", "Framix\\Framix.exe"},
+      {"plain.txt", "plain.txt"},
+      {"a//b///c", "a\\b\\\\c"},
+      {"C:\\Temp\\x.txt", "Temp\\x.txt"},
+      {"C:/dir/x.txt", "dir\\x.txt"},
+      {"d:\\x.txt", "x.txt"},
+      {"folder/", "folder\\"},
+      {"a\\b", "a\\b"},
   };
-  const Case cases[] = {
-      {"Framix/Framix.exe", "Framix\\", "Framix.exe"},
-      {"plain.txt", "", "plain.txt"},
-      {"a//b///c", "a\\b\\\\", "c"},
-      {"C:\\Temp\\x.txt", "Temp\\", "x.txt"},
-      {"C:/dir/x.txt", "dir\\", "x.txt"},
-      {"d:\\x.txt", "", "x.txt"},
-      {"folder/", "folder\\", ""},
-      {"a\\b", "a\\", "b"},
-  };
-  for (const Case& c : cases) {
-    const MemberPath path = SplitMemberName(NormaliseMemberName(c.name));
-    EXPECT_EQ(path.Folder, c.folder) << c.name;
-    EXPECT_EQ(path.File, c.file) << c.name;
-  }
-}
-
-TEST(MemberName, OnlyNamesBelowTheTargetAreSafe) {
-  struct Case {
-    const char* name;
-    bool safe;
-  };
-  const Case cases[] = {
-      {"Framix/Framix.exe", true},
-      {"C:\\Temp\\x.txt", true},
-      {"./a/./b", true},
-      {"a..b/..c/d..", true},
-      {"...x/y", true},
-      {"\\\\?\\C:\\x.txt", true},  // all up to ":\" is dropped
-      {"../evil.txt", false},
-      {"a/../../evil.txt", false},
-      {"a\\..\\..\\evil.txt", false},
-      {"..", false},
-      {"a/..", false},
-      {"C:\\..\\evil.txt", false},
-      {"C:/../evil.txt", false},
-      {"/etc/passwd", false},
-      {"\\Windows\\evil.dll", false},
-      {"//server/share/evil.txt", false},
-      {"\\\\server\\share\\evil.txt", false},
-      {"C:\\\\evil.txt", false},
-      {"C:evil.txt", false},
-      {"x.txt:stream", false},
-      {"a/... /b", false},
-      {"a/.. /b", false},
-      {"a/..../b", false},
-      {"evil\x01.txt", false},
-      {"CON", false},
-      {"dir/nul.txt", false},
-      {"Com1 .log", false},
-      {"lpt9/x", false},
-      {"COM\u00B9", false},
-      {"conout$", false},
-      {"CONSOLE.txt", true},
-      {"COM10", true},
-      {"my.nul", true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(IsSafeMemberName(NormaliseMemberName(c.name)), c.safe) << c.name;
-  }
-  EXPECT_FALSE(IsSafeMemberName(NormaliseMemberName(std::string("a/..\0/b", 7))));
+  for (const auto& [name, normalised] : cases)
+    EXPECT_EQ(NormaliseMemberName(name), normalised) << name;
 }
 
 TEST(MemberName, Decoding) {

@@ -2,15 +2,10 @@
 
 #include <zlib.h>
 
-#include <algorithm>
-#include <atomic>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 
 namespace framix::ziptest {
-namespace fs = std::filesystem;
 namespace {
 
 void Put16(std::string& out, uint32_t v) {
@@ -128,68 +123,6 @@ std::string Filler(size_t size) {
   std::string out(size, '\0');
   for (size_t i = 0; i < size; ++i) out[i] = static_cast<char>('a' + i % 13);
   return out;
-}
-
-fs::path U8Path(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string PathText(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
-TempFolder::TempFolder() {
-  static std::atomic<unsigned> counter{0};
-  std::random_device device;
-  const std::string name =
-      "framix-zip-test-" + std::to_string(device()) + "-" + std::to_string(counter++);
-  path_ = fs::temp_directory_path() / name;
-  fs::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  // Read-only files cannot be deleted on Windows.
-  for (auto it = fs::recursive_directory_iterator(path_, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
-  }
-  fs::remove_all(path_, ec);
-}
-
-std::string TempFolder::Join(const std::string& relative) const {
-  return PathText((path_ / U8Path(relative)).make_preferred());
-}
-
-std::string TempFolder::WriteFile(const std::string& relative, const std::string& content) const {
-  const std::string path = Join(relative);
-  fs::create_directories(U8Path(path).parent_path());
-  std::ofstream(U8Path(path), std::ios::binary) << content;
-  return path;
-}
-
-std::vector<std::string> TempFolder::List() const {
-  std::vector<std::string> out;
-  for (const auto& item : fs::recursive_directory_iterator(path_)) {
-    const std::u8string generic = fs::relative(item.path(), path_).generic_u8string();
-    const std::string relative(generic.begin(), generic.end());
-    out.push_back(item.is_directory() ? relative + "/" : relative);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(U8Path(path), std::ios::binary);
-  if (!in || fs::is_directory(U8Path(path))) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-bool IsReadOnly(const std::string& path) {
-  return (fs::status(U8Path(path)).permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
 }  // namespace framix::ziptest

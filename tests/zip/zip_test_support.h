@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,31 +39,5 @@ std::string UnicodePathExtra(const std::string& raw, const std::string& utf8);
 std::string Archive(const std::vector<Member>& members, const Layout& layout = {});
 std::string Bytes(size_t size, uint32_t seed);  // pseudo-random
 std::string Filler(size_t size);                // holds no 'P'
-
-std::filesystem::path U8Path(const std::string& utf8);
-std::string PathText(const std::filesystem::path& path);
-
-// A fresh folder below the system's temporary folder, removed with all it holds.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  std::string Text() const { return PathText(path_); }
-  // `relative` uses "/"; returns the UTF-8 path of a file below the folder.
-  std::string Join(const std::string& relative) const;
-  std::string WriteFile(const std::string& relative, const std::string& content) const;
-  // Every file and folder below, relative, with "/" separators, sorted.
-  std::vector<std::string> List() const;
-
- private:
-  std::filesystem::path path_;
-};
-
-std::optional<std::string> ReadFile(const std::string& path);
-bool IsReadOnly(const std::string& path);
 
 }  // namespace framix::ziptest

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/win32/exe_test_support.h"
@@ -25,7 +26,7 @@
 #include "update/test_signer.h"
 #include "zip/zip_test_support.h"
 
-#if defined(FRAMIX_LOOPBACK_PORT) && defined(FRAMIX_TEST_KEY_PRIVATE)
+#if defined(FRAMIX_LOOPBACK_PORT_VARIABLE) && defined(FRAMIX_TEST_KEY_PRIVATE)
 
 namespace {
 
@@ -90,43 +91,79 @@ void RemoveTree(const std::wstring& folder) {
   RemoveDirectoryW(folder.c_str());
 }
 
+// A socket listening on 127.0.0.1, on the port given or on one the system picks, and that
+// port named in this process's environment, which the programs the test starts inherit:
+// FramixLoopback.exe asks it for updates. It is held from before the program starts until
+// the server that takes it over ends, so no other program can have the port meanwhile.
+class LoopbackListener {
+ public:
+  explicit LoopbackListener(int port = 0) {
+    WSADATA wsa;
+    WSAStartup(MAKEWORD(2, 2), &wsa);
+    socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<u_short>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof addr;
+    if (bind(socket_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(socket_, 8) != 0 ||
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
+      closesocket(std::exchange(socket_, INVALID_SOCKET));
+      return;
+    }
+    port_ = ntohs(addr.sin_port);
+    SetEnvironmentVariableW(Widen(FRAMIX_LOOPBACK_PORT_VARIABLE).c_str(),
+                            std::to_wstring(port_).c_str());
+  }
+  ~LoopbackListener() {
+    if (socket_ != INVALID_SOCKET) closesocket(socket_);
+    SetEnvironmentVariableW(Widen(FRAMIX_LOOPBACK_PORT_VARIABLE).c_str(), nullptr);
+    WSACleanup();
+  }
+  LoopbackListener(const LoopbackListener&) = delete;
+  LoopbackListener& operator=(const LoopbackListener&) = delete;
+  int Port() const { return port_; }
+  // The listening socket, for the server that serves it; INVALID_SOCKET when the port
+  // could not be had.
+  SOCKET Release() { return std::exchange(socket_, INVALID_SOCKET); }
+
+ private:
+  SOCKET socket_ = INVALID_SOCKET;
+  int port_ = 0;
+};
+
 // How the server answers one request for the archive.
 struct ArchiveAnswer {
   enum Kind { Body, Endless, Stall } kind = Body;
   std::string bytes;  // the archive, for Body
 };
 
-// The maker's server on the loopback port the test build of the program was made for:
-// the update endpoint answers from a list, an address ending in ".sig" gets the signature
-// (or 404 when there is none), every other one the next of the archive answers (the last
-// one again when they run out): the archive, a body without end, or a few bytes and then
-// silence until the client goes.
+// The maker's server on the listener's port: the update endpoint answers from a list, an
+// address ending in ".sig" gets the signature (or 404 when there is none), every other one
+// the next of the archive answers (the last one again when they run out): the archive, a
+// body without end, or a few bytes and then silence until the client goes.
 class MakerServer {
  public:
-  MakerServer(std::vector<std::string> updateReplies, std::vector<ArchiveAnswer> archives,
-              std::optional<std::string> signature)
+  MakerServer(LoopbackListener& listener, std::vector<std::string> updateReplies,
+              std::vector<ArchiveAnswer> archives, std::optional<std::string> signature)
       : replies_(std::move(updateReplies)),
         archives_(std::move(archives)),
-        signature_(std::move(signature)) {
+        signature_(std::move(signature)),
+        listener_(listener.Release()) {
     WSADATA wsa;
     WSAStartup(MAKEWORD(2, 2), &wsa);
-    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(FRAMIX_LOOPBACK_PORT);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    listening_ = bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-                 listen(listener_, 8) == 0;
+    listening_ = listener_ != INVALID_SOCKET;
     if (listening_) thread_ = std::thread([this] { Serve(); });
   }
-  MakerServer(std::vector<std::string> updateReplies, std::string archive,
-              std::optional<std::string> signature)
-      : MakerServer(std::move(updateReplies), {{ArchiveAnswer::Body, std::move(archive)}},
+  MakerServer(LoopbackListener& listener, std::vector<std::string> updateReplies,
+              std::string archive, std::optional<std::string> signature)
+      : MakerServer(listener, std::move(updateReplies), {{ArchiveAnswer::Body, std::move(archive)}},
                     std::move(signature)) {}
   ~MakerServer() {
     stopping_ = true;
-    closesocket(listener_);                         // ends the accept
-    closesocket(client_.exchange(INVALID_SOCKET));  // and a stalled or endless answer
+    if (listener_ != INVALID_SOCKET) closesocket(listener_);  // ends the accept
+    closesocket(client_.exchange(INVALID_SOCKET));            // and a stalled or endless answer
     if (thread_.joinable()) thread_.join();
     WSACleanup();
   }
@@ -273,6 +310,7 @@ struct Update : ::testing::Test {
   // The installed copy differs from the new one by bytes past the end of its image.
   std::string earlier = newProgram + "installed before the update";
   std::string archiveUrl;
+  std::optional<LoopbackListener> listener;
   ProcessGroup group;
   PROCESS_INFORMATION old{};
 
@@ -283,9 +321,11 @@ struct Update : ::testing::Test {
     CreateDirectoryW(temp.c_str(), nullptr);
     CreateDirectoryW(install.c_str(), nullptr);
     ASSERT_TRUE(WriteAll(installed, earlier));
+    listener.emplace();
+    ASSERT_NE(listener->Port(), 0) << "no port to listen on";
     // A new address every run: the system's download cache must not answer for the server.
     static int run = 0;
-    archiveUrl = "http://127.0.0.1:" + std::to_string(FRAMIX_LOOPBACK_PORT) +
+    archiveUrl = "http://127.0.0.1:" + std::to_string(listener->Port()) +
                  "/of.zip?run=" + std::to_string(GetTickCount()) + "-" + std::to_string(++run);
   }
   void TearDown() override {
@@ -316,9 +356,9 @@ TEST_F(Update, ASignedArchiveOfANewerReleaseInstallsAndTheNewCopyStarts) {
       {{.name = "Framix/"},
        {.name = "Framix/Framix.exe", .data = newProgram, .externalAttributes = 0x27},
        {.name = "Framix/readme.txt", .data = "not unpacked"}});
-  MakerServer server({archiveUrl + ";7;s1", "none;7;s2"}, archive,
+  MakerServer server(*listener, {archiveUrl + ";7;s1", "none;7;s2"}, archive,
                      BuildKey().SignatureFile(7, archive));
-  ASSERT_TRUE(server.Listening()) << "port " << FRAMIX_LOOPBACK_PORT << " is taken";
+  ASSERT_TRUE(server.Listening());
   ShellUrlRecorder shell(TestsFolder() + L"update e2e opened.txt");
 
   ASSERT_NO_FATAL_FAILURE(StartAndAccept());
@@ -382,7 +422,7 @@ TEST_F(Update, AnArchiveThatIsNotTheMakersNewerOneIsRefusedAndTold) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    MakerServer server({archiveUrl + ";7;s1"}, c.archive, c.signature);
+    MakerServer server(*listener, {archiveUrl + ";7;s1"}, c.archive, c.signature);
     ASSERT_TRUE(server.Listening());
     ASSERT_NO_FATAL_FAILURE(StartAndAccept());
 
@@ -424,7 +464,7 @@ TEST_F(Update, NoSignaturePublishedForANewerReleaseMakesNoOffer) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    MakerServer server({archiveUrl + ";7;s1"}, archive, c.signature);
+    MakerServer server(*listener, {archiveUrl + ";7;s1"}, archive, c.signature);
     ASSERT_TRUE(server.Listening());
     old = StartProgram(group, installed, L"", temp);
     ASSERT_NE(old.hProcess, nullptr);
@@ -451,7 +491,8 @@ TEST_F(Update, ADownloadThatRunsOnOrStallsEndsAndTheNextTryInstalls) {
     SCOPED_TRACE(kind == ArchiveAnswer::Endless ? "endless" : "stalled");
     TearDown();
     SetUp();
-    MakerServer server({archiveUrl + ";7;s1"}, {{kind, ""}, {ArchiveAnswer::Body, archive}},
+    MakerServer server(*listener, {archiveUrl + ";7;s1"},
+                       {{kind, ""}, {ArchiveAnswer::Body, archive}},
                        BuildKey().SignatureFile(7, archive));
     ASSERT_TRUE(server.Listening());
     ASSERT_NO_FATAL_FAILURE(StartAndAccept());
@@ -484,7 +525,7 @@ TEST_F(Update, ADownloadThatRunsOnOrStallsEndsAndTheNextTryInstalls) {
 
 // Closing the program while the archive is on its way leaves nothing in the temporary folder.
 TEST_F(Update, QuittingDuringADownloadLeavesNothing) {
-  MakerServer server({archiveUrl + ";7;s1"}, {{ArchiveAnswer::Stall, ""}},
+  MakerServer server(*listener, {archiveUrl + ";7;s1"}, {{ArchiveAnswer::Stall, ""}},
                      BuildKey().SignatureFile(7, "any"));
   ASSERT_TRUE(server.Listening());
   ASSERT_NO_FATAL_FAILURE(StartAndAccept());
@@ -511,7 +552,13 @@ TEST_F(Update, AReleaseMadeByTheReleaseScriptIsInstalled) {
   ASSERT_TRUE(reply.ends_with(";7;<SSID>")) << reply;
   reply.replace(reply.size() - 6, 6, "s1");
 
-  MakerServer server({reply}, archive, signature);
+  // The release has its host compiled in: the port the test was given.
+  const char* host = std::getenv("FRAMIX_WEB_HOST");
+  ASSERT_NE(host, nullptr);
+  const std::string hostText = host;
+  listener.emplace(std::atoi(hostText.substr(hostText.rfind(':') + 1).c_str()));
+  ASSERT_NE(listener->Port(), 0) << hostText << " is taken";
+  MakerServer server(*listener, {reply}, archive, signature);
   ASSERT_TRUE(server.Listening());
   ASSERT_NO_FATAL_FAILURE(StartAndAccept());
   EXPECT_EQ(WaitForSingleObject(old.hProcess, 30000), WAIT_OBJECT_0) << "no hand-off";
@@ -526,4 +573,4 @@ TEST_F(Update, AReleaseMadeByTheReleaseScriptIsInstalled) {
 
 }  // namespace
 
-#endif  // FRAMIX_LOOPBACK_PORT && FRAMIX_TEST_KEY_PRIVATE
+#endif  // FRAMIX_LOOPBACK_PORT_VARIABLE && FRAMIX_TEST_KEY_PRIVATE
