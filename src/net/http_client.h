@@ -36,8 +36,8 @@ class THttpClient : public TTcpClient {
   // Off: every redirect, and any reply with a Location, fails with the protocol error.
   bool HandleRedirects = false;
   int RedirectMaximum = 15;
-  // Kept for callers that set them: no authorization handler exists, so nothing retries
-  // and the options change nothing about a GET.
+  // Two of the client's settings that a GET never meets: without an authorization handler
+  // nothing retries, and the options only shape requests with parameters.
   int AuthRetries = 3;
   unsigned HTTPOptions = hoForceEncodeParams;
   bool AllowCookies = true;

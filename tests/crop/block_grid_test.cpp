@@ -7,6 +7,7 @@
 #include "crop/frame_editor.h"
 #include "geometry/rect_mapping.h"
 #include "geometry/rect_printers.h"
+#include "geometry/view_transforms.h"
 
 namespace framix {
 namespace {
@@ -55,11 +56,7 @@ TEST(SnapToGrid, LeftAndTopToTheNearestLineRightAndBottomFree) {
 }
 
 geometry::ViewTransform ZoomOne() {
-  geometry::ViewTransform t;
-  t.Zoom = 1;
-  t.ViewWidth = 400;
-  t.ViewHeight = 300;
-  return t;
+  return geometry::testing::AtZoomOne(400, 300);
 }
 
 TEST(FrameEditorOnAGrid, DragsKeysAndWholePhotoKeepTheCornerOnIt) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "geometry/rect_mapping.h"
+#include "geometry/view_transforms.h"
 
 namespace framix {
 namespace {
@@ -84,10 +85,7 @@ TEST(CropDrag, AMoveKeepsTheSizeAndTheGrabbedPointUnderThePointer) {
 // Alt held: a handle resizes about the frame's centre at the press, as far as the nearer
 // side has room on the photo. At zoom 1 on a 400 x 300 photo.
 TEST(CropDrag, AltResizesAboutTheCentre) {
-  geometry::ViewTransform t;
-  t.Zoom = 1;
-  t.ViewWidth = 400;
-  t.ViewHeight = 300;
+  const geometry::ViewTransform t = geometry::testing::AtZoomOne(400, 300);
   const geometry::PixelSize photo{400, 300};
   struct Case {
     const char* name;

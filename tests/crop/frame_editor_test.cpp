@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "geometry/rect_mapping.h"
+#include "geometry/view_transforms.h"
 
 namespace framix {
 namespace {
@@ -20,11 +21,7 @@ using Photo = geometry::PhotoRectangle;
 constexpr geometry::PixelSize kPhoto{400, 300};
 
 geometry::ViewTransform ZoomOne() {
-  geometry::ViewTransform t;
-  t.Zoom = 1;
-  t.ViewWidth = 400;
-  t.ViewHeight = 300;
-  return t;
+  return geometry::testing::AtZoomOne(400, 300);
 }
 
 RequestedProportion Locked(double width, double height) {
