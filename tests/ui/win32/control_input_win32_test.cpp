@@ -18,6 +18,7 @@
 #include "ui/layout.h"
 #include "ui/paint_box.h"
 #include "ui/status_bar.h"
+#include "ui/win32/real_form.h"
 #include "ui/win32/win32_backend.h"
 
 namespace framix::ui {
@@ -25,10 +26,7 @@ namespace {
 
 using win32::WindowOf;
 
-struct Fixture {
-  win32::Win32Backend backend;
-  Application app;
-  Form form{app};
+struct Fixture : testing::RealForm {
   Label link;
   SpeedButton speed;
   Edit edit;
@@ -38,8 +36,6 @@ struct Fixture {
   StatusBar bar;
   std::vector<std::string> seen;
   Fixture() {
-    app.SetBackend(&backend);
-    form.SetClientSize(400, 300);
     ApplyLayout({
         {&link,
          "link",
@@ -79,8 +75,7 @@ struct Fixture {
     box.OnMouseUp = [this](MouseButton, ShiftState, int x, int y) {
       seen.push_back("up " + std::to_string(x) + "," + std::to_string(y));
     };
-    app.CreateForm(form);
-    form.Show();
+    Show();
   }
 };
 

@@ -14,6 +14,7 @@
 #include "ui/layout.h"
 #include "ui/list_box.h"
 #include "ui/progress_bar.h"
+#include "ui/win32/real_form.h"
 #include "ui/win32/win32_backend.h"
 
 namespace framix::ui {
@@ -21,17 +22,12 @@ namespace {
 
 using win32::WindowOf;
 
-struct Fixture {
-  win32::Win32Backend backend;
-  Application app;
-  Form form{app};
+struct Fixture : testing::RealForm {
   ListBox many;
   ListBox single;
   ProgressBar bar;
   int selects = 0;
   Fixture() {
-    app.SetBackend(&backend);
-    form.SetClientSize(400, 300);
     ApplyLayout({
         {&many, "many", &form, {8, 8, 200, 200}, Align::None, 0},
         {&single, "single", &form, {216, 8, 170, 200}, Align::None, 1},
@@ -40,8 +36,7 @@ struct Fixture {
     many.MultiSelect = true;
     many.OnSelect = [this] { ++selects; };
     single.OnSelect = [this] { ++selects; };
-    app.CreateForm(form);
-    form.Show();
+    Show();
   }
   static std::wstring Text(HWND list, int i) {
     std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
