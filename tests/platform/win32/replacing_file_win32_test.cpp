@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_bytes.h"
 #include "platform/replacing_file.h"
 #include "platform/scratch_folder.h"
 #include "platform/win32/long_path.h"
@@ -106,7 +107,7 @@ std::wstring Prefixed(const std::string& fullPath) {
   return L"\\\\?\\" + Widen(fullPath);
 }
 
-TEST(ReplacingFileWin32, PathsAroundAndBeyondMaxPathAreWritten) {
+TEST(ReplacingFileWin32, PathsAroundAndBeyondMaxPathAreWrittenAndRead) {
   for (const size_t length : {size_t{MAX_PATH - 1}, size_t{MAX_PATH}, size_t{300}, size_t{1000}}) {
     ScratchFolder dir("framix-replace");
     // Folders of 200 characters, deep enough that a name of at most 255 makes the length.
@@ -123,6 +124,9 @@ TEST(ReplacingFileWin32, PathsAroundAndBeyondMaxPathAreWritten) {
       Replace(target, std::vector<uint8_t>(1000 + round, 0x5A));
       EXPECT_EQ(SizeOf(target), 1000 + round) << length;
     }
+    std::vector<uint8_t> read;  // and read back, as a photo there is opened
+    EXPECT_EQ(ReadWholeFile(target, read), ReadFileResult::Ok) << length;
+    EXPECT_EQ(read, std::vector<uint8_t>(1001, 0x5A)) << length;
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{target.substr(folder.size())}) << length;
 
     // The C runtime's calls behind std::filesystem stop at MAX_PATH: these go first.
