@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include "image/resample_stages.h"
+#include "image/two_halves.h"
 
 namespace framix::image {
 
@@ -31,9 +30,8 @@ void AreaResample(const Bitmap& src, SourceRect rect, Bitmap& dst) {
 
   const Axis across = MakeAxis(rect.width, dst.Width());
   const Axis down = MakeAxis(rect.height, dst.Height());
-  RectRows rows(src, rect);
-
   if (!across.shrink && !down.shrink) {
+    RectRows rows(src, rect);
     ResampleBlocks(rows, across, down, dst);
     return;
   }
@@ -41,38 +39,24 @@ void AreaResample(const Bitmap& src, SourceRect rect, Bitmap& dst) {
   const RoundingDivider divide(across.total * down.total);
   const bool lanes = FitsLanes(across, down);
   // Destination rows dy0 .. dy1 - 1, through a row cache and sums of their own.
-  auto band = [&](int dy0, int dy1, RectRows& bandRows, VerticalSum& bandSums) {
+  auto band = [&](int dy0, int dy1) {
+    RectRows rows(src, rect);
+    VerticalSum sums(down.shrink ? size_t(rect.width) * 3 : 0);
     for (int dy = dy0; dy < dy1; ++dy) {
       const Tap& tap = down.taps[size_t(dy)];
       if (!down.shrink) {
-        HorizontalRow(bandRows.Get(tap.first), across, divide, dst.Row(dy));
+        HorizontalRow(rows.Get(tap.first), across, divide, dst.Row(dy));
         continue;
       }
-      HorizontalStage(bandSums.Run(bandRows, tap, down.full), lanes, across, divide, dst.Row(dy));
+      HorizontalStage(sums.Run(rows, tap, down.full), lanes, across, divide, dst.Row(dy));
     }
   };
-  VerticalSum vertical(down.shrink ? size_t(rect.width) * 3 : 0);
   // With a megapixel or more to go through (a save of a large frame, a view of a large
   // photo), the lower half of the rows goes to a second core. Rows are independent, so the
   // result is the same byte for byte.
   const uint64_t work =
       uint64_t(rect.width) * uint64_t(rect.height) + uint64_t(dst.Width()) * uint64_t(dst.Height());
-  if (work < kTwoCoreWork || dst.Height() < 2 || std::thread::hardware_concurrency() < 2) {
-    band(0, dst.Height(), rows, vertical);
-    return;
-  }
-  const int half = dst.Height() / 2;
-  RectRows lowerRows(src, rect);
-  VerticalSum lowerVertical(down.shrink ? size_t(rect.width) * 3 : 0);
-  std::thread lower;
-  try {
-    lower = std::thread([&] { band(half, dst.Height(), lowerRows, lowerVertical); });
-  } catch (const std::system_error&) {
-    band(0, dst.Height(), rows, vertical);  // no thread to be had: all on this one
-    return;
-  }
-  band(0, half, rows, vertical);
-  lower.join();
+  InTwoHalves(dst.Height(), work >= kTwoCoreWork, band);
 }
 
 }  // namespace framix::image

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <numbers>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "image/two_halves.h"
 
 namespace framix::image {
 namespace {
@@ -17,25 +16,6 @@ constexpr int kTaps = 2 * kLanczosRadius;
 // Below this many pixels a second thread costs more than it saves.
 constexpr int64_t kTwoThreadPixels = int64_t{1} << 18;
 
-// rows(first, end) over rows 0 .. count - 1: when worth it and the machine has a second core,
-// the lower half on a thread of its own (rows are independent: the result is the same), else
-// all on this one; also when no thread is to be had.
-void InTwoHalves(int count, bool worthIt, const std::function<void(int, int)>& rows) {
-  const int middle = count / 2;
-  std::thread lower;
-  if (worthIt && count >= 2 && std::thread::hardware_concurrency() >= 2) {
-    try {
-      lower = std::thread(rows, middle, count);
-    } catch (const std::system_error&) {
-    }
-  }
-  if (!lower.joinable()) {
-    rows(0, count);
-    return;
-  }
-  rows(0, middle);
-  lower.join();
-}
 constexpr int kPlaces = 1024;  // fractional places a sample's weights are kept for
 
 double Lanczos(double x) {
