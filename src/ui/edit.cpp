@@ -89,9 +89,8 @@ void NumericEdit::UserMouseWheel(int delta) {
   if (notches == 0) return;
   wheelRest_ -= notches * kWheelNotch;
   const double now = Value().value_or(std::clamp(0.0, Min, Max));
-  const std::optional<double> before = Value();
-  SetValue(now + notches * WheelStep);
-  if (Value() != before && OnChange) OnChange();
+  // As typed: a new text runs OnChange, and what it throws goes to the error box.
+  App().Dispatch([&] { SetValue(now + notches * WheelStep); });
 }
 
 void NumericEdit::DoExit() {
