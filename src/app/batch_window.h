@@ -131,6 +131,8 @@ class TfmBatch : public ui::Form {
   void ShowCount();
   // The choices the user makes before a run: enabled while none runs.
   void EnableChoices();
+  // The main window's frame among them: offered only while that window has one.
+  void EnableFrameChoice();
   void Tell(const std::string& text);
   // The suffix of crops a folder's photos are listed without.
   std::optional<std::string> CropSuffix() const;

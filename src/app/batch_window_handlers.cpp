@@ -50,7 +50,7 @@ void TfmBatch::Dropped(const std::vector<std::string>& paths) {
 }
 
 void TfmBatch::MainFrameChanged() {
-  EnableChoices();
+  EnableFrameChoice();
 }
 
 void TfmBatch::MainTemplatesChanged() {
@@ -281,11 +281,15 @@ void TfmBatch::EnableChoices() {
            &cbTemplate, &rbFrameCentred, &rbBeside, &rbFolder, &eFolder, &btnChooseFolder,
            &cbExisting, &btnStart})
     c->SetEnabled(idle);
+  EnableFrameChoice();
+  btnCancel.SetEnabled(Running() && !cancelling_);
+}
+
+void TfmBatch::EnableFrameChoice() {
   // The main window's frame is offered only while it has one.
   const bool frame = source_.frame && source_.frame().has_value();
-  rbFrameRelative.SetEnabled(idle && frame);
+  rbFrameRelative.SetEnabled(!Running() && frame);
   if (!frame && rbFrameRelative.Checked()) rbFrameCentred.SetChecked(true);
-  btnCancel.SetEnabled(Running() && !cancelling_);
 }
 
 void TfmBatch::Tell(const std::string& text) {
