@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cwctype>
 #include <optional>
 #include <string>
@@ -83,7 +84,8 @@ inline std::wstring EnvironmentWithTemp(const std::wstring& tempFolder) {
 }
 
 // Starts `exe` with the arguments in the group (so that it ends with the test), with
-// `tempFolder` as its temporary folder when one is given. The caller closes the handles.
+// `tempFolder` as its temporary folder when one is given. The caller closes the handles;
+// on failure the process handle is null and GetLastError says why.
 inline PROCESS_INFORMATION StartProgram(ProcessGroup& group, const std::wstring& exe,
                                         const std::wstring& arguments,
                                         const std::wstring& tempFolder = L"") {
@@ -92,10 +94,22 @@ inline PROCESS_INFORMATION StartProgram(ProcessGroup& group, const std::wstring&
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT,
-                      environment.empty() ? nullptr : environment.data(), nullptr, &si, &pi)) {
-    return {};
+  // Wine now and then loses a new process before any of its code has run (the host
+  // process dies while Wine's loader maps it) and reports ERROR_INTERNAL_ERROR: nothing
+  // of the program was tried, so it is started again. Any other refusal is the answer.
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                       CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT,
+                       environment.empty() ? nullptr : environment.data(), nullptr, &si, &pi))
+      break;
+    const DWORD error = GetLastError();
+    if (error != ERROR_INTERNAL_ERROR || attempt == 3) {
+      SetLastError(error);
+      return {};
+    }
+    std::fprintf(stderr, "the system lost a starting process (error %lu); starting it again\n",
+                 static_cast<unsigned long>(error));
+    Sleep(200);
   }
   group.Adopt(pi.hProcess);
   ResumeThread(pi.hThread);
