@@ -211,6 +211,7 @@ class TfmQvFramix : public ui::Form {
 
   // Crop frame and output size (main_window_crop.cpp).
   SizeUnit CheckedUnit() const;
+  ui::RadioButton& UnitButton(SizeUnit unit);
   // The proportion a drag step holds the frame to. While a size field holds no number the
   // step keeps the last proportion that could be read, and the field is told at the release.
   RequestedProportion ReadRequestedProportion();

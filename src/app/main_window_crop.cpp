@@ -63,6 +63,18 @@ SizeUnit TfmQvFramix::CheckedUnit() const {
   return unit;
 }
 
+ui::RadioButton& TfmQvFramix::UnitButton(SizeUnit unit) {
+  switch (unit) {
+    case SizeUnit::Inches:
+      return rbInchs;
+    case SizeUnit::Centimetres:
+      return rbCentimetre;
+    case SizeUnit::Pixels:
+      break;
+  }
+  return rbPixels;
+}
+
 OutputSize TfmQvFramix::CurrentOutputSize() const {
   return {neWidth.Value(),
           neHeight.Value(),

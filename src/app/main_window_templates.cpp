@@ -19,6 +19,7 @@
 #include "templates/ready_templates.h"
 #include "templates/template_options.h"
 #include "templates/template_text.h"
+#include "templates/unit_code.h"
 #include "ui/application.h"
 
 // The settings file, the crop templates and the interface language of the main window.
@@ -43,9 +44,6 @@ std::optional<int32_t> TemplateKeyNumber(std::string_view key) {
 
 // What a crop keeps of the photo's metadata when the file says nothing usable.
 constexpr int32_t kDefaultMetadataChoice = 1;
-
-// The unit codes of the [Options] section, as template lines have them.
-constexpr const char* kUnitCodes[] = {"px", "inch", "cm"};
 
 // The interface languages of the language box, in its order.
 constexpr const char* kLanguages[] = {"ru", "en"};
@@ -264,9 +262,7 @@ void TfmQvFramix::LoadLastOptions() {
     ShowOptions(templates::OptionsOf(*last));
     // Without scaling the line's unit says only that: the unit buttons are kept apart.
     const std::string unit = Settings.ReadString(keys::kOptions, keys::kUnit, "");
-    ui::RadioButton* const buttons[] = {&rbPixels, &rbInchs, &rbCentimetre};
-    for (size_t i = 0; i < std::size(kUnitCodes); ++i)
-      if (unit == kUnitCodes[i]) buttons[i]->SetChecked(true);
+    if (const auto u = templates::UnitOfCode(unit)) UnitButton(*u).SetChecked(true);
     settingOptions_ = false;
     unitShown_ = CheckedUnit();
     converted_.reset();
@@ -291,7 +287,7 @@ void TfmQvFramix::SaveLastOptions() {
   }
   platform::Profile::Lines lines;
   if (!line.empty()) lines.emplace_back(keys::kLastOptions, line);
-  lines.emplace_back(keys::kUnit, kUnitCodes[static_cast<size_t>(CheckedUnit())]);
+  lines.emplace_back(keys::kUnit, templates::UnitCode(CheckedUnit()));
   lines.emplace_back(keys::kTemplate, std::to_string(std::max(0, ComboBox1.ItemIndex())));
   lines.emplace_back(keys::kGuides, std::to_string(static_cast<int>(Guides)));
   Settings.WriteSection(keys::kOptions, lines);
@@ -337,10 +333,7 @@ void TfmQvFramix::ShowOptions(const templates::TemplateOptions& o) {
   eSufix.SetText(o.Suffix);
   Edit1.SetText(o.Name);
   chbWithoutScaling.SetChecked(o.WithoutScaling);
-  if (o.Unit) {
-    ui::RadioButton* const buttons[] = {&rbPixels, &rbInchs, &rbCentimetre};
-    buttons[static_cast<size_t>(*o.Unit)]->SetChecked(true);
-  }
+  if (o.Unit) UnitButton(*o.Unit).SetChecked(true);
   neDPI.SetValue(o.Dpi);
 }
 

@@ -2,6 +2,7 @@
 
 #include "format/number_format.h"
 #include "templates/template_text.h"
+#include "templates/unit_code.h"
 
 namespace framix::templates {
 
@@ -14,13 +15,8 @@ TemplateOptions OptionsOf(const TMyItem& item) {
   o.KeepProportions = item.KeepProportions;
   o.Suffix = item.Suffix;
   o.Name = item.Name;
-  o.WithoutScaling = item.UnitCode == "au";
-  if (item.UnitCode == "px" || item.UnitCode == "au")
-    o.Unit = SizeUnit::Pixels;
-  else if (item.UnitCode == "inch")
-    o.Unit = SizeUnit::Inches;
-  else if (item.UnitCode == "cm")
-    o.Unit = SizeUnit::Centimetres;
+  o.WithoutScaling = item.UnitCode == kWithoutScalingCode;
+  o.Unit = o.WithoutScaling ? SizeUnit::Pixels : UnitOfCode(item.UnitCode);
   return o;
 }
 
@@ -34,15 +30,9 @@ std::optional<TMyItem> TemplateOf(const TemplateOptions& o, const std::string& u
   item.Suffix = o.Suffix;
   item.Name = o.Name;
   if (o.WithoutScaling)
-    item.UnitCode = "au";
-  else if (!o.Unit)
-    item.UnitCode = unitWhenNone;
-  else if (*o.Unit == SizeUnit::Pixels)
-    item.UnitCode = "px";
-  else if (*o.Unit == SizeUnit::Inches)
-    item.UnitCode = "inch";
+    item.UnitCode = kWithoutScalingCode;
   else
-    item.UnitCode = "cm";
+    item.UnitCode = o.Unit ? UnitCode(*o.Unit) : unitWhenNone;
   item.Dpi = static_cast<int32_t>(format::Round(*o.Dpi));
   return item;
 }

@@ -1,5 +1,7 @@
 #include "templates/template_save.h"
 
+#include "templates/unit_code.h"
+
 namespace framix::templates {
 
 output::SaveOptions SaveOptionsOf(const TMyItem& item) {
@@ -8,10 +10,8 @@ output::SaveOptions SaveOptionsOf(const TMyItem& item) {
   o.size.Height = item.Height;
   o.size.Dpi = item.Dpi;
   o.size.KeepProportions = item.KeepProportions;
-  o.size.WithoutScaling = item.UnitCode == "au";
-  o.size.Unit = item.UnitCode == "inch" ? SizeUnit::Inches
-                : item.UnitCode == "cm" ? SizeUnit::Centimetres
-                                        : SizeUnit::Pixels;
+  o.size.WithoutScaling = item.UnitCode == kWithoutScalingCode;
+  o.size.Unit = UnitOfCode(item.UnitCode).value_or(SizeUnit::Pixels);
   o.quality = item.Quality;
   o.suffix = item.Suffix;
   return o;
